@@ -1,0 +1,3 @@
+#include "AppContext.h"
+
+AppContext appContext;

@@ -1,0 +1,14 @@
+#include "ZipDecompressor.h"
+
+#include <zlib.h>
+
+void ZipDecompressor::convert(const QByteArray& input)
+{
+    const uLong expected = uLong(m_result.size());
+    uLongf produced = expected;
+    uLong consumed = uLong(input.size());
+    const int rc = uncompress2(reinterpret_cast<Bytef*>(m_result.data()), &produced,
+                               reinterpret_cast<const Bytef*>(input.constData()), &consumed);
+    if (rc != Z_OK || produced != expected || consumed != uLong(input.size()))
+        m_result.clear();
+}

@@ -1,0 +1,21 @@
+#include "LogChannel.h"
+
+LogChannel::LogChannel(const QString& name, const QString& unit)
+    : name(name)
+    , unit(unit)
+{
+}
+
+void LogChannel::recalcRange()
+{
+    double hi = std::numeric_limits<double>::lowest();
+    double lo = std::numeric_limits<double>::max();
+    for (double v : qAsConst(values)) {
+        if (v > hi)
+            hi = v;
+        if (v < lo)
+            lo = v;
+    }
+    maximum = hi;
+    minimum = lo;
+}

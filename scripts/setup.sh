@@ -1,0 +1,35 @@
+#!/usr/bin/env bash
+# Installs the Debian packages the build needs (only those missing), then
+# configures and builds the whole tree.
+#   VANDREL_BUILD_DIR   build folder (default: build)
+#   VANDREL_SANITIZE    ON for AddressSanitizer + UndefinedBehaviorSanitizer
+#   VANDREL_BUILD_TYPE  CMake build type (default: RelWithDebInfo)
+set -euo pipefail
+
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+build="${VANDREL_BUILD_DIR:-$root/build}"
+
+packages=(
+    build-essential cmake ninja-build pkg-config
+    qtbase5-dev libqt5serialport5-dev libqt5svg5-dev libqt5opengl5-dev
+    qttools5-dev qttools5-dev-tools qttranslations5-l10n libqwt-qt5-dev
+    zlib1g-dev libudev-dev clang libclang-rt-14-dev tzdata
+)
+missing=()
+for package in "${packages[@]}"; do
+    if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed"; then
+        missing+=("$package")
+    fi
+done
+if ((${#missing[@]})); then
+    echo "Installing: ${missing[*]}"
+    as_root=()
+    if [ "$(id -u)" -ne 0 ]; then as_root=(sudo); fi
+    "${as_root[@]}" apt-get update -qq
+    "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi
+
+cmake -S "$root" -B "$build" -G Ninja \
+    -DCMAKE_BUILD_TYPE="${VANDREL_BUILD_TYPE:-RelWithDebInfo}" \
+    -DVANDREL_SANITIZE="${VANDREL_SANITIZE:-OFF}"
+cmake --build "$build" -j"$(nproc)"

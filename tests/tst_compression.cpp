@@ -1,0 +1,86 @@
+#include "ZipCompressor.h"
+#include "ZipDecompressor.h"
+
+#include <QRandomGenerator>
+#include <QtTest>
+
+namespace {
+
+QByteArray inflate(const QByteArray& stream, int expectedLength)
+{
+    ZipDecompressor decompressor;
+    decompressor.result().resize(expectedLength);
+    decompressor.convert(stream);
+    return decompressor.result();
+}
+
+} // namespace
+
+class TestCompression : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void roundTrip_data()
+    {
+        QTest::addColumn<QByteArray>("input");
+        QTest::newRow("empty") << QByteArray();
+        QTest::newRow("erased flash") << QByteArray(4096, char(0xFF));
+        QByteArray noise(100000, 0);
+        QRandomGenerator generator(7);
+        for (char& c : noise)
+            c = char(generator.bounded(256));
+        QTest::newRow("noise") << noise;
+    }
+
+    void roundTrip()
+    {
+        QFETCH(QByteArray, input);
+        ZipCompressor compressor;
+        QVERIFY(compressor.result().isEmpty());
+        compressor.convert(input);
+        const QByteArray stream = compressor.result();
+        QVERIFY(stream.size() >= 8);
+        QCOMPARE(quint8(stream.at(0)), quint8(0x78));
+        QCOMPARE(quint8(stream.at(1)), quint8(0xDA));
+        QCOMPARE(inflate(stream, input.size()), input);
+    }
+
+    void damagedOrMismatchedStreamsGiveEmptyResult_data()
+    {
+        QTest::addColumn<QByteArray>("stream");
+        QTest::addColumn<int>("expectedLength");
+
+        ZipCompressor compressor;
+        compressor.convert(QByteArray(1000, 'a'));
+        const QByteArray good = compressor.result();
+
+        QTest::newRow("result too small") << good << 999;
+        QTest::newRow("stream shorter than stated") << good << 1001;
+        QTest::newRow("truncated stream") << good.left(good.size() / 2) << 1000;
+        QTest::newRow("trailing garbage") << good + QByteArray("junk") << 1000;
+        QByteArray corrupt = good;
+        corrupt[corrupt.size() - 1] = char(corrupt.at(corrupt.size() - 1) ^ 0x55);
+        QTest::newRow("bad checksum") << corrupt << 1000;
+        QTest::newRow("not zlib at all") << QByteArray("hello world") << 11;
+        QTest::newRow("empty input") << QByteArray() << 10;
+    }
+
+    void damagedOrMismatchedStreamsGiveEmptyResult()
+    {
+        QFETCH(QByteArray, stream);
+        QFETCH(int, expectedLength);
+        QVERIFY(inflate(stream, expectedLength).isEmpty());
+    }
+
+    void compressorReusesCleanly()
+    {
+        ZipCompressor compressor;
+        compressor.convert(QByteArray(50000, 'x'));
+        compressor.convert(QByteArray("abc"));
+        QCOMPARE(inflate(compressor.result(), 3), QByteArray("abc"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestCompression)
+#include "tst_compression.moc"

@@ -1,23 +1,47 @@
 #include "CommandLine.h"
 
+#include "CsvWriter.h"
+#include "DiagnosticFilter.h"
+#include "ExitCode.h"
+#include "ExportTarget.h"
+#include "GaugeCommands.h"
 #include "IDriver.h"
+#include "IsoTime.h"
 #include "ToolManager.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QDir>
-
-#include <cstdio>
+#include <QFileInfo>
 
 namespace {
 
-constexpr int ExitOk = 0;
-constexpr int ExitFailed = 1;
-constexpr int ExitUsage = 2;
-
 const char* const Commands =
     "Commands:\n"
-    "  drivers    list the loaded gauge driver plug-ins: id, name, suffixes\n";
+    "  drivers                      loaded gauge driver plug-ins: id, name, suffixes\n"
+    "  tools [--wait S]             gauges found: id, name, serial, port, state\n"
+    "  status                       each gauge's state read now, and its clock\n"
+    "  read --folder D              read the gauges' memory into data files in D\n"
+    "                               (a recording gauge is stopped first); prints each file\n"
+    "  dump --folder D              copy the gauges' raw memory into dump files in D\n"
+    "  erase --yes                  erase the gauges' memory\n"
+    "  start --cyclogram F --yes    erase, program the cyclogram of file F, set the\n"
+    "                               clock and start recording\n"
+    "  info FILE                    what a data file holds\n"
+    "  export FILE --format csv     write the data file's channels as text\n"
+    "         [--out DIR]           (next to FILE unless DIR is given)\n"
+    "\n"
+    "Gauge commands work on every gauge found, or on each --tool ID: the id that\n"
+    "tools prints, a serial number or a port. They first wait until every port\n"
+    "has been searched, at most --wait seconds (default 10).\n"
+    "\n"
+    "A cyclogram file has one step per line: duration (seconds, or parts such as\n"
+    "2h30m with d, h, m, s), sampling on/off, interval in seconds, continuous\n"
+    "on/off; a step sampling off may leave out the last two. # starts a comment.\n"
+    "\n"
+    "Exit codes: 0 everything asked for was done, 1 something failed (standard\n"
+    "error tells what), 2 the command line is wrong.\n";
 
 } // namespace
 
@@ -25,6 +49,13 @@ CommandLine::CommandLine()
     : m_out(stdout)
     , m_err(stderr)
 {
+}
+
+int CommandLine::fail(const QString& message)
+{
+    m_err << message << "\n";
+    m_err.flush();
+    return ExitFailed;
 }
 
 int CommandLine::run(const QStringList& arguments)
@@ -40,6 +71,12 @@ int CommandLine::run(const QStringList& arguments)
         QStringLiteral("Folder with one subfolder of driver plug-ins per gauge model (default: components beside the program)."),
         QStringLiteral("dir"));
     parser.addOption(componentsOption);
+    parser.addOption({QStringLiteral("format"), QStringLiteral("Export format: csv."), QStringLiteral("format")});
+    parser.addOption({QStringLiteral("out"), QStringLiteral("Folder for exported files."), QStringLiteral("dir")});
+    GaugeCommands::addOptions(parser);
+    const QCommandLineOption verboseOption(QStringLiteral("verbose"),
+                                           QStringLiteral("Show diagnostic lines on standard error."));
+    parser.addOption(verboseOption);
 
     if (!parser.parse(arguments)) {
         m_err << parser.errorText() << "\n";
@@ -63,30 +100,115 @@ int CommandLine::run(const QStringList& arguments)
     if (parser.isSet(componentsOption))
         options.componentsDir = QDir(parser.value(componentsOption)).absolutePath();
 
+    DiagnosticFilter::install(parser.isSet(verboseOption));
     const QString command = positional.first();
-    if (command == QLatin1String("drivers")) {
-        options.watchDevices = false;
-        ToolManager tools(options);
-        return listDrivers(tools);
+    if (GaugeCommands::handles(command)) {
+        GaugeCommands::Request request;
+        const QString usage = GaugeCommands::parse(parser, &request);
+        if (!usage.isEmpty()) {
+            m_err << usage << "\n";
+            return ExitUsage;
+        }
+        request.componentsDir = options.componentsDir;
+        return GaugeCommands(m_out, m_err).run(request);
     }
-    m_err << "unknown command: " << command << "\n\n" << Commands;
-    return ExitUsage;
+    const bool fileCommand = command == QLatin1String("info") || command == QLatin1String("export");
+    if (command != QLatin1String("drivers") && !fileCommand) {
+        m_err << "unknown command: " << command << "\n\n" << Commands;
+        return ExitUsage;
+    }
+    if (fileCommand && positional.size() != 2) {
+        m_err << command << " takes exactly one FILE\n";
+        return ExitUsage;
+    }
+    options.watchDevices = false;
+    options.searchPorts = false;
+    ToolManager tools(options);
+    if (tools.loadedDrivers().isEmpty())
+        return fail(QStringLiteral("no driver plug-in could be loaded from %1").arg(options.componentsDir));
+    if (command == QLatin1String("drivers"))
+        return listDrivers(tools);
+    if (command == QLatin1String("info"))
+        return showInfo(tools, positional.at(1));
+    return exportFile(tools, positional.at(1), parser);
 }
 
 int CommandLine::listDrivers(ToolManager& tools)
 {
-    const auto loaded = tools.loadedDrivers();
-    if (loaded.isEmpty()) {
-        m_err << "no driver plug-in could be loaded\n";
-        return ExitFailed;
-    }
-    for (const auto& entry : loaded) {
+    for (const auto& entry : tools.loadedDrivers()) {
         const auto driver = tools.driver(entry.id);
         QString name = entry.metaData.value(QStringLiteral("Name")).toString();
         if (name.isEmpty())
             name = driver->driverName();
         m_out << entry.id << "\t" << name << "\t" << driver->suffixes().join(QLatin1Char(',')) << "\n";
     }
+    m_out.flush();
+    return ExitOk;
+}
+
+int CommandLine::showInfo(ToolManager& tools, const QString& file)
+{
+    if (!QFileInfo(file).isFile())
+        return fail(QStringLiteral("%1: no such file").arg(file));
+    const QVariantMap info = tools.fileInfo(file);
+    const auto log = tools.logOpen(file);
+    if (!log)
+        return fail(QStringLiteral("%1: no driver reads this file").arg(file));
+
+    m_out << "File: " << QFileInfo(file).absoluteFilePath() << "\n";
+    m_out << "Model: " << info.value(QStringLiteral("model"), log->deviceName()).toString() << "\n";
+    if (info.contains(QStringLiteral("fileType")))
+        m_out << "File type: " << info.value(QStringLiteral("fileType")).toInt() << "\n";
+    if (info.contains(QStringLiteral("pages")))
+        m_out << "Pages: " << info.value(QStringLiteral("pages")).toLongLong() << "\n";
+    const int samples = log->size();
+    m_out << "Samples: " << samples << "\n";
+    if (samples > 0) {
+        const int time = log->timeChannel();
+        m_out << "First sample: " << IsoTime::format(log->value(time, 0)) << "\n";
+        m_out << "Last sample: " << IsoTime::format(log->value(time, samples - 1)) << "\n";
+    }
+    const QDateTime calibrated = info.value(QStringLiteral("calibrationDate")).toDateTime();
+    m_out << "Calibration date: "
+          << (calibrated.isValid() ? calibrated.toUTC().toString(Qt::ISODate) : QStringLiteral("none")) << "\n";
+    m_out << "Channels:\n";
+    for (int c = 0; c < log->count(); ++c) {
+        m_out << "  " << c << " " << log->name(c) << " [" << log->unit(c) << "] precision " << log->precision(c)
+              << (log->isVisible(c) ? " shown" : "");
+        if (samples > 0)
+            m_out << " min " << log->minimum(c) << " max " << log->maximum(c);
+        m_out << "\n";
+    }
+    m_out.flush();
+    if (samples == 0)
+        return fail(QStringLiteral("%1: the file holds no samples").arg(file));
+    return ExitOk;
+}
+
+int CommandLine::exportFile(ToolManager& tools, const QString& file, const QCommandLineParser& parser)
+{
+    const QString format = parser.value(QStringLiteral("format"));
+    if (format != QLatin1String("csv")) {
+        m_err << (format.isEmpty() ? QStringLiteral("export needs --format") : QStringLiteral("unknown format: ") + format)
+              << "\n";
+        return ExitUsage;
+    }
+    if (!QFileInfo(file).isFile())
+        return fail(QStringLiteral("%1: no such file").arg(file));
+    const QString folder = parser.value(QStringLiteral("out"));
+    if (!folder.isEmpty() && !QFileInfo(folder).isDir())
+        return fail(QStringLiteral("%1: no such folder").arg(folder));
+    const auto log = tools.logOpen(file);
+    if (!log)
+        return fail(QStringLiteral("%1: no driver reads this file").arg(file));
+    if (log->size() == 0)
+        return fail(QStringLiteral("%1: the file holds no samples").arg(file));
+
+    const QString target = ExportTarget::path(file, format, folder);
+    QString error;
+    if (!CsvWriter::write(*log, target, &error))
+        return fail(QStringLiteral("%1: not written: %2").arg(target, error));
+    m_out << target << "\n";
     m_out.flush();
     return ExitOk;
 }

@@ -3,6 +3,7 @@
 #include <QStringList>
 #include <QTextStream>
 
+class QCommandLineParser;
 class ToolManager;
 
 // vandrel-cli: the program's jobs and file tools without a window. Exits 0
@@ -15,6 +16,9 @@ public:
 
 private:
     int listDrivers(ToolManager& tools);
+    int showInfo(ToolManager& tools, const QString& file);
+    int exportFile(ToolManager& tools, const QString& file, const QCommandLineParser& parser);
+    int fail(const QString& message);
 
     QTextStream m_out;
     QTextStream m_err;

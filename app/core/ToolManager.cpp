@@ -45,6 +45,8 @@ ToolManager::ToolManager(const Options& options, QObject* parent)
 
     m_pollTimer.setInterval(PollIntervalMs);
     m_pollTimer.setSingleShot(true);
+    if (!options.searchPorts)
+        return;
     connect(&m_pollTimer, &QTimer::timeout, this, &ToolManager::onTimeOut);
     m_pollTimer.start();
     enum_serial_port();
@@ -143,16 +145,33 @@ QStringList ToolManager::suffixes() const
     return all;
 }
 
-QSharedPointer<IDataLog> ToolManager::logOpen(const QString& fileName)
+IDriver* ToolManager::driverFor(const QString& fileName) const
 {
     const QString name = QFileInfo(fileName).fileName();
     const int dot = name.lastIndexOf(QLatin1Char('.'));
     const QString suffix = dot < 0 ? QString() : name.mid(dot + 1);
-    for (const auto& driver : qAsConst(m_drivers)) {
+    for (const auto& driver : m_drivers) {
         if (driver->suffixes().contains(suffix, Qt::CaseSensitive) && driver->canOpen(fileName))
-            return driver->logOpen(fileName);
+            return driver.data();
     }
-    return {};
+    return nullptr;
+}
+
+QSharedPointer<IDataLog> ToolManager::logOpen(const QString& fileName)
+{
+    IDriver* driver = driverFor(fileName);
+    return driver ? driver->logOpen(fileName) : QSharedPointer<IDataLog>();
+}
+
+QVariantMap ToolManager::fileInfo(const QString& fileName) const
+{
+    QVariantMap info;
+    if (IDriver* driver = driverFor(fileName)) {
+        if (driver->metaObject()->indexOfMethod("fileInfo(QString)") >= 0)
+            QMetaObject::invokeMethod(driver, "fileInfo", Qt::DirectConnection, Q_RETURN_ARG(QVariantMap, info),
+                                      Q_ARG(QString, fileName));
+    }
+    return info;
 }
 
 void ToolManager::setLanguage(const QString& lang)

@@ -5,6 +5,7 @@
 #include <QJsonObject>
 #include <QSharedPointer>
 #include <QTimer>
+#include <QVariantMap>
 
 #include <functional>
 
@@ -25,6 +26,8 @@ public:
         std::function<QStringList()> listPorts;
         // Watch udev, /dev and the simulated-ports folder for changes.
         bool watchDevices = true;
+        // Offer ports to the drivers at all; tools that only open files do not.
+        bool searchPorts = true;
 
         static Options standard();
     };
@@ -51,6 +54,10 @@ public:
     QString driverName(IDeviceId id) const override;
     QList<CycloColumn> CycloHeader(IDeviceId id) const override;
     QMap<int, ParamRule> invariantCycloStep(IDeviceId id, const CycloStep& step) const override;
+
+    // What the driver that opens this file tells about it beyond its log
+    // (model, file type, pages, calibration date); empty when none takes it.
+    QVariantMap fileInfo(const QString& fileName) const;
 
     QList<LoadedDriver> loadedDrivers() const { return m_loaded; }
     QSharedPointer<IDriver> driver(DriverId id) const { return m_drivers.value(id); }
@@ -80,6 +87,7 @@ private:
     void loadDriver(const QString& path);
     void enum_serial_port();
     IDriver* owner(IDeviceId id) const;
+    IDriver* driverFor(const QString& fileName) const;
 
     QMap<DriverId, QSharedPointer<IDriver>> m_drivers;
     QMap<IDeviceId, DriverId> m_devices;

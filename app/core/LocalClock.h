@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QtGlobal>
+
+// Local calendar date and time of instants in seconds since 1970-01-01 UTC,
+// for exports that show millions of sample times. The zone's offset is asked
+// once per quarter of an hour of samples (and per sample only in a quarter
+// that holds a change of offset); the date once per local day.
+class LocalClock
+{
+public:
+    struct Fields
+    {
+        int year = 1970;
+        int month = 1;
+        int day = 1;
+        int hour = 0;
+        int minute = 0;
+        int second = 0;
+    };
+
+    Fields fields(qint64 utcSeconds);
+
+    // A sample time as whole seconds, the fraction cut toward zero; a value
+    // that is no time at all (not finite, or beyond any calendar we show)
+    // is held to the range instead of overflowing.
+    static qint64 wholeSeconds(double seconds);
+
+private:
+    static int offsetAt(qint64 utcSeconds);
+
+    qint64 m_block = 0;
+    bool m_haveBlock = false;
+    bool m_blockUniform = false;
+    int m_blockOffset = 0;
+    // The date of the last local day asked for: samples come in order.
+    qint64 m_day = 0;
+    bool m_haveDay = false;
+    Fields m_date;
+};

@@ -1,0 +1,6 @@
+#include "Zoomer.h"
+
+Zoomer::Zoomer(int xAxis, int yAxis, QWidget* canvas)
+    : QwtPlotZoomer(xAxis, yAxis, canvas)
+{
+}

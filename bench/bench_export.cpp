@@ -1,0 +1,190 @@
+// LAS, TAB, BSP and CSV export of a log the size of the largest Tuvo-K1
+// data file (262140 pages of 30 samples, the seven channels a driver
+// builds), against the time the driver plug-in needs to open that file,
+// measured in the same run when the plug-ins are beside the benchmark.
+// Prints medians; never passes or fails on time.
+//   bench_export [--no-open] [las|tab|bsp|csv ...]   (default: all four)
+#include "DataLog.h"
+#include "ExportFormat.h"
+#include "LargestK1File.h"
+#include "LogChannel.h"
+#include "LogText.h"
+#include "MeasurementText.h"
+#include "ToolManager.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <ctime>
+
+namespace {
+
+constexpr int Runs = 5;
+constexpr int OpenRuns = 3;
+
+double median(QVector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values.at(values.size() / 2);
+}
+
+LogChannel* channel(const QString& name, const QString& unit, int precision, bool visible, int samples)
+{
+    auto* result = new LogChannel(name, unit);
+    result->precision = precision;
+    result->visible = visible;
+    result->values.resize(samples);
+    return result;
+}
+
+// Values that vary like a well test: slow swings, noise in the last digits,
+// one second between samples.
+QSharedPointer<DataLog> largestLog()
+{
+    const int samples = LargestK1File::Pages * LargestK1File::SamplesPerPage;
+    auto* time = channel(LogText::Time, LogText::Sec, 0, false, samples);
+    auto* temperatureSignal = channel(MeasurementText::Temperature, LogText::Signal, 0, false, samples);
+    auto* pressureSignal = channel(MeasurementText::Pressure, LogText::Signal, 0, false, samples);
+    auto* cycloItem = channel(LogText::CycloItem, LogText::Signal, 0, false, samples);
+    auto* battery = channel(MeasurementText::Battary, LogText::Signal, 0, false, samples);
+    auto* temperature = channel(MeasurementText::Temperature, MeasurementText::Celsius, 5, true, samples);
+    auto* pressure = channel(MeasurementText::Pressure, MeasurementText::MegaPascal, 3, true, samples);
+    QRandomGenerator noise(2026);
+    for (int i = 0; i < samples; ++i) {
+        const double phase = double(i) / 400000.0;
+        const double t = std::floor(400000 + 150000 * std::sin(phase) + noise.bounded(40));
+        const double p = std::floor(80000000 + 20000000 * std::cos(phase * 0.7) + noise.bounded(2000));
+        time->values[i] = 1700000000.0 + i;
+        temperatureSignal->values[i] = t;
+        pressureSignal->values[i] = p;
+        cycloItem->values[i] = 0;
+        battery->values[i] = 3600 - i / 30000;
+        temperature->values[i] = -40.0 + 2.0e-4 * t + 1.0e-12 * t * t;
+        pressure->values[i] = -12.0 + 1.2e-3 * (p / 1000.0) + 1.0e-6 * t;
+    }
+    auto log = QSharedPointer<DataLog>::create(QStringLiteral("Tuvo-K1"));
+    for (LogChannel* c : {time, temperatureSignal, pressureSignal, cycloItem, battery, temperature, pressure}) {
+        c->recalcRange();
+        log->addChannel(log->count(), c);
+    }
+    return log;
+}
+
+ToolManager::Options fileOnly()
+{
+    ToolManager::Options options = ToolManager::Options::standard();
+    options.watchDevices = false;
+    options.searchPorts = false;
+    return options;
+}
+
+// Median time of the driver's logOpen of the largest file; 0 when the
+// plug-ins are not there.
+double openMilliseconds(const QTemporaryDir& dir)
+{
+    ToolManager tools(fileOnly());
+    if (tools.loadedDrivers().isEmpty()) {
+        std::printf("no driver plug-ins beside the benchmark: open time not measured here "
+                    "(compare with what bench_open prints)\n");
+        return 0.0;
+    }
+    const QString path = dir.filePath(QStringLiteral("largest-k1.kdt"));
+    QString error;
+    if (!LargestK1File::write(path, &error)) {
+        std::fprintf(stderr, "cannot write %s: %s\n", qPrintable(path), qPrintable(error));
+        return 0.0;
+    }
+    QVector<double> open;
+    QElapsedTimer timer;
+    for (int run = 0; run < OpenRuns; ++run) {
+        timer.start();
+        const auto log = tools.logOpen(path);
+        open << timer.nsecsElapsed() / 1e6;
+        if (!log || log->size() == 0) {
+            std::fprintf(stderr, "the plug-in opened no log from %s\n", qPrintable(path));
+            return 0.0;
+        }
+    }
+    QFile::remove(path);
+    const double ms = median(open);
+    std::printf("logOpen of the largest Tuvo-K1 file through the plug-in: median %.1f ms over %d runs\n", ms,
+                OpenRuns);
+    return ms;
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    QCoreApplication app(argc, argv);
+    QTemporaryDir dir;
+    if (!dir.isValid()) {
+        std::fprintf(stderr, "no temporary folder: %s\n", qPrintable(dir.errorString()));
+        return 1;
+    }
+    QStringList wanted = app.arguments().mid(1);
+    const bool measureOpen = !wanted.removeAll(QStringLiteral("--no-open"));
+    for (const QString& name : qAsConst(wanted)) {
+        ExportFormat::Format format;
+        if (!ExportFormat::fromName(name, &format)) {
+            std::fprintf(stderr, "usage: bench_export [--no-open] [las|tab|bsp|csv ...]\n");
+            return 2;
+        }
+    }
+    if (wanted.isEmpty())
+        wanted = ExportFormat::names();
+    const double openMs = measureOpen ? openMilliseconds(dir) : 0.0;
+
+    QElapsedTimer timer;
+    timer.start();
+    const auto log = largestLog();
+    std::printf("log in memory: %d samples, %d channels, built in %.1f s\n", log->size(), log->count(),
+                timer.elapsed() / 1000.0);
+
+    const QString source = dir.filePath(QStringLiteral("Tuvo-K1-0001_2023-11-14_22-13-20.kdt"));
+    const QStringList names = ExportFormat::names();
+    bool failed = false;
+    for (int f = ExportFormat::Las; f <= ExportFormat::Csv; ++f) {
+        const auto format = ExportFormat::Format(f);
+        if (!wanted.contains(names.at(f), Qt::CaseInsensitive))
+            continue;
+        QVector<double> times;
+        QVector<double> cpuTimes;
+        QString path;
+        for (int run = 0; run < Runs; ++run) {
+            // Each run writes a new file: replacing the last one would add
+            // the file system's freeing of hundreds of MiB to the figure.
+            if (!path.isEmpty())
+                QFile::remove(path);
+            QString error;
+            const std::clock_t cpuStart = std::clock();
+            timer.restart();
+            const bool written = ExportFormat::write(*log, source, format, ExportOptions(), &path, &error);
+            times << timer.nsecsElapsed() / 1e6;
+            cpuTimes << double(std::clock() - cpuStart) * 1000.0 / CLOCKS_PER_SEC;
+            if (!written) {
+                std::fprintf(stderr, "%s export failed: %s\n", qPrintable(names.at(f)), qPrintable(error));
+                failed = true;
+                break;
+            }
+        }
+        if (times.size() < Runs)
+            continue;
+        const double ms = median(times);
+        const double mib = QFileInfo(path).size() / (1024.0 * 1024.0);
+        std::printf("%s export: median %.1f ms over %d runs (processor %.1f ms), %.0f MiB (%.0f MiB/s)",
+                    qPrintable(names.at(f)), ms, Runs, median(cpuTimes), mib, mib / (ms / 1000.0));
+        if (openMs > 0)
+            std::printf(", %.2f x the open time (target <= 1)", ms / openMs);
+        std::printf("\n");
+        QFile::remove(path);
+    }
+    return failed ? 1 : 0;
+}

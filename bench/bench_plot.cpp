@@ -1,0 +1,245 @@
+// Replot time of the plot panel on the largest Tuvo-K1 log, full view and
+// zoomed to 1 % of its time range, against the same plot drawing the same
+// samples through plain QwtPlotCurve samples. Runs offscreen; prints medians.
+#include "CombinedPlot.h"
+#include "DataLog.h"
+#include "LogText.h"
+#include "MeasurementText.h"
+#include "Zoomer.h"
+
+#include <qwt_plot_canvas.h>
+#include <qwt_plot_curve.h>
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QMouseEvent>
+#include <QRandomGenerator>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+namespace {
+
+constexpr int Pages = 262140;
+constexpr int SamplesPerPage = 30;
+constexpr int Samples = Pages * SamplesPerPage;
+constexpr int Runs = 7;
+
+double median(QVector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values.at(values.size() / 2);
+}
+
+LogChannel* sizedChannel(const QString& name, const QString& unit)
+{
+    auto* channel = new LogChannel(name, unit);
+    channel->values.resize(Samples);
+    return channel;
+}
+
+// The channels a driver builds from a full memory: one sample a second,
+// temperature and pressure varying like a well test with sensor noise.
+QSharedPointer<DataLog> largestK1Log()
+{
+    auto log = QSharedPointer<DataLog>::create(QStringLiteral("Tuvo-K1"));
+    LogChannel* time = sizedChannel(LogText::Time, LogText::Sec);
+    LogChannel* rawTemperature = sizedChannel(MeasurementText::Temperature, LogText::Signal);
+    LogChannel* rawPressure = sizedChannel(MeasurementText::Pressure, LogText::Signal);
+    LogChannel* step = sizedChannel(LogText::CycloItem, LogText::Signal);
+    LogChannel* battery = sizedChannel(MeasurementText::Battary, LogText::Signal);
+    LogChannel* temperature = sizedChannel(MeasurementText::Temperature, MeasurementText::Celsius);
+    LogChannel* pressure = sizedChannel(MeasurementText::Pressure, MeasurementText::MegaPascal);
+    QRandomGenerator noise(2026);
+    for (int i = 0; i < Samples; ++i) {
+        const double phase = i / 400000.0;
+        const double temperatureCount = 400000 + 150000 * std::sin(phase) + noise.bounded(40);
+        const double pressureCount = 80000000 + 20000000 * std::cos(phase * 0.7) + noise.bounded(2000);
+        time->values[i] = 1700000000.0 + i;
+        rawTemperature->values[i] = temperatureCount;
+        rawPressure->values[i] = pressureCount;
+        step->values[i] = 0;
+        battery->values[i] = 3600 - i / SamplesPerPage / 1000;
+        temperature->values[i] = -40.0 + 2.0e-4 * temperatureCount + 1.0e-12 * temperatureCount * temperatureCount;
+        pressure->values[i] = -12.0 + 4.0e-7 * pressureCount + 1.0e-17 * pressureCount * pressureCount;
+    }
+    for (LogChannel* channel : {time, rawTemperature, rawPressure, step, battery, temperature, pressure}) {
+        channel->recalcRange();
+        log->addChannel(log->count(), channel);
+    }
+    temperature->precision = 3;
+    pressure->precision = 6;
+    temperature->visible = true;
+    pressure->visible = true;
+    return log;
+}
+
+// Counts the canvas paints, so that a replot that drew nothing is noticed.
+class PaintCounter : public QObject
+{
+public:
+    int paints = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++paints;
+        return false;
+    }
+};
+
+struct Timing
+{
+    double full = 0;
+    double zoomed = 0;
+    double fullEnvelope = 0;
+    double zoomedEnvelope = 0;
+};
+
+bool timeReplots(CombinedPlot& plot, int runs, double* medianMs)
+{
+    PaintCounter counter;
+    plot.canvas()->installEventFilter(&counter);
+    QVector<double> times;
+    QElapsedTimer timer;
+    plot.replot();
+    for (int run = 0; run < runs; ++run) {
+        timer.start();
+        plot.replot();
+        times << timer.nsecsElapsed() / 1e6;
+    }
+    plot.canvas()->removeEventFilter(&counter);
+    *medianMs = median(times);
+    return counter.paints == runs + 1;
+}
+
+QRectF onePercent(const CombinedPlot& plot)
+{
+    const QRectF base = plot.plotAxis(0).zoomer->zoomBase();
+    const double width = base.width() / 100.0;
+    return QRectF(base.center().x() - width / 2, base.top(), width, base.height());
+}
+
+// The envelopes alone: Qwt asks the series for them when it updates the axes.
+double updateAxesMs(CombinedPlot& plot, int runs)
+{
+    QVector<double> times;
+    QElapsedTimer timer;
+    for (int run = 0; run < runs; ++run) {
+        timer.start();
+        plot.updateAxes();
+        times << timer.nsecsElapsed() / 1e6;
+    }
+    return median(times);
+}
+
+bool timePlot(CombinedPlot& plot, int runs, Timing* timing)
+{
+    if (!timeReplots(plot, runs, &timing->full))
+        return false;
+    timing->fullEnvelope = updateAxesMs(plot, runs);
+    plot.plotAxis(0).zoomer->zoom(onePercent(plot));
+    const bool zoomed = timeReplots(plot, runs, &timing->zoomed);
+    timing->zoomedEnvelope = updateAxesMs(plot, runs);
+    plot.plotAxis(0).zoomer->zoom(0);
+    return zoomed;
+}
+
+void showPlot(CombinedPlot& plot)
+{
+    plot.resize(1280, 720);
+    plot.show();
+    QApplication::processEvents();
+    // Draw inside replot() rather than on the next event loop pass, so that
+    // the time measured is the whole replot.
+    qobject_cast<QwtPlotCanvas*>(plot.canvas())->setPaintAttribute(QwtPlotCanvas::ImmediatePaint, true);
+}
+
+// Mouse moves across the canvas: the tracker text and its overlay only.
+double trackerMoveMs(CombinedPlot& plot)
+{
+    QWidget* canvas = plot.canvas();
+    QVector<double> times;
+    QElapsedTimer timer;
+    for (int x = 10; x < canvas->width() - 10; x += 40) {
+        const QPoint at(x, canvas->height() / 2);
+        QMouseEvent move(QEvent::MouseMove, at, canvas->mapToGlobal(at), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+        timer.start();
+        QApplication::sendEvent(canvas, &move);
+        QApplication::processEvents();
+        times << timer.nsecsElapsed() / 1e6;
+    }
+    return median(times);
+}
+
+QwtPlotCurve* plainCurve(const CombinedPlot& plot, int axisIndex, const IDataLog& log, int channel)
+{
+    QVector<QPointF> samples(log.size());
+    for (int k = 0; k < log.size(); ++k)
+        samples[k] = QPointF(log.value(log.timeChannel(), k) * 1000.0, log.value(channel, k));
+    auto* curve = new QwtPlotCurve;
+    curve->setRenderHint(QwtPlotItem::RenderAntialiased, true);
+    curve->setPen(plot.plotAxis(axisIndex).colour, 2, Qt::SolidLine);
+    curve->setAxes(QwtPlot::xBottom, plot.plotAxis(axisIndex).axis);
+    curve->setSamples(samples);
+    return curve;
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+
+    QElapsedTimer timer;
+    timer.start();
+    const QSharedPointer<DataLog> log = largestK1Log();
+    std::printf("built the largest Tuvo-K1 log in memory: %d pages x %d = %d samples in %.1f s\n", Pages,
+                SamplesPerPage, log->size(), timer.elapsed() / 1000.0);
+
+    CombinedPlot envelopePlot;
+    showPlot(envelopePlot);
+    timer.restart();
+    envelopePlot.setLog(log);
+    const double setLogMs = timer.nsecsElapsed() / 1e6;
+    Timing envelope;
+    if (!timePlot(envelopePlot, Runs, &envelope)) {
+        std::fprintf(stderr, "the envelope plot did not paint on every replot\n");
+        return 1;
+    }
+    const double trackerMs = trackerMoveMs(envelopePlot);
+    const size_t drawnPoints = envelopePlot.plotAxis(1).curves.first()->dataSize();
+
+    // The same plot, its curves swapped for plain ones holding every sample.
+    CombinedPlot plainPlot;
+    showPlot(plainPlot);
+    plainPlot.setLog(log);
+    plainPlot.clear();
+    for (int i = 0; i < 2; ++i)
+        plainCurve(plainPlot, i, *log, i == 0 ? 5 : 6)->attach(&plainPlot);
+    const int plainRuns = 3;
+    Timing plain;
+    if (!timePlot(plainPlot, plainRuns, &plain)) {
+        std::fprintf(stderr, "the plain plot did not paint on every replot\n");
+        return 1;
+    }
+
+    const int columns = envelopePlot.canvas()->contentsRect().width();
+    std::printf("canvas %d pixel columns; the pressure envelope hands Qwt %zu points at full view\n", columns,
+                drawnPoints);
+    std::printf("setLog (curves, step and time checks): %.1f ms\n", setLogMs);
+    std::printf("replot, envelope, full view:   median %7.1f ms over %d runs (target <= 30)\n", envelope.full, Runs);
+    std::printf("replot, envelope, 1 %% zoom:    median %7.1f ms over %d runs (target <= 30)\n", envelope.zoomed, Runs);
+    std::printf("  of which the envelopes of both curves: %.1f ms full view, %.2f ms at 1 %% zoom\n",
+                envelope.fullEnvelope, envelope.zoomedEnvelope);
+    std::printf("replot, plain curve, full view: median %7.1f ms over %d runs\n", plain.full, plainRuns);
+    std::printf("replot, plain curve, 1 %% zoom:  median %7.1f ms over %d runs\n", plain.zoomed, plainRuns);
+    std::printf("plain / envelope: %.0fx full view, %.0fx at 1 %% zoom\n", plain.full / envelope.full,
+                plain.zoomed / envelope.zoomed);
+    std::printf("tracker, one mouse move: median %.2f ms\n", trackerMs);
+    return 0;
+}

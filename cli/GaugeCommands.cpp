@@ -1,0 +1,265 @@
+#include "GaugeCommands.h"
+
+#include "AppContext.h"
+#include "CyclogramFile.h"
+#include "DeviceJobManager.h"
+#include "ExitCode.h"
+#include "IDevice.h"
+#include "IsoTime.h"
+#include "StatusQuery.h"
+#include "TerminalProgress.h"
+#include "ToolManager.h"
+
+#include <QCommandLineParser>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QFileInfo>
+#include <QTextStream>
+#include <QTimer>
+
+namespace {
+
+const QString Tools = QStringLiteral("tools");
+const QString Status = QStringLiteral("status");
+const QString Read = QStringLiteral("read");
+const QString Dump = QStringLiteral("dump");
+const QString Erase = QStringLiteral("erase");
+const QString Start = QStringLiteral("start");
+
+// The managers are reachable through appContext only while they exist.
+struct ContextScope
+{
+    ContextScope(IToolManager* tools, IJobManager* jobs)
+    {
+        appContext.setToolManager(tools);
+        appContext.setJobManager(jobs);
+    }
+    ~ContextScope()
+    {
+        appContext.setToolManager(nullptr);
+        appContext.setJobManager(nullptr);
+    }
+};
+
+} // namespace
+
+GaugeCommands::GaugeCommands(QTextStream& out, QTextStream& err)
+    : m_out(out)
+    , m_err(err)
+{
+}
+
+bool GaugeCommands::handles(const QString& command)
+{
+    return QStringList({Tools, Status, Read, Dump, Erase, Start}).contains(command);
+}
+
+void GaugeCommands::addOptions(QCommandLineParser& parser)
+{
+    parser.addOption({QStringLiteral("tool"), QStringLiteral("A gauge to work on: id, serial number or port (repeatable)."),
+                      QStringLiteral("id")});
+    parser.addOption({QStringLiteral("wait"), QStringLiteral("Longest wait for the search of the ports, in seconds."),
+                      QStringLiteral("seconds"), QStringLiteral("10")});
+    parser.addOption({QStringLiteral("folder"), QStringLiteral("Folder for data or dump files."), QStringLiteral("dir")});
+    parser.addOption({QStringLiteral("cyclogram"), QStringLiteral("Cyclogram file to program the gauges with."),
+                      QStringLiteral("file")});
+    parser.addOption({QStringLiteral("yes"), QStringLiteral("Go ahead with erase or start.")});
+}
+
+QString GaugeCommands::parse(const QCommandLineParser& parser, Request* request)
+{
+    const QStringList positional = parser.positionalArguments();
+    const QString command = positional.value(0);
+    if (positional.size() != 1)
+        return QStringLiteral("%1 takes no argument: %2").arg(command, positional.mid(1).join(QLatin1Char(' ')));
+    request->command = command;
+    request->tools = parser.values(QStringLiteral("tool"));
+    const QString wait = parser.value(QStringLiteral("wait"));
+    bool number = false;
+    request->waitSeconds = wait.toInt(&number);
+    if (!number || request->waitSeconds < 0)
+        return QStringLiteral("--wait takes a whole number of seconds, not \"%1\"").arg(wait);
+    request->folder = parser.value(QStringLiteral("folder"));
+    request->cyclogramFile = parser.value(QStringLiteral("cyclogram"));
+    request->confirmed = parser.isSet(QStringLiteral("yes"));
+
+    if ((command == Read || command == Dump) && request->folder.isEmpty())
+        return QStringLiteral("%1 needs --folder DIR").arg(command);
+    if (command == Start && request->cyclogramFile.isEmpty())
+        return QStringLiteral("start needs --cyclogram FILE");
+    if (command == Erase && !request->confirmed)
+        return QStringLiteral("erase deletes everything the gauges recorded: add --yes to go ahead");
+    if (command == Start && !request->confirmed)
+        return QStringLiteral("start erases everything the gauges recorded before programming them: add --yes to go ahead");
+    return QString();
+}
+
+int GaugeCommands::fail(const QString& message)
+{
+    m_err << message << "\n";
+    m_err.flush();
+    return ExitFailed;
+}
+
+int GaugeCommands::run(const Request& request)
+{
+    const QString& command = request.command;
+    CyclogramFile program;
+    if (command == Start && !program.load(request.cyclogramFile))
+        return fail(QStringLiteral("%1: %2").arg(request.cyclogramFile, program.errorString()));
+    if ((command == Read || command == Dump) && !QFileInfo(request.folder).isDir())
+        return fail(QStringLiteral("%1: no such folder").arg(request.folder));
+
+    ToolManager::Options options = ToolManager::Options::standard();
+    options.componentsDir = request.componentsDir;
+    ToolManager tools(options);
+    if (tools.loadedDrivers().isEmpty())
+        return fail(QStringLiteral("no driver plug-in could be loaded from %1").arg(options.componentsDir));
+    DeviceJobManager jobs;
+    const ContextScope context(&tools, &jobs);
+
+    const bool searchComplete = waitForSearch(tools, request.waitSeconds);
+    if (!searchComplete && command != Tools && request.tools.isEmpty())
+        return fail(QStringLiteral("the search for gauges did not finish within %1 s, so not every gauge is known "
+                                   "(raise --wait or name the gauges with --tool)")
+                        .arg(request.waitSeconds));
+    QList<IDeviceId> ids;
+    if (!select(tools, request.tools, &ids))
+        return ExitFailed;
+
+    if (command == Tools)
+        return listTools(tools, ids, searchComplete);
+    if (command == Status)
+        return showStatus(tools, ids);
+
+    TerminalProgress progress(jobs, m_err);
+    QEventLoop loop;
+    JobReport report;
+    bool ended = false;
+    QObject::connect(&jobs, &IJobManager::jobFinished, &loop, [&](const JobReport& finished) {
+        report = finished;
+        ended = true;
+        loop.quit();
+    });
+    if (command == Read) {
+        jobs.readData(ids, request.folder);
+    } else if (command == Dump) {
+        jobs.dumpMemory(ids, request.folder);
+    } else if (command == Erase) {
+        jobs.eraseMemory(ids);
+    } else {
+        IJobManager::Cyclograms programs;
+        for (IDeviceId id : qAsConst(ids))
+            programs.insert(id, QSharedPointer<Cyclogramma>::create(program.cyclogram()));
+        jobs.startWork(programs);
+    }
+    if (!ended)
+        loop.exec();
+    return reportJob(report);
+}
+
+bool GaugeCommands::waitForSearch(ToolManager& tools, int seconds)
+{
+    QElapsedTimer elapsed;
+    elapsed.start();
+    while (!tools.searchIdle()) {
+        if (elapsed.elapsed() >= qint64(seconds) * 1000)
+            return false;
+        QEventLoop pause;
+        QTimer::singleShot(50, &pause, &QEventLoop::quit);
+        pause.exec();
+    }
+    return true;
+}
+
+bool GaugeCommands::select(ToolManager& tools, const QStringList& wanted, QList<IDeviceId>* ids)
+{
+    const QList<IDeviceId> found = tools.devices();
+    if (wanted.isEmpty()) {
+        if (found.isEmpty()) {
+            fail(QStringLiteral("no gauge found"));
+            return false;
+        }
+        *ids = found;
+        return true;
+    }
+    for (const QString& name : wanted) {
+        QList<IDeviceId> matches;
+        for (IDeviceId id : found) {
+            if (QString::number(id) == name)
+                matches = {id};
+        }
+        if (matches.isEmpty()) {
+            for (IDeviceId id : found) {
+                const IDevice* gauge = tools.get(id);
+                const QString port = gauge->interfaceName();
+                if (port == name || QFileInfo(port).fileName() == name || gauge->descriptor().serial == name)
+                    matches << id;
+            }
+        }
+        if (matches.isEmpty()) {
+            fail(QStringLiteral("no gauge found as \"%1\"").arg(name));
+            return false;
+        }
+        if (matches.size() > 1) {
+            fail(QStringLiteral("\"%1\" names more than one gauge: use the id that \"tools\" prints").arg(name));
+            return false;
+        }
+        if (!ids->contains(matches.first()))
+            ids->append(matches.first());
+    }
+    return true;
+}
+
+int GaugeCommands::listTools(ToolManager& tools, const QList<IDeviceId>& ids, bool searchComplete)
+{
+    for (IDeviceId id : ids) {
+        const IDevice* gauge = tools.get(id);
+        const Descriptor info = gauge->descriptor();
+        m_out << id << "\t" << info.name << "\t" << info.serial << "\t" << gauge->interfaceName() << "\t"
+              << (gauge->workState() == 1 ? "recording" : "ready") << "\n";
+    }
+    m_out.flush();
+    if (!searchComplete)
+        return fail(QStringLiteral("the search for gauges did not finish: more gauges may be plugged in"));
+    return ExitOk;
+}
+
+int GaugeCommands::showStatus(ToolManager& tools, const QList<IDeviceId>& ids)
+{
+    StatusQuery query(tools);
+    const QList<GaugeResult> results = query.run(ids);
+    bool allAnswered = true;
+    for (const GaugeResult& result : results) {
+        if (result.outcome != GaugeResult::Done) {
+            m_err << result.toString() << "\n";
+            allAnswered = false;
+            continue;
+        }
+        const IDevice* gauge = tools.get(result.deviceId);
+        const Descriptor info = gauge->descriptor();
+        const qint64 clock = gauge->rtcTime();
+        m_out << result.deviceId << "\t" << info.name << "\t" << info.serial << "\t" << gauge->interfaceName() << "\t"
+              << (gauge->workState() == 1 ? "recording" : "ready") << "\t"
+              << (clock > 0 ? QString::fromLatin1(IsoTime::format(double(clock))) : QStringLiteral("-")) << "\n";
+    }
+    m_out.flush();
+    m_err.flush();
+    return allAnswered ? ExitOk : ExitFailed;
+}
+
+int GaugeCommands::reportJob(const JobReport& report)
+{
+    for (const GaugeResult& result : report.gauges) {
+        if (!result.fileName.isEmpty())
+            m_out << result.fileName << "\n";
+        else if (result.outcome == GaugeResult::Done)
+            m_out << result.toString() << "\n";
+        else
+            m_err << result.toString() << "\n";
+    }
+    m_out.flush();
+    m_err.flush();
+    return report.succeeded() ? ExitOk : ExitFailed;
+}

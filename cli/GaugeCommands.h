@@ -1,0 +1,55 @@
+#pragma once
+
+#include "DeviceIds.h"
+#include "JobReport.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+class QCommandLineParser;
+class QTextStream;
+class ToolManager;
+
+// The vandrel-cli commands that talk to gauges: they search the ports with
+// the program's tool manager, then list the gauges, read their status or run
+// one of the program's jobs on them.
+class GaugeCommands
+{
+public:
+    struct Request
+    {
+        QString command;
+        // Empty: every gauge found. Otherwise an id as "tools" prints it, a
+        // serial number or a port name, each.
+        QStringList tools;
+        // How long the search of the ports may take, in seconds.
+        int waitSeconds = 10;
+        QString folder;
+        QString cyclogramFile;
+        bool confirmed = false;
+        // Where the driver plug-ins are loaded from.
+        QString componentsDir;
+    };
+
+    GaugeCommands(QTextStream& out, QTextStream& err);
+
+    static bool handles(const QString& command);
+    static void addOptions(QCommandLineParser& parser);
+    // The request of a parsed command line whose command this class
+    // handles; what is wrong with the command line, empty when nothing.
+    static QString parse(const QCommandLineParser& parser, Request* request);
+
+    int run(const Request& request);
+
+private:
+    bool waitForSearch(ToolManager& tools, int seconds);
+    bool select(ToolManager& tools, const QStringList& wanted, QList<IDeviceId>* ids);
+    int listTools(ToolManager& tools, const QList<IDeviceId>& ids, bool searchComplete);
+    int showStatus(ToolManager& tools, const QList<IDeviceId>& ids);
+    int reportJob(const JobReport& report);
+    int fail(const QString& message);
+
+    QTextStream& m_out;
+    QTextStream& m_err;
+};

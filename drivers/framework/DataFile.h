@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+struct DataFileHeader
+{
+    qint32 formatMark = 0;
+    qint32 fileType = 0;
+    qint64 payloadSize = 0;
+};
+
+// The container of data and dump files: a 256-byte little-endian header
+// (format mark, payload length, file type when the mark is not 0) and the
+// payload as one zlib stream from offset 256.
+class DataFile
+{
+public:
+    static constexpr int HeaderSize = 256;
+    // The largest payload a gauge can produce: 64 MiB of memory plus the
+    // cyclogram and calibration blocks. Files are outside input, so a larger
+    // stored length is never believed.
+    static constexpr qint64 MaxPayloadSize = 64 * 1024 * 1024 + 1024 + 256;
+
+    // Goes through QSaveFile: an existing file is either replaced whole or
+    // left as it was. header.payloadSize must equal payload.size().
+    static bool writeDataFile(const QString& path, const DataFileHeader& header, const QByteArray& payload,
+                              QString* error = nullptr);
+
+    // Fills the header from the file (file type 0 when the format mark is 0)
+    // and, when payload is given, inflates the stream into exactly
+    // payloadSize bytes. False when the file cannot be opened, the header is
+    // incomplete or the payload cannot be restored; the header then keeps
+    // what was read and the payload is empty.
+    static bool readDataFile(const QString& path, DataFileHeader& header, QByteArray* payload = nullptr);
+};

@@ -1,0 +1,57 @@
+#include "EraseState.h"
+
+#include "DiagLog.h"
+#include "ProtocolTable.h"
+#include "TuvoDevice.h"
+
+void EraseState::start()
+{
+    active = true;
+    sector = table().sectors - 1;
+    // Not a percentage: the first one, 0, is always sent.
+    lastProgress = -1;
+    DiagLog::timed(Q_FUNC_INFO) << " address = " << sector;
+    sendWord(table().cmdEraseSector, quint32(sector), table().timeoutMs);
+}
+
+bool EraseState::rxProcess(const QByteArray& reply)
+{
+    const quint8 code = quint8(reply.at(0));
+    const QByteArray payload = reply.mid(1);
+    const ProtocolTable& t = table();
+    if (code == t.cmdEraseSector) {
+        send(t.cmdBusy, t.timeoutMs);
+    } else if (code == t.cmdBusy) {
+        const bool busy = !payload.isEmpty() && (quint8(payload.at(0)) & 0x1);
+        if (busy) {
+            send(t.cmdBusy, t.timeoutMs);
+            return true;
+        }
+        --sector;
+        if (sector < 0) {
+            device->setDataLength(0);
+            device->closePort();
+            active = false;
+            device->emitCloseProgress();
+            return true;
+        }
+        emitProgress((t.eraseProgressBase - sector) * 100 / t.sectors);
+        DiagLog::timed(Q_FUNC_INFO) << " address = " << sector;
+        sendWord(t.cmdEraseSector, quint32(sector), t.timeoutMs);
+    } else {
+        return false;
+    }
+    return true;
+}
+
+void EraseState::finished()
+{
+    DiagLog::timed(Q_FUNC_INFO);
+    device->closePort();
+    device->emitDeviceUpdate();
+}
+
+void EraseState::timeout()
+{
+    DiagLog::timed(Q_FUNC_INFO);
+}

@@ -1,0 +1,70 @@
+#include "IToolState.h"
+
+#include "DiagLog.h"
+#include "ProtocolTable.h"
+#include "TuvoDevice.h"
+
+#include <QtEndian>
+
+IToolState::IToolState(TuvoDevice* owner)
+    : device(owner)
+{
+}
+
+IToolState::~IToolState() = default;
+
+const ProtocolTable& IToolState::table() const
+{
+    return device->table();
+}
+
+quint32 IToolState::word(const QByteArray& payload) const
+{
+    uchar bytes[4] = {0, 0, 0, 0};
+    for (int i = 0; i < 4 && i < payload.size(); ++i)
+        bytes[i] = uchar(payload.at(i));
+    return table().bigEndian ? qFromBigEndian<quint32>(bytes) : qFromLittleEndian<quint32>(bytes);
+}
+
+void IToolState::sendWord(quint8 code, quint32 value, int timeoutMs)
+{
+    device->setTxWord(table().bigEndian ? qbswap(value) : value);
+    device->sendCommand(code, timeoutMs);
+}
+
+void IToolState::send(quint8 code, int timeoutMs)
+{
+    device->sendCommand(code, timeoutMs);
+}
+
+void IToolState::parseStatus(const QByteArray& payload)
+{
+    if (!device)
+        return;
+    // The recording flag is bit 1 of the word in the model's byte order: the
+    // first byte of the first model's reply, the last of the second's.
+    device->setWorkState((word(payload) & 0x2u) ? 1 : 0);
+}
+
+void IToolState::dataLengthParse(const QByteArray& payload)
+{
+    if (!device)
+        return;
+    const quint32 length = word(payload);
+    device->setDataLength(length);
+    DiagLog::plain(Q_FUNC_INFO) << " Datalength: " << length;
+}
+
+void IToolState::cycloParse(const QByteArray& payload)
+{
+    if (device)
+        device->parseCyclogramma(payload.left(table().cycloPayloadSize));
+}
+
+void IToolState::emitProgress(int percent)
+{
+    if (percent == lastProgress)
+        return;
+    lastProgress = percent;
+    device->emitValueProgress(percent);
+}

@@ -1,0 +1,54 @@
+#include "SerialNumberState.h"
+
+#include "DiagLog.h"
+#include "ProtocolTable.h"
+#include "TuvoDevice.h"
+
+void SerialNumberState::setSerial(const QByteArray& bytes, quint32 number)
+{
+    serialBytes = bytes;
+    serialNumber = number;
+}
+
+void SerialNumberState::start()
+{
+    active = true;
+    send(table().cmdStatus, table().timeoutMs);
+}
+
+bool SerialNumberState::rxProcess(const QByteArray& reply)
+{
+    const quint8 code = quint8(reply.at(0));
+    const QByteArray payload = reply.mid(1);
+    const ProtocolTable& t = table();
+    if (code == t.cmdStatus) {
+        parseStatus(payload);
+        if (device->workState() == 1) {
+            active = false;
+        } else if (t.serialAsText) {
+            device->setTxPayload(serialBytes);
+            send(t.cmdSerialWrite, t.timeoutMs);
+        } else {
+            sendWord(t.cmdSerialWrite, serialNumber, t.timeoutMs);
+        }
+    } else if (code == t.cmdSerialWrite) {
+        send(t.cmdDescriptor, t.timeoutMs);
+    } else if (code == t.cmdDescriptor) {
+        device->isNeeded(payload);
+        active = false;
+    } else {
+        return false;
+    }
+    return true;
+}
+
+void SerialNumberState::finished()
+{
+    device->closePort();
+    device->emitDeviceUpdate();
+}
+
+void SerialNumberState::timeout()
+{
+    DiagLog::timed(Q_FUNC_INFO);
+}

@@ -1,0 +1,20 @@
+#include "StartState.h"
+
+#include "DiagLog.h"
+#include "TuvoDevice.h"
+
+StartState::StartState(TuvoDevice* device)
+    : SwitchState(device, true)
+{
+}
+
+void StartState::start()
+{
+    DiagLog::plain(Q_FUNC_INFO);
+    SwitchState::start();
+}
+
+void StartState::timeout()
+{
+    DiagLog::plain(Q_FUNC_INFO) << device->id() << " " << device->interfaceName();
+}

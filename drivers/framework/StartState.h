@@ -1,0 +1,13 @@
+#pragma once
+
+#include "SwitchState.h"
+
+// Starts recording.
+class StartState : public SwitchState
+{
+public:
+    explicit StartState(TuvoDevice* device);
+
+    void start() override;
+    void timeout() override;
+};

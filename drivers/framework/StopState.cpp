@@ -1,0 +1,10 @@
+#include "StopState.h"
+
+StopState::StopState(TuvoDevice* device)
+    : SwitchState(device, false)
+{
+}
+
+void StopState::timeout()
+{
+}

@@ -1,0 +1,12 @@
+#pragma once
+
+#include "SwitchState.h"
+
+// Stops recording.
+class StopState : public SwitchState
+{
+public:
+    explicit StopState(TuvoDevice* device);
+
+    void timeout() override;
+};

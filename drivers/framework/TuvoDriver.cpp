@@ -1,0 +1,290 @@
+#include "TuvoDriver.h"
+
+#include "Calibration.h"
+#include "DataFile.h"
+#include "DataLog.h"
+#include "DiagLog.h"
+#include "InterfaceText.h"
+#include "MeasurementText.h"
+#include "ProtocolTable.h"
+#include "SerialPortCatalog.h"
+#include "TranslateAtUse.h"
+#include "TuvoDevice.h"
+#include "TuvoVersion.h"
+
+#include <QCoreApplication>
+#include <QDir>
+
+TuvoDriver::TuvoDriver(QObject* parent)
+    : IDriver(parent)
+{
+}
+
+TuvoDriver::~TuvoDriver() = default;
+
+void TuvoDriver::initialise()
+{
+    m_languageFiles = QDir(QStringLiteral(":/language/")).entryList({translationPattern()});
+
+    CycloColumn onOff;
+    onOff.kind = CycloColumn::OnOff;
+    onOff.label = trHeader("On/Off");
+    onOff.id = ParamOnOff;
+    onOff.defaultValue = 1;
+    CycloColumn interval;
+    interval.kind = CycloColumn::Numeric;
+    interval.caption = trHeader("Interval");
+    interval.label = trHeader("s");
+    interval.id = ParamInterval;
+    interval.defaultValue = 10;
+    CycloColumn continuous;
+    continuous.kind = CycloColumn::OnOff;
+    continuous.caption = trHeader("Continuous");
+    continuous.label = trHeader("On/Off");
+    continuous.id = ParamContinuous;
+    continuous.defaultValue = 1;
+    m_header = {onOff, interval, continuous};
+}
+
+void TuvoDriver::logLine(const char* function, const QString& text) const
+{
+    const QByteArray signature = QByteArray("virtual void ") + metaObject()->className() + "::" + function;
+    if (text.isNull())
+        DiagLog::timed(signature.constData());
+    else
+        DiagLog::timed(signature.constData()) << text;
+}
+
+void TuvoDriver::find(const QString& interfaceName)
+{
+    const quint16 vendor = SerialPortCatalog::usbVendorId(interfaceName);
+    if (vendor != GaugeVendorId) {
+        logLine("find(const QString&)", QStringLiteral(" %1").arg(vendor));
+        emit findFinished(m_driverId, interfaceName);
+        return;
+    }
+    logLine("find(const QString&)", interfaceName);
+    const QSharedPointer<TuvoDevice> device = supplyDevice();
+    const int id = m_nextSearchId++;
+    device->setId(id);
+    m_searching.insert(id, device);
+    device->find(interfaceName);
+}
+
+QSharedPointer<TuvoDevice> TuvoDriver::supplyDevice()
+{
+    QSharedPointer<TuvoDevice> device;
+    if (!m_spare.isEmpty()) {
+        device = m_spare.take(m_spare.firstKey());
+    } else {
+        device = createDevice();
+        connect(device.data(), &IDevice::toolFound, this, &TuvoDriver::onToolFound, Qt::DirectConnection);
+        connect(device.data(), &IDevice::anotheToolFound, this, &TuvoDriver::onAnotheToolFound, Qt::DirectConnection);
+        connect(device.data(), &IDevice::timeOut, this, &TuvoDriver::onTimeOut, Qt::DirectConnection);
+    }
+    const QVariant scale = property("timeoutScale");
+    device->setTimeoutScale(scale.isValid() ? scale.toDouble() : 1.0);
+    return device;
+}
+
+void TuvoDriver::setDeviceId(int oldId, int newId)
+{
+    const QSharedPointer<TuvoDevice> device = m_searching.take(oldId);
+    if (!device)
+        return;
+    device->setId(newId);
+    m_devices.insert(newId, device);
+}
+
+IDevice* TuvoDriver::get(int id)
+{
+    return m_devices[id].data();
+}
+
+IDevice* TuvoDriver::get(int id) const
+{
+    return m_devices.value(id).data();
+}
+
+int TuvoDriver::deviceFind(const QString& port, const DeviceMap& map)
+{
+    for (auto it = map.cbegin(); it != map.cend(); ++it) {
+        if (it.value() && it.value()->interfaceName() == port)
+            return it.key();
+    }
+    return -1;
+}
+
+void TuvoDriver::deviceRemove(int id, DeviceMap& map)
+{
+    const QSharedPointer<TuvoDevice> device = map.take(id);
+    if (device) {
+        device->interfaceRemoved();
+        m_spare.insert(id, device);
+    }
+    for (auto it = map.begin(); it != map.end();) {
+        if (!it.value())
+            it = map.erase(it);
+        else
+            ++it;
+    }
+}
+
+void TuvoDriver::interfaceRemoved(const QString& interfaceName)
+{
+    const int id = deviceFind(interfaceName, m_devices);
+    if (id < 0)
+        return;
+    logLine("interfaceRemoved(const QString&)");
+    emit deviceRemoved(m_driverId, id);
+    deviceRemove(id, m_devices);
+}
+
+void TuvoDriver::onToolFound(IDeviceId id)
+{
+    emit found(m_driverId, id);
+}
+
+void TuvoDriver::onAnotheToolFound(QString interfaceName)
+{
+    logLine("onAnotheToolFound(QString)", interfaceName);
+    const int id = deviceFind(interfaceName, m_searching);
+    if (id >= 0)
+        deviceRemove(id, m_searching);
+    emit findFinished(m_driverId, interfaceName);
+}
+
+void TuvoDriver::onTimeOut(QString interfaceName)
+{
+    logLine("onTimeOut(QString)", interfaceName);
+}
+
+bool TuvoDriver::canOpen(const QString& fileName) const
+{
+    DataFileHeader header;
+    if (!DataFile::readDataFile(fileName, header))
+        return false;
+    return header.formatMark == protocol().fileType && header.fileType == protocol().fileType;
+}
+
+QVariantMap TuvoDriver::fileInfo(const QString& fileName) const
+{
+    DataFileHeader header;
+    QByteArray payload;
+    if (!canOpen(fileName) || !DataFile::readDataFile(fileName, header, &payload))
+        return {};
+    const ProtocolTable& t = protocol();
+    const int blocks = t.cycloSectionSize + t.calibrationSectionSize;
+    Calibration calibration;
+    calibration.read(payload.mid(t.cycloSectionSize, t.calibrationSectionSize), 1);
+    QVariantMap info;
+    info.insert(QStringLiteral("model"), logDeviceName());
+    info.insert(QStringLiteral("fileType"), header.fileType);
+    info.insert(QStringLiteral("pages"), payload.size() > blocks ? (payload.size() - blocks) / 256 : 0);
+    info.insert(QStringLiteral("calibrationDate"), calibration.date());
+    return info;
+}
+
+QSharedPointer<IDataLog> TuvoDriver::logOpen(const QString& fileName)
+{
+    std::unique_ptr<TuvoVersion> version = createVersion();
+    version->openFile(fileName);
+    emit titleProgress(trUse(InterfaceText::ReadingDataFromFile));
+
+    // Progress is sent once per percent, and the work between two percents
+    // runs in one call; the event loop runs there so that a progress window
+    // repaints during a long open.
+    quint64 shown = 10;
+    const auto runWithProgress = [this, &version, &shown](void (TuvoVersion::*work)(quint64)) {
+        while (version->position() < version->pageCount()) {
+            const quint64 position = version->position();
+            const quint64 total = version->pageCount();
+            const quint64 percent = position * 100 / total;
+            if (percent != shown) {
+                shown = percent;
+                emit valueProgress(uint32_t(percent));
+                QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+            }
+            const quint64 nextPercentAt = ((percent + 1) * total + 99) / 100;
+            ((*version).*work)(qMax<quint64>(1, nextPercentAt - position));
+        }
+    };
+    runWithProgress(&TuvoVersion::parsePages);
+
+    QList<LogChannel*> channels;
+    const bool haveSamples = version->sampleCount() > 0;
+    if (haveSamples && (convertsWithoutCalibration() || version->hasCalibration())) {
+        version->createResultChannels();
+        emit titleProgress(trUse(InterfaceText::CalibratingData));
+        runWithProgress(&TuvoVersion::convertSamples);
+        version->finishResults();
+        channels = version->takeChannels();
+    } else {
+        channels = version->takeChannels();
+        if (haveSamples) {
+            // Without a calibration the raw sums are shown as they are.
+            auto* temperature = new LogChannel(MeasurementText::Temperature, MeasurementText::Celsius);
+            temperature->precision = 3;
+            temperature->visible = true;
+            temperature->values = channels.at(1)->values;
+            temperature->recalcRange();
+            auto* pressure = new LogChannel(MeasurementText::Pressure, MeasurementText::MegaPascal);
+            pressure->precision = 6;
+            pressure->visible = true;
+            pressure->values = channels.at(2)->values;
+            pressure->recalcRange();
+            channels << temperature << pressure;
+        }
+    }
+
+    auto log = QSharedPointer<DataLog>::create(logDeviceName());
+    for (LogChannel* channel : qAsConst(channels))
+        log->addChannel(log->count(), channel);
+    emit closeProgress();
+    return log;
+}
+
+bool TuvoDriver::hasLanguage(const QString& lang) const
+{
+    for (const QString& file : m_languageFiles) {
+        if (file.contains(lang))
+            return true;
+    }
+    return false;
+}
+
+QTranslator* TuvoDriver::translator(const QString& lang)
+{
+    if (lang.isEmpty())
+        return &m_translator;
+    for (const QString& file : qAsConst(m_languageFiles)) {
+        if (file.contains(lang) && m_translator.load(QStringLiteral(":/language/") + file))
+            return &m_translator;
+    }
+    return nullptr;
+}
+
+QMap<int, ParamRule> TuvoDriver::invariantCycloStep(const CycloStep& step) const
+{
+    const int onOff = step.params.value(ParamOnOff).value();
+    const int interval = step.params.value(ParamInterval).value();
+    const int continuous = step.params.value(ParamContinuous).value();
+
+    QMap<int, ParamRule> rules;
+    ParamRule onOffRule;
+    onOffRule.enabled = interval == 1;
+    rules.insert(ParamOnOff, onOffRule);
+
+    ParamRule intervalRule;
+    ParamRule continuousRule;
+    if (continuous != 0) {
+        intervalRule = {true, 30, 2, 1};
+        continuousRule.enabled = onOff != 0;
+    } else {
+        intervalRule = {onOff != 0, 86400, 1, 1};
+        continuousRule = {interval >= 2 && interval <= 30, 86400, 1, 1};
+    }
+    rules.insert(ParamInterval, intervalRule);
+    rules.insert(ParamContinuous, continuousRule);
+    return rules;
+}

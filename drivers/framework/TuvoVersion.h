@@ -1,0 +1,118 @@
+#pragma once
+
+#include "LogChannel.h"
+#include "Polynomial.h"
+#include "PolynomialEvaluator.h"
+#include "PressureFrequency.h"
+#include "VersionConstants.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <QVector>
+
+#include <array>
+#include <memory>
+
+// Decodes the memory image of a data file into measurement channels: one
+// object per opened file. The caller drives it so that it can report
+// progress between steps:
+//   openFile; parsePage while position() < pageCount();
+//   createResultChannels; convertSample while position() < pageCount();
+//   finishResults; takeChannels.
+class TuvoVersion
+{
+public:
+    static constexpr int PageSize = 256;
+    static constexpr int CalibrationSectionSize = 256;
+    static constexpr int CalibrationFormatVersion = 1;
+    static constexpr int MaxSamplesPerPage = 30;
+
+    virtual ~TuvoVersion();
+    TuvoVersion(const TuvoVersion&) = delete;
+    TuvoVersion& operator=(const TuvoVersion&) = delete;
+
+    // Makes the five base channels (empty) and prepares parsing. False, with
+    // no pages, when the file cannot be read, is of another model or holds
+    // less than the cyclogram and calibration blocks.
+    bool openFile(const QString& path);
+
+    // Decodes the next page. A page with a bad checksum or more samples than
+    // fit is skipped and counted; one without samples adds nothing.
+    virtual void parsePage();
+    // Converts the next sample into the result channels.
+    virtual void convertSample();
+    // The same for up to count pages or samples in one go: what a caller
+    // that reports progress once per percent uses.
+    void parsePages(quint64 count);
+    void convertSamples(quint64 count);
+
+    // Pages while parsing; samples once the result channels exist.
+    quint64 position() const { return m_position; }
+    quint64 pageCount() const { return m_pageCount; }
+    quint64 skippedPages() const { return m_skippedPages; }
+    int sampleCount() const { return m_samples; }
+
+    // Both polynomials have at least one term.
+    bool hasCalibration() const;
+
+    // Temperature ("C", 5 digits) and pressure ("MPa", 3 digits), visible,
+    // one value per sample (0 until converted); position and pageCount then
+    // count samples.
+    void createResultChannels();
+    // Gives the result channels their value ranges.
+    void finishResults();
+
+    // Hands over, in log order, time, temperature signal, pressure signal,
+    // cyclogram step and battery, then temperature and pressure when they
+    // exist. The caller owns them; the version keeps nothing and its
+    // counters return to 0. Channels never taken die with the version.
+    QList<LogChannel*> takeChannels();
+
+    // Null before openFile, after takeChannels, or for a result channel not
+    // made yet.
+    const LogChannel* timeChannel() const { return m_time.get(); }
+    const LogChannel* temperatureSignal() const { return m_temperatureSignal.get(); }
+    const LogChannel* pressureSignal() const { return m_pressureSignal.get(); }
+    const LogChannel* cycloItemChannel() const { return m_cycloItem.get(); }
+    const LogChannel* batteryChannel() const { return m_battery.get(); }
+    const LogChannel* temperature() const { return m_temperature.get(); }
+    const LogChannel* pressure() const { return m_pressure.get(); }
+
+protected:
+    explicit TuvoVersion(const VersionConstants& constants);
+
+private:
+    bool readPayload(const QString& path);
+    // Cuts the base channels to the samples found and gives them their ranges.
+    void finishParsing();
+    void buildAveraging(const char* block, int size);
+    void loadCalibration(const QByteArray& block);
+
+    const VersionConstants m_constants;
+    const PressureFrequency m_frequency;
+
+    std::unique_ptr<LogChannel> m_time;
+    std::unique_ptr<LogChannel> m_temperatureSignal;
+    std::unique_ptr<LogChannel> m_pressureSignal;
+    std::unique_ptr<LogChannel> m_cycloItem;
+    std::unique_ptr<LogChannel> m_temperature;
+    std::unique_ptr<LogChannel> m_pressure;
+    std::unique_ptr<LogChannel> m_battery;
+
+    quint64 m_pageCount = 0;
+    quint64 m_position = 0;
+    quint64 m_byteOffset = 0;
+    quint64 m_skippedPages = 0;
+    int m_samples = 0;
+    // The whole decompressed payload; pages are read at m_byteOffset in place.
+    QByteArray m_payload;
+
+    // Averaging count per cyclogram step index (one byte in a page); 1 where
+    // the program gives none or 0.
+    std::array<qint32, 256> m_averaging {};
+    Polynomial m_temperaturePolynomial;
+    Polynomial m_pressurePolynomial;
+    PolynomialEvaluator m_temperatureEvaluator;
+    PolynomialEvaluator m_pressureEvaluator;
+};

@@ -1,0 +1,14 @@
+#pragma once
+
+#include "TuvoDevice.h"
+
+// A Tuvo-K1 gauge on its serial port: little-endian commands, 1024-byte
+// memory blocks, a clock in seconds since 1970.
+class TuvoK1 : public TuvoDevice
+{
+    Q_OBJECT
+public:
+    explicit TuvoK1(QObject* parent = nullptr);
+
+    static const ProtocolTable& protocol();
+};

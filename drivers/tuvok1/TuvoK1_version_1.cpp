@@ -1,0 +1,24 @@
+#include "TuvoK1_version_1.h"
+
+#include "TuvoK1_V1.h"
+#include "Version_1.h"
+
+TuvoK1_version_1::TuvoK1_version_1()
+{
+    initialise();
+}
+
+QSharedPointer<TuvoDevice> TuvoK1_version_1::createDevice() const
+{
+    return QSharedPointer<TuvoDevice>(new TuvoK1_V1);
+}
+
+const ProtocolTable& TuvoK1_version_1::protocol() const
+{
+    return TuvoK1::protocol();
+}
+
+std::unique_ptr<TuvoVersion> TuvoK1_version_1::createVersion() const
+{
+    return std::make_unique<Version_1>();
+}

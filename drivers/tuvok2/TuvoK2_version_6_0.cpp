@@ -1,0 +1,24 @@
+#include "TuvoK2_version_6_0.h"
+
+#include "TuvoK2_V6.h"
+#include "Version_6.h"
+
+TuvoK2_version_6_0::TuvoK2_version_6_0()
+{
+    initialise();
+}
+
+QSharedPointer<TuvoDevice> TuvoK2_version_6_0::createDevice() const
+{
+    return QSharedPointer<TuvoDevice>(new TuvoK2_V6);
+}
+
+const ProtocolTable& TuvoK2_version_6_0::protocol() const
+{
+    return TuvoK2::protocol();
+}
+
+std::unique_ptr<TuvoVersion> TuvoK2_version_6_0::createVersion() const
+{
+    return std::make_unique<Version_6>();
+}

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "FaultPlan.h"
+#include "Gauge.h"
+#include "PortLink.h"
+#include "PseudoTerminal.h"
+#include "ReplyWriter.h"
+#include "RequestFramer.h"
+
+#include <QObject>
+
+class SimOptions;
+
+// One simulated gauge on its serial line: bytes from the pseudo-terminal
+// are cut into requests, pass the line faults, are answered by the gauge
+// and go back through the reply writer.
+class GaugeService : public QObject {
+    Q_OBJECT
+
+public:
+    explicit GaugeService(const SimOptions& options, QObject* parent = nullptr);
+
+    bool start(QString* error);
+    void unplug();
+
+signals:
+    // The gauge is gone: unplugged by a fault or its line failed.
+    void finished(int exitCode);
+
+private:
+    void onReceived(const QByteArray& bytes);
+    void serve(const QByteArray& request);
+    void onReplyWriterIdle();
+
+    const SimOptions& m_options;
+    PseudoTerminal m_terminal;
+    PortLink m_link;
+    Gauge m_gauge;
+    RequestFramer m_framer;
+    FaultPlan m_faults;
+    ReplyWriter m_writer;
+    bool m_unplugPending = false;
+    bool m_unplugged = false;
+};

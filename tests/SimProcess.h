@@ -1,0 +1,81 @@
+#pragma once
+
+// A simulated gauge as a child process on a test's private ports folder, with
+// the requests it saw read back from its verbose log.
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStringList>
+
+#include <memory>
+
+class SimProcess
+{
+public:
+    ~SimProcess() { stop(); }
+
+    // Starts `vandrel-gauge-sim --model <model> --port <name> --verbose <extra>`
+    // and waits until its link is in the folder.
+    static std::unique_ptr<SimProcess> start(const QString& portsDir, const QString& model, const QString& name,
+                                             const QStringList& extra = {})
+    {
+        auto sim = std::unique_ptr<SimProcess>(new SimProcess);
+        sim->m_link = QDir(portsDir).filePath(name);
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("VANDREL_PORTS_DIR"), portsDir);
+        sim->m_process.setProcessEnvironment(env);
+        sim->m_process.setProcessChannelMode(QProcess::MergedChannels);
+        sim->m_process.start(QStringLiteral(SIM_PATH),
+                             QStringList{QStringLiteral("--model"), model, QStringLiteral("--port"), name,
+                                         QStringLiteral("--verbose")}
+                                 + extra);
+        QElapsedTimer waited;
+        waited.start();
+        while (!QFileInfo(sim->m_link).isSymLink() && waited.elapsed() < 20000) {
+            if (sim->m_process.waitForFinished(20))
+                return nullptr;
+        }
+        return QFileInfo(sim->m_link).isSymLink() ? std::move(sim) : nullptr;
+    }
+
+    QString link() const { return m_link; }
+    bool running() const { return m_process.state() != QProcess::NotRunning; }
+
+    // Command codes of the requests received so far, in order.
+    QList<int> requests()
+    {
+        m_log += m_process.readAll();
+        static const QRegularExpression rx(QStringLiteral(" rx #\\d+ ([0-9a-f]{2})"));
+        QList<int> codes;
+        auto it = rx.globalMatch(QString::fromUtf8(m_log));
+        while (it.hasNext())
+            codes << it.next().captured(1).toInt(nullptr, 16);
+        return codes;
+    }
+
+    QByteArray log()
+    {
+        m_log += m_process.readAll();
+        return m_log;
+    }
+
+    void stop()
+    {
+        if (m_process.state() == QProcess::NotRunning)
+            return;
+        m_process.terminate();
+        if (!m_process.waitForFinished(5000))
+            m_process.kill();
+        m_process.waitForFinished(5000);
+    }
+
+private:
+    SimProcess() = default;
+
+    QProcess m_process;
+    QString m_link;
+    QByteArray m_log;
+};

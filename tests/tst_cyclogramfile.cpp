@@ -1,0 +1,134 @@
+#include "CyclogramFile.h"
+
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+// "duration/sampling/interval/continuous" per step, the way the table reads.
+QStringList describe(const Cyclogramma& cyclogram)
+{
+    QStringList steps;
+    for (int i = 0; i < cyclogram.size(); ++i) {
+        const CycloStep& step = cyclogram.at(i);
+        steps << QStringLiteral("%1/%2/%3/%4")
+                     .arg(step.interval.value())
+                     .arg(step.params.value(ParamOnOff).value())
+                     .arg(step.params.value(ParamInterval).value())
+                     .arg(step.params.value(ParamContinuous).value());
+    }
+    return steps;
+}
+
+QString lines(int count, const QString& line)
+{
+    QStringList all;
+    for (int i = 0; i < count; ++i)
+        all << line;
+    return all.join(QLatin1Char('\n'));
+}
+
+} // namespace
+
+class TestCyclogramFile : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void goodPrograms_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QStringList>("steps");
+
+        QTest::newRow("seconds") << "3600 on 10 off" << QStringList{"3600/1/10/0"};
+        QTest::newRow("hours and minutes") << "2h30m on 60 off" << QStringList{"9000/1/60/0"};
+        QTest::newRow("every part") << "1d2h3m4s on 1 off" << QStringList{"93784/1/1/0"};
+        QTest::newRow("upper-case units and switches") << "1H ON 5 Off" << QStringList{"3600/1/5/0"};
+        QTest::newRow("continuous") << "10m on 2 on\n10m on 30 on" << QStringList{"600/1/2/1", "600/1/30/1"};
+        QTest::newRow("sampling off gets interval 1") << "1h off 600 off" << QStringList{"3600/0/1/0"};
+        QTest::newRow("sampling off, short") << "1d off" << QStringList{"86400/0/1/0"};
+        QTest::newRow("comments, blank lines, CR LF")
+            << "# well test\r\n\r\n  60 on 1 off   # warm-up\r\n\t# pause\r\n2h off\r\n"
+            << QStringList{"60/1/1/0", "7200/0/1/0"};
+        QTest::newRow("largest duration") << "4294967295 on 86400 off" << QStringList{"4294967295/1/86400/0"};
+        QTest::newRow("sixteen steps") << lines(16, QStringLiteral("1m on 1 off")) << lines(16, "60/1/1/0").split('\n');
+    }
+
+    void goodPrograms()
+    {
+        QFETCH(QString, text);
+        QFETCH(QStringList, steps);
+
+        CyclogramFile file;
+        QVERIFY2(file.parse(text), qPrintable(file.errorString()));
+        QCOMPARE(describe(file.cyclogram()), steps);
+        QVERIFY(file.errorString().isEmpty());
+    }
+
+    void badPrograms_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("line");
+        QTest::addColumn<QString>("reason");
+
+        QTest::newRow("nothing but comments") << "# empty\n\n" << 0 << "the program has no step";
+        QTest::newRow("word as duration") << "60 on 1 off\nsoon on 1 off" << 2 << "duration \"soon\"";
+        QTest::newRow("parts out of order") << "30m2h on 1 off" << 1 << "duration \"30m2h\"";
+        QTest::newRow("number without unit") << "1h30 on 1 off" << 1 << "duration \"1h30\"";
+        QTest::newRow("negative duration") << "-60 on 1 off" << 1 << "duration \"-60\"";
+        QTest::newRow("zero duration") << "# first\n0 on 1 off" << 2 << "must not be zero";
+        QTest::newRow("zero in parts") << "0h0m on 1 off" << 1 << "must not be zero";
+        QTest::newRow("too long") << "4294967296 on 1 off" << 1 << "too long";
+        QTest::newRow("too long in parts") << "49711d on 1 off" << 1 << "too long";
+        QTest::newRow("sampling missing") << "60" << 1 << "sampling on or off is missing";
+        QTest::newRow("bad sampling") << "60 yes 1 off" << 1 << "sampling is \"yes\"";
+        QTest::newRow("sampling on, short") << "60 on" << 1 << "expected 4 fields";
+        QTest::newRow("extra field") << "60 on 1 off 5" << 1 << "expected 4 fields";
+        QTest::newRow("interval zero") << "\n\n60 on 0 off" << 3 << "interval \"0\"";
+        QTest::newRow("interval too large") << "60 on 86401 off" << 1 << "interval \"86401\"";
+        QTest::newRow("interval not a number") << "60 on 1s off" << 1 << "interval \"1s\"";
+        QTest::newRow("bad continuous") << "60 on 1 maybe" << 1 << "continuous is \"maybe\"";
+        QTest::newRow("continuous without sampling") << "60 off 5 on" << 1 << "needs sampling on";
+        QTest::newRow("continuous interval too short") << "60 on 1 on" << 1 << "from 2 to 30 seconds";
+        QTest::newRow("continuous interval too long") << "60 on 31 on" << 1 << "from 2 to 30 seconds";
+        QTest::newRow("seventeen steps") << "# header\n" + lines(17, QStringLiteral("1m on 1 off")) << 18
+                                         << "at most 16 steps";
+    }
+
+    void badPrograms()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, line);
+        QFETCH(QString, reason);
+
+        CyclogramFile file;
+        QVERIFY(!file.parse(text));
+        QCOMPARE(file.errorLine(), line);
+        const QString error = file.errorString();
+        QVERIFY2(error.contains(reason), qPrintable(error));
+        QCOMPARE(error.startsWith(QStringLiteral("line %1: ").arg(line)), line > 0);
+        QVERIFY(file.cyclogram().isEmpty());
+    }
+
+    void loadsFromFile()
+    {
+        QTemporaryDir folder;
+        const QString path = folder.filePath(QStringLiteral("well.txt"));
+        QFile out(path);
+        QVERIFY(out.open(QIODevice::WriteOnly));
+        out.write("# two steps\n2h30m on 10 off\n1d off\n");
+        out.close();
+
+        CyclogramFile file;
+        QVERIFY2(file.load(path), qPrintable(file.errorString()));
+        QCOMPARE(describe(file.cyclogram()), QStringList({"9000/1/10/0", "86400/0/1/0"}));
+
+        QVERIFY(!file.load(folder.filePath(QStringLiteral("missing.txt"))));
+        QCOMPARE(file.errorLine(), 0);
+        QVERIFY(file.errorString().startsWith(QStringLiteral("cannot be read")));
+        QVERIFY(file.cyclogram().isEmpty());
+    }
+};
+
+QTEST_GUILESS_MAIN(TestCyclogramFile)
+#include "tst_cyclogramfile.moc"

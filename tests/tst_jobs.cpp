@@ -1,0 +1,693 @@
+#include "AppContext.h"
+#include "DeviceJobManager.h"
+#include "IDevice.h"
+#include "IToolManager.h"
+#include "InterfaceText.h"
+
+#include <QDateTime>
+#include <QPointer>
+#include <QSignalSpy>
+#include <QTimer>
+#include <QtTest>
+
+#include <functional>
+#include <memory>
+
+namespace {
+
+QStringList logLines;
+
+void collect(QtMsgType, const QMessageLogContext&, const QString& message)
+{
+    logLines << message;
+}
+
+int logCount(const QString& part)
+{
+    int count = 0;
+    for (const QString& line : qAsConst(logLines))
+        count += line.contains(part) ? 1 : 0;
+    return count;
+}
+
+Cyclogramma program(int steps = 1, quint32 duration = 3600)
+{
+    Cyclogramma cyclogram;
+    for (int i = 0; i < steps; ++i) {
+        CycloStep step;
+        step.interval.setValue(duration);
+        ParamValue onOff(ParamOnOff);
+        onOff.setValue(1);
+        ParamValue interval(ParamInterval);
+        interval.setValue(10);
+        step.setParam(onOff);
+        step.setParam(interval);
+        step.setParam(ParamValue(ParamContinuous));
+        cyclogram.append(step);
+    }
+    return cyclogram;
+}
+
+} // namespace
+
+// A gauge that answers as the drivers do: one deviceUpdate per operation from
+// a later event (an erase or dump sends closeProgress right before it). The
+// test scripts how each operation goes by its name.
+class FakeGauge : public IDevice
+{
+    Q_OBJECT
+public:
+    enum Answer {
+        Answers,
+        // Five unanswered requests: timeOut, then deviceUpdate.
+        StopsAnswering,
+        // The port cannot be opened: timeOut inside the call, nothing else.
+        CannotStart,
+        // Nothing at all until the test releases it (or unplugs the gauge).
+        Held,
+    };
+
+    FakeGauge(IDeviceId id, const QString& serial)
+        : m_id(id)
+        , m_serial(serial)
+        , m_port(QStringLiteral("/dev/fake") + serial)
+    {
+    }
+
+    double powerConsumption(const Cyclogramma&) const override { return 1.0; }
+    int flashUsage(const Cyclogramma&) const override { return flash; }
+    int maxCycloSteps() const override { return 16; }
+    void writeCyclogramma(const Cyclogramma& cyclogram) override
+    {
+        run(QStringLiteral("writeCyclogramma"), [this, cyclogram] {
+            m_cyclogram = cyclogram;
+            if (badReadbacks > 0) {
+                --badReadbacks;
+                m_cyclogram.step(0).interval.setValue(cyclogram.at(0).interval.value() + 1);
+            }
+        });
+    }
+    void readStatus() override
+    {
+        run(QStringLiteral("readStatus"), [] {});
+    }
+    void readData(const QString& folder) override
+    {
+        m_lastFileName.clear();
+        run(QStringLiteral("readData"), [this, folder] { writeFile(folder, QStringLiteral("kdt")); });
+    }
+    void startWork() override
+    {
+        run(QStringLiteral("startWork"), [this] { recording = startsRecording; });
+    }
+    void stopWork() override
+    {
+        run(QStringLiteral("stopWork"), [this] { recording = keepsRecording; });
+    }
+    void eraseMemory() override
+    {
+        run(QStringLiteral("eraseMemory"), [] {}, true);
+    }
+    void syncTime() override
+    {
+        run(QStringLiteral("syncTime"), [this] {
+            m_rtcTime = QDateTime::currentSecsSinceEpoch() + (clockOffsets.isEmpty() ? 0 : clockOffsets.takeFirst());
+        });
+    }
+    void readDump(const QString& folder) override
+    {
+        m_lastFileName.clear();
+        run(QStringLiteral("readDump"), [this, folder] { writeFile(folder, QStringLiteral("bin")); }, true);
+    }
+    void fixStopTime() override
+    {
+        calls << QStringLiteral("fixStopTime");
+        IDevice::fixStopTime();
+    }
+    void setId(IDeviceId id) override { m_id = id; }
+    QString interfaceName() const override { return m_port; }
+    void interfaceRemoved() override { m_id = -1; }
+    int workState() const override { return recording ? 1 : 0; }
+    Cyclogramma cyclogramma() const override { return m_cyclogram; }
+    Descriptor descriptor() const override
+    {
+        Descriptor info;
+        info.name = QStringLiteral("Tuvo-K1");
+        info.serial = m_serial;
+        return info;
+    }
+    QString fileSuffix() const override { return QStringLiteral("kdt"); }
+    void find(const QString&) override {}
+
+    QString label() const { return QStringLiteral("Tuvo-K1 %1 (%2)").arg(m_serial, m_port); }
+    int count(const QString& operation) const { return calls.count(operation); }
+
+    // Answers what was held back, as the gauge would have.
+    void release()
+    {
+        const auto pending = m_pending;
+        m_pending = nullptr;
+        if (pending)
+            pending();
+    }
+
+    QStringList calls;
+    QMap<QString, Answer> answers;
+    bool recording = false;
+    bool keepsRecording = false;
+    bool startsRecording = true;
+    int badReadbacks = 0;
+    QList<qint64> clockOffsets;
+    int flash = 10;
+    // What a read or dump finds: a file is written unless nothing is
+    // recorded or fileError says why it could not be.
+    bool recorded = true;
+    QString fileError;
+    // Reported during a read, in percent; none when negative.
+    int readProgress = -1;
+
+private:
+    void run(const QString& operation, const std::function<void()>& effect, bool closes = false)
+    {
+        calls << operation;
+        const Answer answer = answers.value(operation, Answers);
+        if (answer == CannotStart) {
+            emit timeOut(m_port);
+            return;
+        }
+        const auto reply = [this, answer, effect, closes] {
+            if (answer == StopsAnswering) {
+                emit timeOut(m_port);
+                emit deviceUpdate(m_id);
+                return;
+            }
+            effect();
+            if (closes)
+                emit closeProgress(m_id);
+            emit deviceUpdate(m_id);
+        };
+        if (answer == Held) {
+            m_pending = reply;
+            return;
+        }
+        QTimer::singleShot(0, this, reply);
+    }
+
+    void writeFile(const QString& folder, const QString& suffix)
+    {
+        setProperty("lastError", QString());
+        if (readProgress >= 0)
+            emit valueProgress(m_id, static_cast<uint32_t>(readProgress));
+        if (!fileError.isEmpty())
+            setProperty("lastError", fileError);
+        else if (recorded)
+            m_lastFileName = folder + QStringLiteral("/") + m_serial + QStringLiteral(".") + suffix;
+    }
+
+    IDeviceId m_id;
+    QString m_serial;
+    QString m_port;
+    Cyclogramma m_cyclogram;
+    std::function<void()> m_pending;
+};
+
+// The registry of gauges as the jobs see it: relays deviceUpdate and reports
+// a removal the way the tool manager does (registry first, then the signal).
+class FakeTools : public IToolManager
+{
+    Q_OBJECT
+public:
+    IDevice* get(IDeviceId id) override { return m_gauges.value(id); }
+    IDevice* get(IDeviceId id) const override { return m_gauges.value(id); }
+    bool contains(IDeviceId id) const override { return m_gauges.contains(id); }
+    QList<IDeviceId> devices() const override { return m_gauges.keys(); }
+    int count() const override { return m_gauges.size(); }
+    QStringList suffixes() const override { return {}; }
+    QSharedPointer<IDataLog> logOpen(const QString&) override { return {}; }
+    void setLanguage(const QString&) override {}
+    QString driverName(IDeviceId) const override { return {}; }
+    QList<CycloColumn> CycloHeader(IDeviceId) const override { return {}; }
+    QMap<int, ParamRule> invariantCycloStep(IDeviceId, const CycloStep&) const override { return {}; }
+    void refresh() override {}
+
+    FakeGauge* add(const QString& serial)
+    {
+        const IDeviceId id = m_nextId++;
+        auto* gauge = new FakeGauge(id, serial);
+        m_owned.emplace_back(gauge);
+        m_gauges.insert(id, gauge);
+        connect(gauge, &IDevice::deviceUpdate, this, &IToolManager::deviceUpdate);
+        return gauge;
+    }
+
+    void unplug(IDeviceId id)
+    {
+        FakeGauge* gauge = m_gauges.take(id);
+        disconnect(gauge, &IDevice::deviceUpdate, this, &IToolManager::deviceUpdate);
+        gauge->interfaceRemoved();
+        emit deviceRemove(id);
+    }
+
+private:
+    QMap<IDeviceId, FakeGauge*> m_gauges;
+    std::vector<std::unique_ptr<FakeGauge>> m_owned;
+    IDeviceId m_nextId = 0;
+};
+
+// Two gauges, 0 and 1, a job manager over them and spies on its signals.
+struct Bench
+{
+    FakeTools tools;
+    DeviceJobManager jobs;
+    FakeGauge* first = nullptr;
+    FakeGauge* second = nullptr;
+    QSignalSpy finished{&jobs, &IJobManager::jobFinished};
+    QSignalSpy closed{&jobs, &IJobManager::closeProgress};
+    QSignalSpy progress{&jobs, &IJobManager::valueProgress};
+    QSignalSpy titles{&jobs, &IJobManager::titleProgress};
+
+    Bench()
+    {
+        appContext.setToolManager(&tools);
+        first = tools.add(QStringLiteral("0001"));
+        second = tools.add(QStringLiteral("0002"));
+    }
+    ~Bench() { appContext.setToolManager(nullptr); }
+
+    IJobManager::Cyclograms programs(const Cyclogramma& cyclogram, const QList<IDeviceId>& ids) const
+    {
+        IJobManager::Cyclograms map;
+        for (IDeviceId id : ids)
+            map.insert(id, QSharedPointer<Cyclogramma>::create(cyclogram));
+        return map;
+    }
+
+    // Waits for the end of the job, then a little longer so that a second
+    // end would show.
+    bool waitForEnd()
+    {
+        const bool ended = QTest::qWaitFor([this] { return !finished.isEmpty(); }, 5000);
+        QTest::qWait(30);
+        return ended;
+    }
+
+    JobReport report() const { return finished.isEmpty() ? JobReport() : finished.last().at(0).value<JobReport>(); }
+};
+
+class TestJobs : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init()
+    {
+        logLines.clear();
+        qInstallMessageHandler(collect);
+    }
+
+    void cleanup() { qInstallMessageHandler(nullptr); }
+
+    void readStopsTheRecordingGaugeFirst()
+    {
+        Bench bench;
+        bench.first->recording = true;
+        bench.jobs.readData({0, 1}, QStringLiteral("/data"));
+        QVERIFY(bench.waitForEnd());
+
+        QCOMPARE(bench.first->calls, QStringList({"readStatus", "fixStopTime", "stopWork", "readStatus", "readData"}));
+        QCOMPARE(bench.second->calls, QStringList({"readStatus", "fixStopTime", "readStatus", "readData"}));
+        QCOMPARE(bench.titles.first().at(0).toString(), InterfaceText::ReadData);
+        QCOMPARE(bench.finished.count(), 1);
+        QCOMPARE(bench.closed.count(), 1);
+        const JobReport report = bench.report();
+        QCOMPARE(report.job, JobReport::Read);
+        QVERIFY(report.succeeded());
+        QCOMPARE(report.files(), QStringList({"/data/0001.kdt", "/data/0002.kdt"}));
+        QVERIFY(!bench.jobs.currentJob());
+        QCOMPARE(logCount(QStringLiteral(" stop devices")), 1);
+    }
+
+    void readReportsEachGauge_data()
+    {
+        QTest::addColumn<bool>("recorded");
+        QTest::addColumn<QString>("fileError");
+        QTest::addColumn<bool>("keepsRecording");
+        QTest::addColumn<int>("outcome");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("succeeded");
+
+        QTest::newRow("nothing recorded") << false << QString() << false << int(GaugeResult::Empty)
+                                          << InterfaceText::ToolIsEmpty << true;
+        QTest::newRow("file not written") << true << "/data/0002.kdt: Permission denied" << false
+                                          << int(GaugeResult::FileNotWritten)
+                                          << "File not written: /data/0002.kdt: Permission denied" << false;
+        QTest::newRow("does not stop") << true << QString() << true << int(GaugeResult::NotStopped)
+                                       << "The tool does not stop recording" << false;
+    }
+
+    void readReportsEachGauge()
+    {
+        QFETCH(bool, recorded);
+        QFETCH(QString, fileError);
+        QFETCH(bool, keepsRecording);
+        QFETCH(int, outcome);
+        QFETCH(QString, text);
+        QFETCH(bool, succeeded);
+
+        Bench bench;
+        bench.second->recorded = recorded;
+        bench.second->fileError = fileError;
+        bench.second->recording = keepsRecording;
+        bench.second->keepsRecording = keepsRecording;
+        bench.jobs.readData({0, 1}, QStringLiteral("/data"));
+        QVERIFY(bench.waitForEnd());
+
+        const JobReport report = bench.report();
+        QCOMPARE(report.succeeded(), succeeded);
+        const GaugeResult second = report.result(1);
+        QCOMPARE(int(second.outcome), outcome);
+        QCOMPARE(second.text, text);
+        QCOMPARE(second.gauge, bench.second->label());
+        if (keepsRecording) {
+            QCOMPARE(bench.second->count(QStringLiteral("stopWork")), IJobState::MaxAttempts);
+            QCOMPARE(bench.first->count(QStringLiteral("readData")), 0);
+            QCOMPARE(int(report.result(0).outcome), int(GaugeResult::NotDone));
+        } else {
+            QCOMPARE(report.result(0).fileName, QStringLiteral("/data/0001.kdt"));
+        }
+    }
+
+    void startJob_data()
+    {
+        QTest::addColumn<int>("badReadbacks");
+        QTest::addColumn<QList<qint64>>("clockOffsets");
+        QTest::addColumn<bool>("recording");
+        QTest::addColumn<bool>("startsRecording");
+        QTest::addColumn<QStringList>("calls");
+        QTest::addColumn<int>("outcome");
+        QTest::addColumn<QString>("text");
+
+        const QStringList once{"readStatus", "eraseMemory", "writeCyclogramma", "syncTime", "startWork"};
+        QTest::newRow("verified at once") << 0 << QList<qint64>() << false << true << once << int(GaugeResult::Done)
+                                          << "Done";
+        QTest::newRow("cyclogram differs once")
+            << 1 << QList<qint64>() << false << true
+            << QStringList{"readStatus", "eraseMemory", "writeCyclogramma", "writeCyclogramma", "syncTime", "startWork"}
+            << int(GaugeResult::Done) << "Done";
+        QTest::newRow("cyclogram never verifies")
+            << 5 << QList<qint64>() << false << true
+            << QStringList{"readStatus", "eraseMemory", "writeCyclogramma", "writeCyclogramma", "writeCyclogramma"}
+            << int(GaugeResult::CyclogramNotVerified) << InterfaceText::CycloWriteError;
+        QTest::newRow("clock 5 s ahead is accepted")
+            << 0 << QList<qint64>{5} << false << true << once << int(GaugeResult::Done) << "Done";
+        QTest::newRow("clock 6 s behind is written again")
+            << 0 << QList<qint64>{-6, 0} << false << true
+            << QStringList{"readStatus", "eraseMemory", "writeCyclogramma", "syncTime", "syncTime", "startWork"}
+            << int(GaugeResult::Done) << "Done";
+        QTest::newRow("clock refused three times")
+            << 0 << QList<qint64>{-100, -100, -100} << false << true
+            << QStringList{"readStatus", "eraseMemory", "writeCyclogramma", "syncTime", "syncTime", "syncTime"}
+            << int(GaugeResult::ClockNotVerified) << InterfaceText::TimeSinchronizeError;
+        QTest::newRow("does not record after the start")
+            << 0 << QList<qint64>() << false << false << once << int(GaugeResult::NotStarted)
+            << InterfaceText::ToolHasNotBeenProgrammed;
+        QTest::newRow("recording gauge is refused") << 0 << QList<qint64>() << true << true
+                                                    << QStringList{"readStatus"} << int(GaugeResult::Recording)
+                                                    << InterfaceText::ToolIsWork;
+    }
+
+    void startJob()
+    {
+        QFETCH(int, badReadbacks);
+        QFETCH(QList<qint64>, clockOffsets);
+        QFETCH(bool, recording);
+        QFETCH(bool, startsRecording);
+        QFETCH(QStringList, calls);
+        QFETCH(int, outcome);
+        QFETCH(QString, text);
+
+        Bench bench;
+        FakeGauge* gauge = bench.first;
+        gauge->badReadbacks = badReadbacks;
+        gauge->clockOffsets = clockOffsets;
+        gauge->recording = recording;
+        gauge->startsRecording = startsRecording;
+        bench.jobs.startWork(bench.programs(program(), {0}));
+        QVERIFY(bench.waitForEnd());
+
+        QCOMPARE(gauge->calls, calls);
+        QCOMPARE(bench.finished.count(), 1);
+        QCOMPARE(bench.closed.count(), 1);
+        const GaugeResult result = bench.report().result(0);
+        QCOMPARE(int(result.outcome), outcome);
+        QCOMPARE(result.text, text);
+        QCOMPARE(result.gauge, gauge->label());
+        QCOMPARE(bench.report().succeeded(), outcome == GaugeResult::Done);
+        QCOMPARE(logCount(QStringLiteral(" cyclogramma is not equal")), qMin(badReadbacks, IJobState::MaxAttempts));
+    }
+
+    void startWithOneRecordingGaugeTouchesNeither()
+    {
+        Bench bench;
+        bench.second->recording = true;
+        bench.jobs.startWork(bench.programs(program(), {0, 1}));
+        QVERIFY(bench.waitForEnd());
+
+        QCOMPARE(bench.first->calls, QStringList({"readStatus"}));
+        QCOMPARE(bench.second->calls, QStringList({"readStatus"}));
+        const JobReport report = bench.report();
+        QCOMPARE(int(report.result(0).outcome), int(GaugeResult::NotDone));
+        QCOMPARE(int(report.result(1).outcome), int(GaugeResult::Recording));
+        QCOMPARE(logCount(QStringLiteral(" devices is work")), 1);
+    }
+
+    void programsAreCheckedBeforeAnythingIsErased_data()
+    {
+        QTest::addColumn<int>("steps");
+        QTest::addColumn<quint32>("duration");
+        QTest::addColumn<int>("flash");
+        QTest::addColumn<QString>("text");
+
+        QTest::newRow("empty program") << 0 << 60u << 10 << InterfaceText::CycloTableNotFilled;
+        QTest::newRow("step without duration") << 2 << 0u << 10 << InterfaceText::DurationShouldNotBeZero;
+        QTest::newRow("memory full") << 1 << 60u << 100 << InterfaceText::CycloTableNotFilled;
+        QTest::newRow("more steps than the gauge takes") << 17 << 60u << 10 << InterfaceText::CycloTableNotFilled;
+    }
+
+    void programsAreCheckedBeforeAnythingIsErased()
+    {
+        QFETCH(int, steps);
+        QFETCH(quint32, duration);
+        QFETCH(int, flash);
+        QFETCH(QString, text);
+
+        Bench bench;
+        bench.second->flash = flash;
+        IJobManager::Cyclograms programs = bench.programs(program(), {0});
+        programs.insert(1, QSharedPointer<Cyclogramma>::create(program(steps, duration)));
+        bench.jobs.startWork(programs);
+        QVERIFY(bench.waitForEnd());
+
+        QVERIFY(bench.first->calls.isEmpty());
+        QVERIFY(bench.second->calls.isEmpty());
+        const JobReport report = bench.report();
+        QCOMPARE(int(report.result(1).outcome), int(GaugeResult::ProgramRejected));
+        QCOMPARE(report.result(1).text, text);
+        QCOMPARE(int(report.result(0).outcome), int(GaugeResult::NotDone));
+        QCOMPARE(bench.closed.count(), 1);
+    }
+
+    void silentGaugeIsNamedAndEndsTheJob_data()
+    {
+        QTest::addColumn<QString>("job");
+        QTest::addColumn<QString>("operation");
+        QTest::addColumn<bool>("recording");
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<QString>("secondStopsAfter");
+
+        const int silent = FakeGauge::StopsAnswering;
+        const int closed = FakeGauge::CannotStart;
+        QTest::newRow("start: status") << "start" << "readStatus" << false << silent << "readStatus";
+        QTest::newRow("start: erase") << "start" << "eraseMemory" << false << silent << "eraseMemory";
+        QTest::newRow("start: cyclogram") << "start" << "writeCyclogramma" << false << silent << "writeCyclogramma";
+        QTest::newRow("start: clock") << "start" << "syncTime" << false << silent << "syncTime";
+        QTest::newRow("start: start") << "start" << "startWork" << false << silent << "startWork";
+        QTest::newRow("read: status") << "read" << "readStatus" << false << silent << "readStatus";
+        QTest::newRow("read: stop") << "read" << "stopWork" << true << silent << "fixStopTime";
+        QTest::newRow("read: data") << "read" << "readData" << false << silent << "readData";
+        QTest::newRow("erase: erase") << "erase" << "eraseMemory" << false << silent << "eraseMemory";
+        QTest::newRow("dump: dump") << "dump" << "readDump" << false << silent << "readDump";
+        // The port of the first gauge cannot be opened: the second is not asked.
+        QTest::newRow("read: port closed") << "read" << "readStatus" << false << closed << "";
+        QTest::newRow("start: port closed at erase") << "start" << "eraseMemory" << false << closed << "readStatus";
+    }
+
+    void silentGaugeIsNamedAndEndsTheJob()
+    {
+        QFETCH(QString, job);
+        QFETCH(QString, operation);
+        QFETCH(bool, recording);
+        QFETCH(int, answer);
+        QFETCH(QString, secondStopsAfter);
+
+        Bench bench;
+        bench.first->answers.insert(operation, FakeGauge::Answer(answer));
+        bench.first->recording = recording;
+        if (job == QLatin1String("start"))
+            bench.jobs.startWork(bench.programs(program(), {0, 1}));
+        else if (job == QLatin1String("read"))
+            bench.jobs.readData({0, 1}, QStringLiteral("/data"));
+        else if (job == QLatin1String("erase"))
+            bench.jobs.eraseMemory({0, 1});
+        else
+            bench.jobs.dumpMemory({0, 1}, QStringLiteral("/data"));
+        QVERIFY(bench.waitForEnd());
+
+        QCOMPARE(bench.finished.count(), 1);
+        QCOMPARE(bench.closed.count(), 1);
+        QCOMPARE(bench.first->calls.last(), operation);
+        QCOMPARE(bench.second->calls.isEmpty() ? QString() : bench.second->calls.last(), secondStopsAfter);
+        const JobReport report = bench.report();
+        QVERIFY(!report.succeeded());
+        const GaugeResult failed = report.result(0);
+        QCOMPARE(int(failed.outcome), int(GaugeResult::NoAnswer));
+        QCOMPARE(failed.toString(), bench.first->label() + QStringLiteral(": No answer"));
+        QCOMPARE(report.failures().first().deviceId, 0);
+    }
+
+    void lastStepSettlesTheGaugesThatAnswered()
+    {
+        Bench bench;
+        bench.second->answers.insert(QStringLiteral("readData"), FakeGauge::StopsAnswering);
+        bench.jobs.readData({0, 1}, QStringLiteral("/data"));
+        QVERIFY(bench.waitForEnd());
+
+        const JobReport report = bench.report();
+        QCOMPARE(int(report.result(0).outcome), int(GaugeResult::Done));
+        QCOMPARE(report.files(), QStringList({"/data/0001.kdt"}));
+        QCOMPARE(int(report.result(1).outcome), int(GaugeResult::NoAnswer));
+    }
+
+    void progressOfTwoGaugesWithOneSilent()
+    {
+        Bench bench;
+        bench.first->readProgress = 40;
+        bench.jobs.readData({0, 1}, QStringLiteral("/data"));
+        QVERIFY(bench.waitForEnd());
+
+        QCOMPARE(bench.progress.count(), 1);
+        QCOMPARE(bench.progress.first().at(0).value<uint32_t>(), 70u);
+    }
+
+    void unpluggedGaugeIsNotWaitedFor_data()
+    {
+        QTest::addColumn<QString>("heldOperation");
+        QTest::addColumn<QStringList>("firstCalls");
+
+        QTest::newRow("during the status read") << "readStatus" << QStringList{"readStatus", "readData"};
+        QTest::newRow("during the read") << "readData" << QStringList{"readStatus", "readData"};
+    }
+
+    void unpluggedGaugeIsNotWaitedFor()
+    {
+        QFETCH(QString, heldOperation);
+        QFETCH(QStringList, firstCalls);
+
+        Bench bench;
+        bench.second->answers.insert(heldOperation, FakeGauge::Held);
+        bench.jobs.readData({0, 1}, QStringLiteral("/data"));
+        QVERIFY(QTest::qWaitFor([&] { return bench.second->count(heldOperation) == 1; }, 5000));
+        QTest::qWait(30);
+        QVERIFY(bench.finished.isEmpty());
+
+        bench.tools.unplug(1);
+        QVERIFY(bench.waitForEnd());
+        QCOMPARE(bench.first->calls, firstCalls);
+        const JobReport report = bench.report();
+        QCOMPARE(report.files(), QStringList({"/data/0001.kdt"}));
+        QCOMPARE(int(report.result(1).outcome), int(GaugeResult::Gone));
+        QCOMPARE(report.result(1).gauge, bench.second->label());
+        QVERIFY(!report.succeeded());
+        QCOMPARE(bench.closed.count(), 1);
+    }
+
+    void jobWhoseGaugesAreAllGoneEnds()
+    {
+        Bench bench;
+        bench.first->answers.insert(QStringLiteral("eraseMemory"), FakeGauge::Held);
+        bench.second->answers.insert(QStringLiteral("eraseMemory"), FakeGauge::Held);
+        bench.jobs.eraseMemory({0, 1});
+        QVERIFY(QTest::qWaitFor([&] { return bench.second->count(QStringLiteral("eraseMemory")) == 1; }, 5000));
+
+        bench.tools.unplug(0);
+        bench.tools.unplug(1);
+        QVERIFY(bench.waitForEnd());
+        QCOMPARE(bench.closed.count(), 1);
+        const JobReport report = bench.report();
+        QCOMPARE(int(report.result(0).outcome), int(GaugeResult::Gone));
+        QCOMPARE(int(report.result(1).outcome), int(GaugeResult::Gone));
+    }
+
+    void unknownGaugeEndsTheJobAtOnce()
+    {
+        Bench bench;
+        bench.jobs.eraseMemory({7});
+        QVERIFY(bench.waitForEnd());
+        QCOMPARE(int(bench.report().result(7).outcome), int(GaugeResult::Gone));
+        QVERIFY(!bench.report().succeeded());
+    }
+
+    // The erase answers with closeProgress and deviceUpdate; the second must
+    // not count as the answer to the cyclogram write that follows.
+    void lateSecondAnswerIsIgnored()
+    {
+        Bench bench;
+        FakeGauge* gauge = bench.first;
+        gauge->answers.insert(QStringLiteral("writeCyclogramma"), FakeGauge::Held);
+        bench.jobs.startWork(bench.programs(program(), {0}));
+        QVERIFY(QTest::qWaitFor([&] { return gauge->count(QStringLiteral("writeCyclogramma")) == 1; }, 5000));
+        QTest::qWait(30);
+        QCOMPARE(gauge->calls, QStringList({"readStatus", "eraseMemory", "writeCyclogramma"}));
+
+        gauge->answers.remove(QStringLiteral("writeCyclogramma"));
+        gauge->release();
+        QVERIFY(bench.waitForEnd());
+        QCOMPARE(int(bench.report().result(0).outcome), int(GaugeResult::Done));
+        QCOMPARE(gauge->count(QStringLiteral("writeCyclogramma")), 1);
+    }
+
+    void answersAfterTheEndChangeNothing()
+    {
+        Bench bench;
+        bench.jobs.eraseMemory({0});
+        QVERIFY(bench.waitForEnd());
+        QCOMPARE(bench.report().gauges.size(), 1);
+        QVERIFY(bench.report().succeeded());
+
+        emit bench.first->closeProgress(0);
+        emit bench.first->deviceUpdate(0);
+        emit bench.first->timeOut(bench.first->interfaceName());
+        QTest::qWait(30);
+        QCOMPARE(bench.finished.count(), 1);
+        QCOMPARE(bench.closed.count(), 1);
+    }
+
+    void readWithoutFolderStartsNothingUntilReplaced()
+    {
+        Bench bench;
+        bench.jobs.readData({0}, QString());
+        QTest::qWait(30);
+        QVERIFY(bench.first->calls.isEmpty());
+        QVERIFY(bench.finished.isEmpty());
+        QVERIFY(bench.jobs.currentJob());
+
+        bench.jobs.dumpMemory({0}, QStringLiteral("/data"));
+        QVERIFY(bench.waitForEnd());
+        QCOMPARE(bench.report().job, JobReport::Dump);
+        QCOMPARE(bench.report().files(), QStringList({"/data/0001.bin"}));
+        QCOMPARE(bench.titles.last().at(0).toString(), InterfaceText::ReadDumpOfMemory);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestJobs)
+#include "tst_jobs.moc"

@@ -1,0 +1,687 @@
+#include "CombinedPlot.h"
+#include "CursorText.h"
+#include "DataLog.h"
+#include "EnvelopeSeriesData.h"
+#include "LogText.h"
+#include "MeasurementText.h"
+#include "PlotImageWriter.h"
+#include "Zoomer.h"
+
+#include <qwt_legend.h>
+#include <qwt_legend_label.h>
+#include <qwt_plot_canvas.h>
+#include <qwt_plot_curve.h>
+#include <qwt_scale_draw.h>
+#include <qwt_text.h>
+
+#include <QImage>
+#include <QTemporaryDir>
+#include <QTranslator>
+#include <QXmlStreamReader>
+#include <QtTest>
+
+#include <cmath>
+#include <functional>
+
+namespace {
+
+constexpr double Start = 1700000000.0;
+
+using Series = std::function<double(int)>;
+
+LogChannel* channel(const QString& name, const QString& unit, int samples, const Series& value, bool visible = false)
+{
+    auto* c = new LogChannel(name, unit);
+    c->values.reserve(samples);
+    for (int i = 0; i < samples; ++i)
+        c->append(value(i));
+    c->visible = visible;
+    return c;
+}
+
+// A log laid out as the drivers make it: raw channels, the step channel, and
+// the two converted channels, which are the only visible ones.
+QSharedPointer<DataLog> gaugeLog(int samples, const Series& temperature, const Series& pressure, const Series& step,
+                                 const QString& pressureUnit = MeasurementText::MegaPascal, double period = 1.0)
+{
+    auto log = QSharedPointer<DataLog>::create(QStringLiteral("Tuvo-K1"));
+    const auto zero = [](int) { return 0.0; };
+    log->addChannel(0, channel(LogText::Time, LogText::Sec, samples, [=](int i) { return Start + i * period; }));
+    log->addChannel(1, channel(MeasurementText::Temperature, LogText::Signal, samples, zero));
+    log->addChannel(2, channel(MeasurementText::Pressure, LogText::Signal, samples, zero));
+    log->addChannel(3, channel(LogText::CycloItem, LogText::Signal, samples, step));
+    log->addChannel(4, channel(MeasurementText::Battary, LogText::Signal, samples, zero));
+    log->addChannel(5, channel(MeasurementText::Temperature, MeasurementText::Celsius, samples, temperature, true));
+    log->addChannel(6, channel(MeasurementText::Pressure, pressureUnit, samples, pressure, true));
+    return log;
+}
+
+double wave(int i)
+{
+    return 40.0 + 20.0 * std::sin(i / 5000.0) + 0.5 * std::sin(i * 0.7);
+}
+
+// A log that is no DataLog: the plot can only read it through the interface.
+class InterfaceOnlyLog : public IDataLog
+{
+public:
+    explicit InterfaceOnlyLog(QSharedPointer<DataLog> log)
+        : m_log(std::move(log))
+    {
+    }
+    int count() const override { return m_log->count(); }
+    int size() const override { return m_log->size(); }
+    double value(int c, int i) const override { return m_log->value(c, i); }
+    double maximum(int c) const override { return m_log->maximum(c); }
+    double minimum(int c) const override { return m_log->minimum(c); }
+    int timeChannel() const override { return m_log->timeChannel(); }
+    bool isVisible(int c) const override { return m_log->isVisible(c); }
+    QString name(int c) const override { return m_log->name(c); }
+    QString unit(int c) const override { return m_log->unit(c); }
+    QString deviceName() const override { return m_log->deviceName(); }
+    int precision(int c) const override { return m_log->precision(c); }
+
+private:
+    QSharedPointer<DataLog> m_log;
+};
+
+const EnvelopeSeriesData* envelope(const QwtPlotCurve* curve)
+{
+    return dynamic_cast<const EnvelopeSeriesData*>(curve->data());
+}
+
+QVector<QPointF> points(const QwtSeriesData<QPointF>& data)
+{
+    QVector<QPointF> result;
+    for (size_t i = 0; i < data.size(); ++i)
+        result.append(data.sample(i));
+    return result;
+}
+
+// The column of x among `columns` equal columns from left, by the same rule
+// as the envelope: x belongs to the last column whose left edge it reaches.
+int columnOf(double x, double left, double width, int columns)
+{
+    int c = std::clamp(int(std::floor((x - left) / width)), 0, columns - 1);
+    while (c + 1 < columns && x >= left + width * (c + 1))
+        ++c;
+    while (c > 0 && x < left + width * c)
+        --c;
+    return c;
+}
+
+QImage grabCanvas(CombinedPlot& plot)
+{
+    return plot.canvas()->grab().toImage();
+}
+
+int pixelsLike(const QImage& image, QRgb colour, int tolerance = 40)
+{
+    int count = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const QRgb p = image.pixel(x, y);
+            count += std::abs(qRed(p) - qRed(colour)) <= tolerance
+                    && std::abs(qGreen(p) - qGreen(colour)) <= tolerance
+                    && std::abs(qBlue(p) - qBlue(colour)) <= tolerance
+                ? 1
+                : 0;
+        }
+    }
+    return count;
+}
+
+// Translates shared texts of the context "QObject" as a language file would.
+class TextTranslator : public QTranslator
+{
+public:
+    explicit TextTranslator(QHash<QString, QString> texts)
+        : m_texts(std::move(texts))
+    {
+    }
+    bool isEmpty() const override { return false; }
+    QString translate(const char* context, const char* source, const char*, int) const override
+    {
+        return qstrcmp(context, "QObject") == 0 ? m_texts.value(QString::fromUtf8(source)) : QString();
+    }
+
+private:
+    QHash<QString, QString> m_texts;
+};
+
+} // namespace
+
+class TestPlot : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void curvesAreCutAtCyclogramSteps_data()
+    {
+        QTest::addColumn<QString>("stepName");
+        QTest::addColumn<QVector<double>>("steps");
+        QTest::addColumn<QVector<int>>("bounds");
+        const QVector<double> changing{1, 1, 2, 2, 2, 1};
+        QTest::newRow("constant step") << LogText::CycloItem << QVector<double>{3, 3, 3, 3, 3, 3}
+                                       << QVector<int>{0, 6};
+        QTest::newRow("steps 1 1 2 2 2 1") << LogText::CycloItem << changing << QVector<int>{0, 2, 5, 6};
+        QTest::newRow("change at the last sample") << LogText::CycloItem << QVector<double>{0, 0, 0, 0, 0, 1}
+                                                   << QVector<int>{0, 5, 6};
+        QTest::newRow("step channel named in Russian")
+            << QStringLiteral("Шаг циклограммы") << changing << QVector<int>{0, 2, 5, 6};
+        QTest::newRow("no step channel") << QStringLiteral("Step") << changing << QVector<int>{0, 6};
+        QVector<double> damaged(3000);
+        for (int i = 0; i < damaged.size(); ++i)
+            damaged[i] = i % 2;
+        QTest::newRow("damaged step channel, changing at every sample")
+            << LogText::CycloItem << damaged << QVector<int>{0, 3000};
+    }
+
+    void curvesAreCutAtCyclogramSteps()
+    {
+        QFETCH(QString, stepName);
+        QFETCH(QVector<double>, steps);
+        QFETCH(QVector<int>, bounds);
+        // A driver loaded under the Russian translation names its channels in Russian.
+        TextTranslator russian({{LogText::CycloItem, QStringLiteral("Шаг циклограммы")}});
+        QCoreApplication::installTranslator(&russian);
+        const auto log = gaugeLog(steps.size(), wave, wave, [&](int i) { return steps.at(i); });
+        const_cast<LogChannel*>(log->channel(3))->name = stepName;
+        CombinedPlot plot;
+        plot.setLog(log);
+        QCoreApplication::removeTranslator(&russian);
+
+        const QStringList names{MeasurementText::Temperature, MeasurementText::Pressure};
+        const QList<QColor> colours{QColor(0, 0, 255), QColor(255, 0, 0)};
+        const QList<int> axes{QwtPlot::yLeft, QwtPlot::yRight};
+        for (int a = 0; a < 2; ++a) {
+            const QList<QwtPlotCurve*> curves = plot.plotAxis(a).curves;
+            QCOMPARE(curves.size(), bounds.size() - 1);
+            for (int s = 0; s < curves.size(); ++s) {
+                const QwtPlotCurve* curve = curves.at(s);
+                const bool last = s == curves.size() - 1;
+                QVERIFY(envelope(curve));
+                QCOMPARE(envelope(curve)->begin(), bounds.at(s));
+                QCOMPARE(envelope(curve)->end(), bounds.at(s + 1));
+                QCOMPARE(curve->testItemAttribute(QwtPlotItem::Legend), last);
+                QCOMPARE(curve->title().text(), last ? names.at(a) : QString());
+                QCOMPARE(curve->yAxis(), axes.at(a));
+                QCOMPARE(curve->xAxis(), int(QwtPlot::xBottom));
+                QCOMPARE(curve->pen().color(), colours.at(a));
+                QCOMPARE(curve->plot(), &plot);
+            }
+        }
+        QCOMPARE(plot.itemList(QwtPlotItem::Rtti_PlotCurve).size(), 2 * (bounds.size() - 1));
+        QStringList legend;
+        for (const QwtLegendLabel* label : plot.legend()->findChildren<QwtLegendLabel*>())
+            legend << label->text().text();
+        QCOMPARE(legend, names);
+
+        plot.clear();
+        QVERIFY(plot.plotAxis(0).curves.isEmpty());
+        QVERIFY(plot.plotAxis(1).curves.isEmpty());
+        QVERIFY(plot.itemList(QwtPlotItem::Rtti_PlotCurve).isEmpty());
+    }
+
+    void logWithoutTwoVisibleChannelsDrawsNothing_data()
+    {
+        QTest::addColumn<QVector<int>>("visibleKeys");
+        QTest::newRow("no calibration") << QVector<int>{};
+        QTest::newRow("one visible") << QVector<int>{6};
+        QTest::newRow("three visible") << QVector<int>{2, 5, 6};
+    }
+
+    void logWithoutTwoVisibleChannelsDrawsNothing()
+    {
+        QFETCH(QVector<int>, visibleKeys);
+        const auto log = gaugeLog(10, wave, wave, [](int) { return 0.0; });
+        for (int c = 0; c < log->count(); ++c)
+            const_cast<LogChannel*>(log->channel(c))->visible = visibleKeys.contains(c);
+
+        CombinedPlot plot;
+        plot.setLog(log);
+        QVERIFY(plot.itemList(QwtPlotItem::Rtti_PlotCurve).isEmpty());
+        QVERIFY(plot.plotAxis(0).curves.isEmpty());
+        QCOMPARE(plot.tracker()->startTime(), 0.0);
+        QVERIFY(plot.autoReplot());
+    }
+
+    void titlesAndScalesFollowTheLog()
+    {
+        CombinedPlot plot;
+        plot.setLog(gaugeLog(
+            3600, [](int i) { return 20.0 + i / 100.0; }, [](int i) { return 10.0 - i / 1000.0; },
+            [](int) { return 0.0; }));
+
+        QCOMPARE(plot.axisTitle(QwtPlot::yLeft).text(), QStringLiteral("Temperature [C]"));
+        QCOMPARE(plot.axisTitle(QwtPlot::yRight).text(), QStringLiteral("Pressure [MPa]"));
+        QCOMPARE(plot.axisTitle(QwtPlot::xBottom).text(), QStringLiteral("Time"));
+        QCOMPARE(plot.axisScaleDiv(QwtPlot::xBottom).lowerBound(), Start * 1000.0);
+        QCOMPARE(plot.axisScaleDiv(QwtPlot::xBottom).upperBound(), (Start + 3599) * 1000.0);
+        QCOMPARE(plot.axisScaleDiv(QwtPlot::yLeft).lowerBound(), 20.0);
+        QCOMPARE(plot.axisScaleDiv(QwtPlot::yLeft).upperBound(), 55.99);
+        QCOMPARE(plot.axisScaleDiv(QwtPlot::yRight).lowerBound(), 6.401);
+        QCOMPARE(plot.axisScaleDiv(QwtPlot::yRight).upperBound(), 10.0);
+        QCOMPARE(plot.tracker()->startTime(), Start * 1000.0);
+        QCOMPARE(plot.plotAxis(0).zoomer->zoomBase(), plot.plotAxis(0).zoomer->zoomRect());
+        QCOMPARE(plot.plotAxis(0).zoomer->zoomBase().left(), Start * 1000.0);
+        QCOMPARE(plot.plotAxis(1).zoomer->zoomBase().top(), 6.401);
+    }
+
+    void languageChangeTranslatesTitlesAndUnits()
+    {
+        CombinedPlot plot;
+        plot.resize(800, 500);
+        plot.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&plot));
+        plot.setLog(gaugeLog(
+            11, [](int i) { return 80.0 + i; }, [](int i) { return 12.0 + i / 10.0; }, [](int) { return 0.0; }));
+
+        TextTranslator russian({{LogText::Time, QStringLiteral("Время")},
+                                {MeasurementText::Temperature, QStringLiteral("Температура")},
+                                {MeasurementText::Pressure, QStringLiteral("Давление")},
+                                {MeasurementText::MegaPascal, QStringLiteral("МПа")}});
+        QCoreApplication::installTranslator(&russian);
+        QCoreApplication::processEvents();
+        QCOMPARE(plot.axisTitle(QwtPlot::xBottom).text(), QStringLiteral("Время"));
+        QCOMPARE(plot.axisTitle(QwtPlot::yLeft).text(), QStringLiteral("Температура [C]"));
+        QCOMPARE(plot.axisTitle(QwtPlot::yRight).text(), QStringLiteral("Давление [МПа]"));
+        QCOMPARE(plot.plotAxis(1).curves.last()->title().text(), QStringLiteral("Давление"));
+        QCOMPARE(plot.tracker()->trackerTextF(QPointF((Start + 90) * 1000.0, 85.25)).text(),
+                 QStringLiteral("90[c] : \n 85.250[C]  12.525000[МПа]"));
+
+        QCoreApplication::removeTranslator(&russian);
+        QCoreApplication::processEvents();
+        QCOMPARE(plot.axisTitle(QwtPlot::yRight).text(), QStringLiteral("Pressure [MPa]"));
+    }
+
+    void constantAndEmptyLogsKeepUsableScales()
+    {
+        CombinedPlot plot;
+        plot.setLog(gaugeLog(1, [](int) { return 25.0; }, [](int) { return 0.0; }, [](int) { return 0.0; }));
+        QCOMPARE(plot.plotAxis(0).curves.size(), 1);
+        QVERIFY(plot.axisScaleDiv(QwtPlot::xBottom).range() > 0);
+        QVERIFY(plot.axisScaleDiv(QwtPlot::yLeft).contains(25.0));
+        QVERIFY(plot.axisScaleDiv(QwtPlot::yLeft).range() > 0);
+        QVERIFY(plot.axisScaleDiv(QwtPlot::yRight).range() > 0);
+        const QwtScaleDiv before = plot.axisScaleDiv(QwtPlot::yLeft);
+
+        plot.clear();
+        plot.setLog(gaugeLog(0, wave, wave, wave));
+        QCOMPARE(plot.plotAxis(0).curves.size(), 1);
+        QCOMPARE(plot.plotAxis(0).curves.first()->dataSize(), size_t(0));
+        QCOMPARE(plot.axisScaleDiv(QwtPlot::yLeft), before);
+        QVERIFY(std::isfinite(plot.axisScaleDiv(QwtPlot::xBottom).upperBound()));
+    }
+
+    void trackerTextNamesTimeAndBothValues_data()
+    {
+        QTest::addColumn<double>("seconds");
+        QTest::addColumn<QString>("pressureUnit");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("90 s") << 90.0 << MeasurementText::MegaPascal
+                              << QStringLiteral("90[c] : \n 85.250[C]  12.525000[MPa]");
+        QTest::newRow("2.4 s rounds down") << 2.4 << MeasurementText::MegaPascal
+                                           << QStringLiteral("2[c] : \n 85.250[C]  12.525000[MPa]");
+        QTest::newRow("2.6 s rounds up") << 2.6 << MeasurementText::MegaPascal
+                                         << QStringLiteral("3[c] : \n 85.250[C]  12.525000[MPa]");
+        QTest::newRow("just before the start") << -0.3 << MeasurementText::MegaPascal
+                                               << QStringLiteral("0[c] : \n 85.250[C]  12.525000[MPa]");
+        QTest::newRow("pressure in pascal") << 90.0 << MeasurementText::Pascal
+                                            << QStringLiteral("90[c] : \n 85.250[C]  12.525000[Pa]");
+    }
+
+    void trackerTextNamesTimeAndBothValues()
+    {
+        QFETCH(double, seconds);
+        QFETCH(QString, pressureUnit);
+        QFETCH(QString, expected);
+        CombinedPlot plot;
+        plot.resize(800, 500);
+        plot.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&plot));
+        plot.setLog(gaugeLog(
+            11, [](int i) { return 80.0 + i; }, [](int i) { return 12.0 + i / 10.0; }, [](int) { return 0.0; },
+            pressureUnit));
+        // Left axis 80..90 and right axis 12..13: the row of 85.25 on the
+        // left is 12.525 on the right.
+        QCOMPARE(plot.axisScaleDiv(QwtPlot::yRight).upperBound(), 13.0);
+
+        const QPointF at((Start + seconds) * 1000.0, 85.25);
+        QCOMPARE(plot.tracker()->trackerTextF(at).text(), expected);
+    }
+
+    void rightAxisLabelsHaveFourDecimals_data()
+    {
+        QTest::addColumn<double>("value");
+        QTest::addColumn<QString>("label");
+        QTest::newRow("12.5") << 12.5 << QStringLiteral("12.5000");
+        QTest::newRow("zero") << 0.0 << QStringLiteral("0.0000");
+        QTest::newRow("rounded") << 0.123456 << QStringLiteral("0.1235");
+        QTest::newRow("negative") << -1.25 << QStringLiteral("-1.2500");
+    }
+
+    void rightAxisLabelsHaveFourDecimals()
+    {
+        QFETCH(double, value);
+        QFETCH(QString, label);
+        const CombinedPlot plot;
+        QCOMPARE(plot.axisScaleDraw(QwtPlot::yRight)->label(value).text(), label);
+    }
+
+    void timeAxisLabelsFollowTheZoom_data()
+    {
+        QTest::addColumn<double>("span");
+        QTest::addColumn<QString>("pattern");
+        QTest::newRow("a week") << 7 * 86400.0 << QStringLiteral("^\\d\\d\\.\\d\\d\\.\\d{4}$");
+        QTest::newRow("a few hours") << 5 * 3600.0 << QStringLiteral("^    \\d\\d:\\d\\d\\n\\d\\d\\.\\d\\d\\.\\d{4}$");
+        QTest::newRow("a minute") << 60.0 << QStringLiteral("^ \\d\\d:\\d\\d:\\d\\d\\n\\d\\d\\.\\d\\d\\.\\d{4}$");
+    }
+
+    void timeAxisLabelsFollowTheZoom()
+    {
+        QFETCH(double, span);
+        QFETCH(QString, pattern);
+        CombinedPlot plot;
+        plot.setLog(gaugeLog(8 * 1440, wave, wave, [](int) { return 0.0; }, MeasurementText::MegaPascal, 60.0));
+        plot.plotAxis(0).zoomer->zoom(QRectF(QPointF(Start * 1000.0, 0.0), QPointF((Start + span) * 1000.0, 100.0)));
+
+        const QList<double> ticks = plot.axisScaleDiv(QwtPlot::xBottom).ticks(QwtScaleDiv::MajorTick);
+        QVERIFY(ticks.size() >= 2);
+        const QRegularExpression expected(pattern);
+        for (double tick : ticks) {
+            const QString label = plot.axisScaleDraw(QwtPlot::xBottom)->label(tick).text();
+            QVERIFY2(expected.match(label).hasMatch(), qPrintable(label));
+        }
+    }
+
+    void rightButtonZoomsBack()
+    {
+        CombinedPlot plot;
+        plot.resize(800, 500);
+        plot.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&plot));
+        plot.setLog(gaugeLog(1000, wave, wave, [](int) { return 0.0; }));
+        const QRectF full = plot.plotAxis(0).zoomer->zoomBase();
+        Zoomer* left = plot.plotAxis(0).zoomer;
+        Zoomer* right = plot.plotAxis(1).zoomer;
+        const QPoint from = plot.canvas()->rect().center() - QPoint(200, 100);
+        const QPoint to = plot.canvas()->rect().center() + QPoint(200, 100);
+        const auto drag = [&](QPoint a, QPoint b) {
+            QTest::mousePress(plot.canvas(), Qt::LeftButton, Qt::NoModifier, a);
+            QMouseEvent move(QEvent::MouseMove, b, plot.canvas()->mapToGlobal(b), Qt::NoButton, Qt::LeftButton,
+                             Qt::NoModifier);
+            QApplication::sendEvent(plot.canvas(), &move);
+            QTest::mouseRelease(plot.canvas(), Qt::LeftButton, Qt::NoModifier, b);
+        };
+        drag(from, to);
+        drag(from, to);
+        QCOMPARE(left->zoomRectIndex(), 2u);
+        QCOMPARE(right->zoomRectIndex(), 2u);
+        QVERIFY(plot.axisScaleDiv(QwtPlot::xBottom).range() < full.width() / 2);
+
+        QTest::mouseClick(plot.canvas(), Qt::RightButton, Qt::NoModifier, from);
+        QCOMPARE(left->zoomRectIndex(), 1u);
+        QCOMPARE(right->zoomRectIndex(), 1u);
+
+        drag(from, to);
+        QTest::mouseClick(plot.canvas(), Qt::RightButton, Qt::ControlModifier, from);
+        QCOMPARE(left->zoomRectIndex(), 0u);
+        QCOMPARE(right->zoomRectIndex(), 0u);
+        QCOMPARE(plot.axisScaleDiv(QwtPlot::xBottom).lowerBound(), full.left());
+        QCOMPARE(plot.axisScaleDiv(QwtPlot::xBottom).upperBound(), full.right());
+    }
+
+    // Every pixel column of the view must reach the lowest and the highest
+    // sample of the log that falls in it, through points that are samples of
+    // the log; a view that holds few samples must hand over all of them.
+    void envelopeKeepsEveryColumnsExtremes_data()
+    {
+        QTest::addColumn<bool>("throughInterface");
+        QTest::addColumn<int>("begin");
+        QTest::addColumn<int>("end");
+        QTest::addColumn<double>("first");
+        QTest::addColumn<double>("last");
+        QTest::addColumn<int>("columns");
+        QTest::addColumn<bool>("everySample");
+        const int n = 200000;
+        QTest::newRow("full view") << false << 0 << n << 0.0 << double(n - 1) << 600 << false;
+        QTest::newRow("full view, many blocks a column") << false << 0 << n << 0.0 << double(n - 1) << 40 << false;
+        QTest::newRow("10 %") << false << 0 << n << 95000.0 << 115000.0 << 600 << false;
+        QTest::newRow("between samples") << false << 0 << n << 99999.3 << 120000.6 << 45 << false;
+        QTest::newRow("1 %: fewer samples than columns hold") << false << 0 << n << 99000.0 << 100999.0 << 600 << true;
+        QTest::newRow("a few samples") << false << 0 << n << 99998.5 << 100003.5 << 600 << true;
+        QTest::newRow("beyond the data") << false << 0 << n << -5000.0 << double(n + 5000) << 600 << false;
+        QTest::newRow("segment, full view") << false << 777 << 150000 << 0.0 << double(n - 1) << 30 << false;
+        QTest::newRow("segment, zoomed") << false << 777 << 150000 << 100000.5 << 160000.0 << 45 << false;
+        QTest::newRow("interface only, full view") << true << 0 << n << 0.0 << double(n - 1) << 40 << false;
+        QTest::newRow("interface only, 1 %") << true << 0 << n << 99000.0 << 100999.0 << 600 << true;
+    }
+
+    void envelopeKeepsEveryColumnsExtremes()
+    {
+        QFETCH(bool, throughInterface);
+        QFETCH(int, begin);
+        QFETCH(int, end);
+        QFETCH(double, first);
+        QFETCH(double, last);
+        QFETCH(int, columns);
+        QFETCH(bool, everySample);
+        const int n = 200000;
+        const int spike = 100001;
+        const int dip = 120003;
+        const auto dataLog = gaugeLog(
+            n, [=](int i) { return i == spike ? 500.0 : i == dip ? -500.0 : wave(i); }, wave,
+            [](int) { return 0.0; });
+        const DataLogPtr log = throughInterface ? DataLogPtr(new InterfaceOnlyLog(dataLog)) : DataLogPtr(dataLog);
+        EnvelopeSeriesData data(log, 5, begin, end, [=] { return columns; });
+
+        const double left = (Start + first) * 1000.0;
+        const double right = (Start + last) * 1000.0;
+        data.setRectOfInterest(QRectF(QPointF(left, 0.0), QPointF(right, 1.0)));
+        const QVector<QPointF> drawn = points(data);
+        QVERIFY(drawn.size() <= 4 * columns + 2);
+
+        const double width = (right - left) / columns;
+        QVector<double> logLow(columns, qInf()), logHigh(columns, -qInf());
+        QVector<double> drawnLow(columns, qInf()), drawnHigh(columns, -qInf());
+        double segmentLow = qInf();
+        double segmentHigh = -qInf();
+        int inView = 0;
+        int logBeforeView = 0;
+        int logAfterView = 0;
+        for (int i = begin; i < end; ++i) {
+            const double x = (Start + i) * 1000.0;
+            const double v = log->value(5, i);
+            segmentLow = std::min(segmentLow, v);
+            segmentHigh = std::max(segmentHigh, v);
+            logBeforeView = x < left ? 1 : logBeforeView;
+            logAfterView = x > right ? 1 : logAfterView;
+            if (x < left || x > right)
+                continue;
+            ++inView;
+            const int c = columnOf(x, left, width, columns);
+            logLow[c] = std::min(logLow[c], v);
+            logHigh[c] = std::max(logHigh[c], v);
+        }
+        QCOMPARE(data.boundingRect(), QRectF(QPointF((Start + begin) * 1000.0, segmentLow),
+                                             QPointF((Start + end - 1) * 1000.0, segmentHigh)));
+
+        int beforeView = 0;
+        int afterView = 0;
+        for (int k = 0; k < drawn.size(); ++k) {
+            const QPointF p = drawn.at(k);
+            const double index = p.x() / 1000.0 - Start;
+            QCOMPARE(index, std::round(index));
+            QVERIFY(index >= begin && index < end);
+            QCOMPARE(p.y(), log->value(5, int(index)));
+            if (k > 0)
+                QVERIFY(p.x() > drawn.at(k - 1).x());
+            if (p.x() < left) {
+                ++beforeView;
+                continue;
+            }
+            if (p.x() > right) {
+                ++afterView;
+                continue;
+            }
+            const int c = columnOf(p.x(), left, width, columns);
+            drawnLow[c] = std::min(drawnLow[c], p.y());
+            drawnHigh[c] = std::max(drawnHigh[c], p.y());
+        }
+        QCOMPARE(drawnLow, logLow);
+        QCOMPARE(drawnHigh, logHigh);
+        // The line runs on to both borders where the series goes on beyond them.
+        QCOMPARE(beforeView, logBeforeView);
+        QCOMPARE(afterView, logAfterView);
+        if (everySample)
+            QCOMPARE(drawn.size(), inView + beforeView + afterView);
+        else
+            QVERIFY(drawn.size() < inView);
+        for (const int extreme : {spike, dip}) {
+            const QPointF point((Start + extreme) * 1000.0, log->value(5, extreme));
+            if (left <= point.x() && point.x() <= right && extreme >= begin && extreme < end)
+                QVERIFY(drawn.contains(point));
+        }
+    }
+
+    void envelopeOfTimesGoingBackwardsHandsOverEverySample()
+    {
+        const auto log = gaugeLog(100, wave, wave, [](int) { return 0.0; });
+        auto* time = const_cast<LogChannel*>(log->channel(0));
+        time->values[50] = Start - 10;
+        time->recalcRange();
+        EnvelopeSeriesData data(log, 5, 0, 100, [] { return 3; });
+        data.setRectOfInterest(QRectF(QPointF((Start + 10) * 1000.0, 0), QPointF((Start + 20) * 1000.0, 1)));
+        QCOMPARE(int(data.size()), 100);
+        QCOMPARE(data.sample(50), QPointF((Start - 10) * 1000.0, wave(50)));
+        QCOMPARE(data.boundingRect().left(), (Start - 10) * 1000.0);
+    }
+
+    void spikeAmongMillionsIsDrawnAtFullView()
+    {
+        const int n = 3000000;
+        const int peak = 1234567;
+        const int dip = 2345678;
+        CombinedPlot plot;
+        plot.resize(900, 500);
+        plot.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&plot));
+        plot.setLog(gaugeLog(
+            n, [=](int i) { return i == dip ? -300.0 : wave(i); }, [=](int i) { return i == peak ? 90.0 : wave(i); },
+            [](int) { return 0.0; }));
+
+        const int columns = plot.canvas()->contentsRect().width();
+        const auto* temperature = plot.plotAxis(0).curves.first();
+        const auto* pressure = plot.plotAxis(1).curves.first();
+        QVERIFY(int(pressure->dataSize()) <= 4 * columns + 2);
+        QVERIFY(points(*pressure->data()).contains(QPointF((Start + peak) * 1000.0, 90.0)));
+        QVERIFY(points(*temperature->data()).contains(QPointF((Start + dip) * 1000.0, -300.0)));
+
+        // The drawn canvas shows the spike: red pixels near the top of the
+        // right scale, where the wave never reaches.
+        const QImage canvas = grabCanvas(plot);
+        const int spikeRow = int(plot.canvasMap(QwtPlot::yRight).transform(85.0));
+        QVERIFY(pixelsLike(canvas.copy(0, 0, canvas.width(), spikeRow), qRgb(255, 0, 0)) > 0);
+
+        // A wider canvas gets an envelope with a column per new pixel.
+        plot.resize(1800, 500);
+        QCoreApplication::processEvents();
+        const int wider = plot.canvas()->contentsRect().width();
+        QVERIFY(wider > columns);
+        QVERIFY(int(pressure->dataSize()) > 4 * columns + 2);
+        QVERIFY(int(pressure->dataSize()) <= 4 * wider + 2);
+    }
+
+    void savedFileShowsThePlot_data()
+    {
+        QTest::addColumn<QString>("suffix");
+        QTest::newRow("png") << QStringLiteral("png");
+        QTest::newRow("pdf") << QStringLiteral("pdf");
+        QTest::newRow("svg") << QStringLiteral("svg");
+        QTest::newRow("upper-case suffix") << QStringLiteral("PNG");
+    }
+
+    void savedFileShowsThePlot()
+    {
+        QFETCH(QString, suffix);
+        CombinedPlot plot;
+        plot.resize(700, 450);
+        plot.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&plot));
+        plot.setLog(gaugeLog(
+            20000, wave, [](int i) { return 10.0 + std::cos(i / 3000.0); }, [](int i) { return i / 7000; }));
+
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("plot.") + suffix);
+        QString error;
+        QVERIFY2(PlotImageWriter::write(&plot, path, &error), qPrintable(error));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray bytes = file.readAll();
+        if (suffix.toLower() == QLatin1String("png")) {
+            const QImage image = QImage::fromData(bytes, "PNG");
+            QCOMPARE(image.size(), plot.size());
+            QVERIFY(pixelsLike(image, qRgb(0, 0, 255)) > 100);
+            QVERIFY(pixelsLike(image, qRgb(255, 0, 0)) > 100);
+            QVERIFY(pixelsLike(image, qRgb(239, 235, 231), 2) > 100);
+        } else if (suffix == QLatin1String("pdf")) {
+            QVERIFY(bytes.startsWith("%PDF-"));
+            QVERIFY(bytes.trimmed().endsWith("%%EOF"));
+            // One page of the plot's size at 96 dots per inch, in whole points.
+            const QRegularExpressionMatch page =
+                QRegularExpression(QStringLiteral("/MediaBox \\[0 0 ([0-9.]+) ([0-9.]+)\\]"))
+                    .match(QString::fromLatin1(bytes.mid(bytes.indexOf("/MediaBox"), 64)));
+            QVERIFY(page.hasMatch());
+            QVERIFY(std::abs(page.captured(1).toDouble() - plot.width() * 0.75) <= 1.0);
+            QVERIFY(std::abs(page.captured(2).toDouble() - plot.height() * 0.75) <= 1.0);
+            QCOMPARE(bytes.count("/MediaBox"), 1);
+        } else {
+            QXmlStreamReader svg(bytes);
+            QVERIFY(svg.readNextStartElement());
+            QCOMPARE(svg.name(), QStringLiteral("svg"));
+            QCOMPARE(svg.attributes().value(QStringLiteral("viewBox")).toString(),
+                     QStringLiteral("0 0 %1 %2").arg(plot.width()).arg(plot.height()));
+            while (!svg.atEnd())
+                svg.readNext();
+            QVERIFY2(!svg.hasError(), qPrintable(svg.errorString()));
+            QVERIFY(bytes.contains("#ff0000"));
+            QVERIFY(bytes.contains("#0000ff"));
+        }
+    }
+
+    void failedSaveSaysWhyAndLeavesNoFile_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("unknown format") << QStringLiteral("plot.bmp") << QStringLiteral(".png, .pdf or .svg");
+        QTest::newRow("no suffix") << QStringLiteral("plot") << QStringLiteral(".png, .pdf or .svg");
+        QTest::newRow("missing folder") << QStringLiteral("missing/plot.png") << QStringLiteral("Cannot write");
+    }
+
+    void failedSaveSaysWhyAndLeavesNoFile()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, reason);
+        CombinedPlot plot;
+        plot.resize(400, 300);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(name);
+        QString error;
+        QVERIFY(!PlotImageWriter::write(&plot, path, &error));
+        QVERIFY2(error.contains(reason), qPrintable(error));
+        QVERIFY2(error.contains(path), qPrintable(error));
+        QVERIFY(!QFileInfo::exists(path));
+    }
+
+    void saveDialogFiltersNameTheirSuffix()
+    {
+        QStringList suffixes;
+        for (const QString& filter : PlotImageWriter::nameFilters())
+            suffixes << PlotImageWriter::suffixOf(filter);
+        QCOMPARE(suffixes, (QStringList{"png", "pdf", "svg"}));
+    }
+};
+
+QTEST_MAIN(TestPlot)
+#include "tst_plot.moc"

@@ -16,6 +16,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QMap>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 
@@ -27,7 +28,6 @@
 namespace {
 
 constexpr int Runs = 5;
-constexpr int OpenRuns = 3;
 
 double median(QVector<double> values)
 {
@@ -85,39 +85,12 @@ ToolManager::Options fileOnly()
     return options;
 }
 
-// Median time of the driver's logOpen of the largest file; 0 when the
-// plug-ins are not there.
-double openMilliseconds(const QTemporaryDir& dir)
+struct Figures
 {
-    ToolManager tools(fileOnly());
-    if (tools.loadedDrivers().isEmpty()) {
-        std::printf("no driver plug-ins beside the benchmark: open time not measured here "
-                    "(compare with what bench_open prints)\n");
-        return 0.0;
-    }
-    const QString path = dir.filePath(QStringLiteral("largest-k1.kdt"));
-    QString error;
-    if (!LargestK1File::write(path, &error)) {
-        std::fprintf(stderr, "cannot write %s: %s\n", qPrintable(path), qPrintable(error));
-        return 0.0;
-    }
-    QVector<double> open;
-    QElapsedTimer timer;
-    for (int run = 0; run < OpenRuns; ++run) {
-        timer.start();
-        const auto log = tools.logOpen(path);
-        open << timer.nsecsElapsed() / 1e6;
-        if (!log || log->size() == 0) {
-            std::fprintf(stderr, "the plug-in opened no log from %s\n", qPrintable(path));
-            return 0.0;
-        }
-    }
-    QFile::remove(path);
-    const double ms = median(open);
-    std::printf("logOpen of the largest Tuvo-K1 file through the plug-in: median %.1f ms over %d runs\n", ms,
-                OpenRuns);
-    return ms;
-}
+    QVector<double> wall;
+    QVector<double> processor;
+    qint64 bytes = 0;
+};
 
 } // namespace
 
@@ -129,18 +102,34 @@ int main(int argc, char* argv[])
         std::fprintf(stderr, "no temporary folder: %s\n", qPrintable(dir.errorString()));
         return 1;
     }
+    const QStringList names = ExportFormat::names();
     QStringList wanted = app.arguments().mid(1);
     const bool measureOpen = !wanted.removeAll(QStringLiteral("--no-open"));
+    QVector<ExportFormat::Format> formats;
     for (const QString& name : qAsConst(wanted)) {
         ExportFormat::Format format;
         if (!ExportFormat::fromName(name, &format)) {
             std::fprintf(stderr, "usage: bench_export [--no-open] [las|tab|bsp|csv ...]\n");
             return 2;
         }
+        formats << format;
     }
-    if (wanted.isEmpty())
-        wanted = ExportFormat::names();
-    const double openMs = measureOpen ? openMilliseconds(dir) : 0.0;
+    if (formats.isEmpty())
+        formats = {ExportFormat::Las, ExportFormat::Tab, ExportFormat::Bsp, ExportFormat::Csv};
+
+    // The open is timed in the same runs as the exports, one of each in
+    // turn, so that a machine busy with something else slows both alike.
+    ToolManager tools(fileOnly());
+    const QString dataFile = dir.filePath(QStringLiteral("largest-k1.kdt"));
+    const bool open = measureOpen && !tools.loadedDrivers().isEmpty();
+    if (measureOpen && !open)
+        std::printf("no driver plug-ins beside the benchmark: open time not measured here "
+                    "(compare with what bench_open prints)\n");
+    QString error;
+    if (open && !LargestK1File::write(dataFile, &error)) {
+        std::fprintf(stderr, "cannot write %s: %s\n", qPrintable(dataFile), qPrintable(error));
+        return 1;
+    }
 
     QElapsedTimer timer;
     timer.start();
@@ -149,42 +138,50 @@ int main(int argc, char* argv[])
                 timer.elapsed() / 1000.0);
 
     const QString source = dir.filePath(QStringLiteral("Tuvo-K1-0001_2023-11-14_22-13-20.kdt"));
-    const QStringList names = ExportFormat::names();
-    bool failed = false;
-    for (int f = ExportFormat::Las; f <= ExportFormat::Csv; ++f) {
-        const auto format = ExportFormat::Format(f);
-        if (!wanted.contains(names.at(f), Qt::CaseInsensitive))
-            continue;
-        QVector<double> times;
-        QVector<double> cpuTimes;
-        QString path;
-        for (int run = 0; run < Runs; ++run) {
-            // Each run writes a new file: replacing the last one would add
-            // the file system's freeing of hundreds of MiB to the figure.
-            if (!path.isEmpty())
-                QFile::remove(path);
-            QString error;
-            const std::clock_t cpuStart = std::clock();
+    QVector<double> openTimes;
+    QMap<int, Figures> figures;
+    for (int run = 0; run < Runs; ++run) {
+        if (open) {
             timer.restart();
-            const bool written = ExportFormat::write(*log, source, format, ExportOptions(), &path, &error);
-            times << timer.nsecsElapsed() / 1e6;
-            cpuTimes << double(std::clock() - cpuStart) * 1000.0 / CLOCKS_PER_SEC;
-            if (!written) {
-                std::fprintf(stderr, "%s export failed: %s\n", qPrintable(names.at(f)), qPrintable(error));
-                failed = true;
-                break;
+            const DataLogPtr opened = tools.logOpen(dataFile);
+            openTimes << timer.nsecsElapsed() / 1e6;
+            if (!opened || opened->size() == 0) {
+                std::fprintf(stderr, "the plug-in opened no log from %s\n", qPrintable(dataFile));
+                return 1;
             }
         }
-        if (times.size() < Runs)
-            continue;
-        const double ms = median(times);
-        const double mib = QFileInfo(path).size() / (1024.0 * 1024.0);
+        for (ExportFormat::Format format : qAsConst(formats)) {
+            Figures& figure = figures[format];
+            QString path;
+            const std::clock_t processorStart = std::clock();
+            timer.restart();
+            const bool written = ExportFormat::write(*log, source, format, ExportOptions(), &path, &error);
+            figure.wall << timer.nsecsElapsed() / 1e6;
+            figure.processor << double(std::clock() - processorStart) * 1000.0 / CLOCKS_PER_SEC;
+            if (!written) {
+                std::fprintf(stderr, "%s export failed: %s\n", qPrintable(names.at(format)), qPrintable(error));
+                return 1;
+            }
+            figure.bytes = QFileInfo(path).size();
+            // The next run writes a new file: replacing this one would add
+            // the file system's freeing of hundreds of MiB to the figure.
+            QFile::remove(path);
+        }
+    }
+
+    const double openMs = open ? median(openTimes) : 0.0;
+    if (open)
+        std::printf("logOpen of the largest Tuvo-K1 file through the plug-in: median %.1f ms over %d runs\n", openMs,
+                    Runs);
+    for (ExportFormat::Format format : qAsConst(formats)) {
+        const Figures& figure = figures[format];
+        const double ms = median(figure.wall);
+        const double mib = figure.bytes / (1024.0 * 1024.0);
         std::printf("%s export: median %.1f ms over %d runs (processor %.1f ms), %.0f MiB (%.0f MiB/s)",
-                    qPrintable(names.at(f)), ms, Runs, median(cpuTimes), mib, mib / (ms / 1000.0));
-        if (openMs > 0)
+                    qPrintable(names.at(format)), ms, Runs, median(figure.processor), mib, mib / (ms / 1000.0));
+        if (open)
             std::printf(", %.2f x the open time (target <= 1)", ms / openMs);
         std::printf("\n");
-        QFile::remove(path);
     }
-    return failed ? 1 : 0;
+    return 0;
 }

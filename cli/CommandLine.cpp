@@ -1,9 +1,9 @@
 #include "CommandLine.h"
 
-#include "CsvWriter.h"
+#include "DataFileOpener.h"
+#include "ExportFormat.h"
 #include "DiagnosticFilter.h"
 #include "ExitCode.h"
-#include "ExportTarget.h"
 #include "GaugeCommands.h"
 #include "IDriver.h"
 #include "IsoTime.h"
@@ -29,7 +29,9 @@ const char* const Commands =
     "  start --cyclogram F --yes    erase, program the cyclogram of file F, set the\n"
     "                               clock and start recording\n"
     "  info FILE                    what a data file holds\n"
-    "  export FILE --format csv     write the data file's channels as text\n"
+    "  export FILE --format F       write a data or CSV file as las, tab, bsp or csv\n"
+    "         [--unit U]            TAB pressure unit: MPa, Psi, Bar, Kg/cm2\n"
+    "         [--zero-calibration]  LAS pressure from its smallest value\n"
     "         [--out DIR]           (next to FILE unless DIR is given)\n"
     "\n"
     "Gauge commands work on every gauge found, or on each --tool ID: the id that\n"
@@ -71,7 +73,10 @@ int CommandLine::run(const QStringList& arguments)
         QStringLiteral("Folder with one subfolder of driver plug-ins per gauge model (default: components beside the program)."),
         QStringLiteral("dir"));
     parser.addOption(componentsOption);
-    parser.addOption({QStringLiteral("format"), QStringLiteral("Export format: csv."), QStringLiteral("format")});
+    parser.addOption({QStringLiteral("format"), QStringLiteral("Export format: las, tab, bsp or csv."), QStringLiteral("format")});
+    parser.addOption({QStringLiteral("unit"), QStringLiteral("Pressure unit of a TAB export: MPa, Psi, Bar or Kg/cm2."),
+                      QStringLiteral("unit")});
+    parser.addOption({QStringLiteral("zero-calibration"), QStringLiteral("LAS export: pressure from its smallest value.")});
     parser.addOption({QStringLiteral("out"), QStringLiteral("Folder for exported files."), QStringLiteral("dir")});
     GaugeCommands::addOptions(parser);
     const QCommandLineOption verboseOption(QStringLiteral("verbose"),
@@ -151,9 +156,11 @@ int CommandLine::showInfo(ToolManager& tools, const QString& file)
     if (!QFileInfo(file).isFile())
         return fail(QStringLiteral("%1: no such file").arg(file));
     const QVariantMap info = tools.fileInfo(file);
-    const auto log = tools.logOpen(file);
+    QString error;
+    DataFileOpener opener(tools);
+    const DataLogPtr log = opener.open(file, &error);
     if (!log)
-        return fail(QStringLiteral("%1: no driver reads this file").arg(file));
+        return fail(error);
 
     m_out << "File: " << QFileInfo(file).absoluteFilePath() << "\n";
     m_out << "Model: " << info.value(QStringLiteral("model"), log->deviceName()).toString() << "\n";
@@ -187,28 +194,36 @@ int CommandLine::showInfo(ToolManager& tools, const QString& file)
 
 int CommandLine::exportFile(ToolManager& tools, const QString& file, const QCommandLineParser& parser)
 {
-    const QString format = parser.value(QStringLiteral("format"));
-    if (format != QLatin1String("csv")) {
-        m_err << (format.isEmpty() ? QStringLiteral("export needs --format") : QStringLiteral("unknown format: ") + format)
-              << "\n";
+    ExportFormat::Format format = ExportFormat::Csv;
+    const QString formatName = parser.value(QStringLiteral("format"));
+    if (!ExportFormat::fromName(formatName, &format)) {
+        m_err << (formatName.isEmpty() ? QStringLiteral("export needs --format") : QStringLiteral("unknown format: ") + formatName)
+              << " (" << ExportFormat::names().join(QLatin1Char('|')) << ")\n";
         return ExitUsage;
     }
-    if (!QFileInfo(file).isFile())
-        return fail(QStringLiteral("%1: no such file").arg(file));
-    const QString folder = parser.value(QStringLiteral("out"));
-    if (!folder.isEmpty() && !QFileInfo(folder).isDir())
-        return fail(QStringLiteral("%1: no such folder").arg(folder));
-    const auto log = tools.logOpen(file);
+    ExportOptions options;
+    const QString unit = parser.value(QStringLiteral("unit"));
+    if (!unit.isEmpty() && !TabUnit::fromName(unit, &options.unit)) {
+        m_err << "unknown unit: " << unit << " (" << TabUnit::names().join(QLatin1Char('|')) << ")\n";
+        return ExitUsage;
+    }
+    options.zeroCalibration = parser.isSet(QStringLiteral("zero-calibration"));
+    options.folder = parser.value(QStringLiteral("out"));
+    if (!options.folder.isEmpty() && !QFileInfo(options.folder).isDir())
+        return fail(QStringLiteral("%1: no such folder").arg(options.folder));
+
+    QString error;
+    DataFileOpener opener(tools);
+    const DataLogPtr log = opener.open(file, &error);
     if (!log)
-        return fail(QStringLiteral("%1: no driver reads this file").arg(file));
+        return fail(error);
     if (log->size() == 0)
         return fail(QStringLiteral("%1: the file holds no samples").arg(file));
 
-    const QString target = ExportTarget::path(file, format, folder);
-    QString error;
-    if (!CsvWriter::write(*log, target, &error))
-        return fail(QStringLiteral("%1: not written: %2").arg(target, error));
-    m_out << target << "\n";
+    QString written;
+    if (!ExportFormat::write(*log, file, format, options, &written, &error))
+        return fail(QStringLiteral("not written: %1").arg(error));
+    m_out << written << "\n";
     m_out.flush();
     return ExitOk;
 }

@@ -1,12 +1,7 @@
-// Cyclogram blocks read back from a gauge, and the packing of whatever
-// they decode to.
+// Cyclogram blocks read back from a Tuvo-K2, and the packing of whatever they decode to.
 
-#include "FuzzSupport.h"
+#include "CyclogramProperties.h"
 #include "Version_6.h"
-
-#include <cmath>
-
-using FuzzSupport::require;
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
@@ -16,28 +11,5 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    const QByteArray block = FuzzSupport::bytes(data, size);
-    Cyclogramma parsed;
-    Version_6::cyclo_parsing(parsed, block);
-    require(parsed.size() <= Version_6::MaxCycloSteps, "more steps than slots");
-    require(block.size() >= Version_6::MinimumCycloBlock || parsed.isEmpty(), "short block decoded");
-
-    const double charge = Version_6::power_usage(parsed);
-    require(std::isfinite(charge) && charge >= 0.0, "battery estimate");
-    require(Version_6::flash_usage(parsed) >= 0, "memory estimate");
-
-    // One round through packing settles what the gauge may not give back
-    // unchanged (unknown modes, capped averaging counts); after that the
-    // round trip must hold.
-    const QByteArray packed = Version_6::cyclo_packing(parsed);
-    require(packed.size() == Version_6::CycloBlockSize, "packed block size");
-    Cyclogramma settled;
-    Version_6::cyclo_parsing(settled, packed);
-    require(settled.size() == parsed.size(), "packing lost steps");
-    Cyclogramma again;
-    const QByteArray repacked = Version_6::cyclo_packing(settled);
-    Version_6::cyclo_parsing(again, repacked);
-    require(again.isEqual(settled), "round trip changed the program");
-    require(Version_6::cyclo_packing(again) == repacked, "round trip changed the block");
-    return 0;
+    return checkCyclogramBlock<Version_6>(data, size);
 }

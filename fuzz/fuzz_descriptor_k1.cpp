@@ -1,12 +1,7 @@
-// Descriptor blocks a gauge sends when it is identified: parsed, and
-// checked against what the driver serves.
+// Descriptor blocks a Tuvo-K1 sends when it is identified.
 
-#include "FuzzSupport.h"
+#include "DescriptorProperties.h"
 #include "TuvoK1_V1.h"
-
-#include <QCoreApplication>
-
-using FuzzSupport::require;
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
@@ -16,12 +11,5 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    static TuvoK1_V1 gauge;
-    const QByteArray block = FuzzSupport::bytes(data, size);
-    const Descriptor parsed = gauge.parseDescriptor(block);
-    require(parsed.name.size() <= 32, "name longer than its field");
-    require(parsed.uid.size() <= 24, "uid longer than its field");
-    if (gauge.isNeeded(block))
-        require(gauge.descriptor().name == parsed.name, "accepted descriptor not kept");
-    return 0;
+    return checkDescriptorBlock<TuvoK1_V1>(data, size);
 }

@@ -4,6 +4,7 @@
 #   VANDREL_BUILD_DIR   build folder (default: build)
 #   VANDREL_SANITIZE    ON for AddressSanitizer + UndefinedBehaviorSanitizer
 #   VANDREL_BUILD_TYPE  CMake build type (default: RelWithDebInfo)
+#   VANDREL_BENCH       OFF to leave the benchmarks out
 set -euo pipefail
 
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -31,5 +32,6 @@ fi
 
 cmake -S "$root" -B "$build" -G Ninja \
     -DCMAKE_BUILD_TYPE="${VANDREL_BUILD_TYPE:-RelWithDebInfo}" \
-    -DVANDREL_SANITIZE="${VANDREL_SANITIZE:-OFF}"
+    -DVANDREL_SANITIZE="${VANDREL_SANITIZE:-OFF}" \
+    -DVANDREL_BENCH="${VANDREL_BENCH:-ON}"
 cmake --build "$build" -j"$(nproc)"

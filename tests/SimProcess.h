@@ -17,21 +17,29 @@ class SimProcess
 public:
     ~SimProcess() { stop(); }
 
-    // Starts `vandrel-gauge-sim --model <model> --port <name> --verbose <extra>`
-    // and waits until its link is in the folder.
+    enum class Log { Kept, Discarded };
+
+    // Starts `vandrel-gauge-sim --model <model> --port <name> <extra>` and
+    // waits until its link is in the folder. A kept log (--verbose) must be
+    // read now and then (requests(), log(), or a running event loop), or the
+    // simulator blocks on a full pipe.
     static std::unique_ptr<SimProcess> start(const QString& portsDir, const QString& model, const QString& name,
-                                             const QStringList& extra = {})
+                                             const QStringList& extra = {}, Log logging = Log::Kept)
     {
         auto sim = std::unique_ptr<SimProcess>(new SimProcess);
         sim->m_link = QDir(portsDir).filePath(name);
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("VANDREL_PORTS_DIR"), portsDir);
         sim->m_process.setProcessEnvironment(env);
-        sim->m_process.setProcessChannelMode(QProcess::MergedChannels);
-        sim->m_process.start(QStringLiteral(SIM_PATH),
-                             QStringList{QStringLiteral("--model"), model, QStringLiteral("--port"), name,
-                                         QStringLiteral("--verbose")}
-                                 + extra);
+        QStringList arguments{QStringLiteral("--model"), model, QStringLiteral("--port"), name};
+        if (logging == Log::Kept) {
+            sim->m_process.setProcessChannelMode(QProcess::MergedChannels);
+            arguments << QStringLiteral("--verbose");
+        } else {
+            sim->m_process.setStandardOutputFile(QProcess::nullDevice());
+            sim->m_process.setStandardErrorFile(QProcess::nullDevice());
+        }
+        sim->m_process.start(QStringLiteral(SIM_PATH), arguments + extra);
         QElapsedTimer waited;
         waited.start();
         while (!QFileInfo(sim->m_link).isSymLink() && waited.elapsed() < 20000) {

@@ -66,6 +66,7 @@ private slots:
     void coefficientFile();
     void parametersKeptForLaterImports();
     void unreadableFile();
+    void emptyFile();
     void progressSignals();
 
 private:
@@ -387,6 +388,15 @@ void TstCsvImport::unreadableFile()
     QCOMPARE(log->count(), 4);
     QCOMPARE(log->size(), 0);
     QCOMPARE(closed.count(), 1);
+}
+
+void TstCsvImport::emptyFile()
+{
+    // Coefficients beside an empty file: nothing to calibrate, no error.
+    const DataLogPtr log = import(QByteArray(), PlainTemperature);
+    QVERIFY(log);
+    QCOMPARE(log->count(), 4);
+    QCOMPARE(log->size(), 0);
 }
 
 void TstCsvImport::progressSignals()

@@ -51,11 +51,11 @@ QSharedPointer<DataLog> makeLog(const QVector<double>& times, const QVector<Chan
     for (double t : times)
         time->append(t);
     log->addChannel(0, time);
-    for (const Channel& spec : channels) {
-        auto* channel = new LogChannel(spec.name, spec.unit);
-        channel->precision = spec.precision;
-        channel->visible = spec.visible;
-        for (double v : spec.values)
+    for (const Channel& wanted : channels) {
+        auto* channel = new LogChannel(wanted.name, wanted.unit);
+        channel->precision = wanted.precision;
+        channel->visible = wanted.visible;
+        for (double v : wanted.values)
             channel->append(v);
         log->addChannel(log->count(), channel);
     }

@@ -117,13 +117,15 @@ private slots:
         LogFile::uninstall();
     }
 
-    void languageListsEnglishAndFallsBackForUnknownCodes()
+    void languageListsEnglishAndHasNoFileForUnknownCodes()
     {
         Language language;
-        QVERIFY(language.languages().contains(QStringLiteral("en")));
-        QVERIFY(language.load(QStringLiteral("en")));
-        QVERIFY(!language.load(QStringLiteral("xx")));
-        QCOMPARE(language.current(), QStringLiteral("xx"));
+        QCOMPARE(language.languages().value(0), QStringLiteral("en"));
+        QVERIFY(Language::fileFor(QStringLiteral("en")).isEmpty());
+        QVERIFY(Language::fileFor(QStringLiteral("xx")).isEmpty());
+        // An unknown code leaves the texts as they are.
+        language.setLanguage(QStringLiteral("xx"));
+        QCOMPARE(QCoreApplication::translate("QObject", "No data"), QStringLiteral("No data"));
     }
 
     void contextStartsEmpty()

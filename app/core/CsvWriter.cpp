@@ -1,16 +1,13 @@
 #include "CsvWriter.h"
 
+#include "ExportFile.h"
 #include "IDataLog.h"
 #include "IsoTime.h"
+#include "LogColumn.h"
 
-#include <QSaveFile>
-#include <QStringList>
-
-#include <charconv>
+#include <vector>
 
 namespace {
-
-constexpr int FlushSize = 1 << 20;
 
 QByteArray quoted(const QString& field)
 {
@@ -22,70 +19,50 @@ QByteArray quoted(const QString& field)
     return text;
 }
 
-void appendNumber(QByteArray& out, double value, int precision)
+struct Column
 {
-    char buffer[64];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, qBound(0, precision, 17));
-    if (result.ec == std::errc())
-        out.append(buffer, int(result.ptr - buffer));
-    else
-        out.append(QByteArray::number(value, 'g', 17));
-}
-
-bool flush(QSaveFile& file, QByteArray& buffer)
-{
-    const bool ok = file.write(buffer) == buffer.size();
-    buffer.clear();
-    return ok;
-}
+    LogColumn values;
+    DecimalText::Formatter format;
+    bool time;
+};
 
 } // namespace
 
-bool CsvWriter::write(const IDataLog& log, const QString& path, QString* error)
+bool CsvWriter::write(const IDataLog& log, const QString& path, QString* error, const ExportProgress::Callback& progress)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        if (error)
-            *error = file.errorString();
+    ExportFile file(path);
+    if (!file.open(error))
         return false;
-    }
     const int channels = log.count();
-    const int timeKey = log.timeChannel();
-    QByteArray buffer;
-    buffer.reserve(FlushSize + 4096);
+    std::vector<Column> columns;
     for (int c = 0; c < channels; ++c) {
         if (c)
-            buffer.append(',');
-        buffer.append(quoted(QStringLiteral("%1 [%2]").arg(log.name(c), log.unit(c))));
+            file.append(',');
+        file.append(quoted(QStringLiteral("%1 [%2]").arg(log.name(c), log.unit(c))));
+        columns.push_back({LogColumn(log, c), DecimalText::formatter(qBound(0, log.precision(c), DecimalText::MaxDecimals)),
+                           c == log.timeChannel()});
     }
-    buffer.append("\r\n");
+    file.endLine();
 
-    QVector<int> precisions(channels);
-    for (int c = 0; c < channels; ++c)
-        precisions[c] = log.precision(c);
-    bool ok = true;
-    const int rows = log.size();
-    for (int row = 0; row < rows && ok; ++row) {
-        for (int c = 0; c < channels; ++c) {
-            if (c)
-                buffer.append(',');
-            const double value = log.value(c, row);
-            if (c == timeKey)
-                IsoTime::append(buffer, value);
-            else
-                appendNumber(buffer, value, precisions[c]);
-        }
-        buffer.append("\r\n");
-        if (buffer.size() >= FlushSize)
-            ok = flush(file, buffer);
-    }
-    if (ok)
-        ok = flush(file, buffer);
-    if (!ok || !file.commit()) {
-        if (error)
-            *error = file.errorString();
-        file.cancelWriting();
-        return false;
-    }
-    return true;
+    ExportProgress rows(progress, qMax(1, log.size()));
+    file.appendRows(
+        log.size(),
+        [&columns](TextBuffer& out, int begin, int end) {
+            char time[IsoTime::MaxLength];
+            for (int i = begin; i < end; ++i) {
+                bool first = true;
+                for (const Column& column : columns) {
+                    if (!first)
+                        out.append(',');
+                    first = false;
+                    if (column.time)
+                        out.append(time, int(IsoTime::write(time, column.values.at(i)) - time));
+                    else
+                        out.appendNumber(column.values.at(i), column.format);
+                }
+                out.endLine();
+            }
+        },
+        rows);
+    return file.commit(error);
 }

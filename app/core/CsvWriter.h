@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ExportProgress.h"
+
 #include <QString>
 
 class IDataLog;
@@ -12,5 +14,6 @@ class CsvWriter
 public:
     // Writes through QSaveFile: on failure nothing is left behind, error
     // says why, and the result is false.
-    static bool write(const IDataLog& log, const QString& path, QString* error = nullptr);
+    static bool write(const IDataLog& log, const QString& path, QString* error = nullptr,
+                      const ExportProgress::Callback& progress = {});
 };

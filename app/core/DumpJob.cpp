@@ -4,55 +4,24 @@
 #include "IDevice.h"
 
 DumpJob::DumpJob()
-    : IJobState(JobReport::Dump)
+    : MemoryJob(JobReport::Dump)
 {
 }
 
 void DumpJob::prepare(const QList<IDeviceId>& ids, const QString& folder)
 {
     m_folder = folder;
-    m_step = 0;
-    prepareGauges(ids);
+    prepareMemory(ids);
 }
 
-void DumpJob::start()
+bool DumpJob::ready() const
 {
-    if (m_folder.isEmpty()) {
-        DiagLog::plain(Q_FUNC_INFO) << " no folder to dump into";
-        return;
-    }
-    m_step = 1;
-    if (!begin())
-        return;
-    askAll([](IDeviceId, IDevice* gauge) { gauge->readStatus(); });
+    if (m_folder.isEmpty())
+        DiagLog::plain("virtual void DumpJob::start()") << " no folder to dump into";
+    return !m_folder.isEmpty();
 }
 
-void DumpJob::nextStep()
+void DumpJob::operate(IDevice* gauge)
 {
-    switch (m_step) {
-    case 1: {
-        const QList<IDeviceId> recording = recordingGauges();
-        if (!recording.isEmpty()) {
-            m_step = 2;
-            stop(recording);
-            return;
-        }
-        m_step = 3;
-        askAll([this](IDeviceId, IDevice* gauge) { gauge->readDump(m_folder); });
-        return;
-    }
-    case 2:
-        m_step = 1;
-        askAll([](IDeviceId, IDevice* gauge) { gauge->readStatus(); });
-        return;
-    case 3:
-        finish();
-        return;
-    }
-}
-
-void DumpJob::onAnswer(IDeviceId id)
-{
-    if (m_step == 3)
-        settleFile(id);
+    gauge->readDump(m_folder);
 }

@@ -1,21 +1,17 @@
 #pragma once
 
-#include "IJobState.h"
+#include "MemoryJob.h"
 
 // Erases the recorded memory of gauges, stopping any gauge that still
 // records first.
-class EraseJob : public IJobState
+class EraseJob : public MemoryJob
 {
 public:
     EraseJob();
 
-    void prepare(const QList<IDeviceId>& ids);
-    void start() override;
-    void nextStep() override;
+    void prepare(const QList<IDeviceId>& ids) { prepareMemory(ids); }
 
 protected:
-    void onAnswer(IDeviceId id) override;
-
-private:
-    int m_step = 0;
+    void operate(IDevice* gauge) override;
+    void finalAnswer(IDeviceId id) override { succeed(id); }
 };

@@ -76,7 +76,7 @@ bool ExportFormat::write(const IDataLog& log, const QString& sourceFile, Format 
         break;
     }
     case Csv:
-        written = CsvWriter::write(log, path, &reason);
+        written = CsvWriter::write(log, path, &reason, options.progress);
         break;
     }
     if (!written)

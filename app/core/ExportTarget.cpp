@@ -7,5 +7,5 @@ QString ExportTarget::path(const QString& sourceFile, const QString& suffix, con
 {
     const QFileInfo source(sourceFile);
     const QDir target(folder.isEmpty() ? source.absolutePath() : folder);
-    return target.absoluteFilePath(source.completeBaseName() + QLatin1Char('.') + suffix);
+    return target.absoluteFilePath(source.baseName() + QLatin1Char('.') + suffix);
 }

@@ -3,7 +3,8 @@
 #include <QString>
 
 // Where an export of a data file goes: next to the file, or into the folder
-// the user named, under the file's base name with the format's suffix.
+// the user named, under the file's base name (up to its first dot) with the
+// format's suffix.
 class ExportTarget
 {
 public:

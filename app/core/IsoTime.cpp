@@ -1,7 +1,6 @@
 #include "IsoTime.h"
 
 #include <cmath>
-#include <cstdio>
 
 namespace {
 
@@ -19,13 +18,28 @@ void civilFromDays(qint64 days, qint64& year, unsigned& month, unsigned& day)
     year = qint64(yearOfEra) + era * 400 + (month <= 2 ? 1 : 0);
 }
 
+char* digits(char* out, qint64 value, int width)
+{
+    for (int i = width - 1; i >= 0; --i) {
+        out[i] = char('0' + value % 10);
+        value /= 10;
+    }
+    return out + width;
+}
+
 } // namespace
 
-void IsoTime::append(QByteArray& out, double secondsSinceEpoch)
+char* IsoTime::write(char* out, double secondsSinceEpoch)
 {
-    const double whole = std::floor(secondsSinceEpoch);
-    const qint64 seconds = qint64(whole);
-    const int millis = int(std::lround((secondsSinceEpoch - whole) * 1000.0));
+    // Beyond what a gauge or a file can hold, and keeps the fields in range.
+    const double clamped = std::isfinite(secondsSinceEpoch) ? qBound(-62135596800.0, secondsSinceEpoch, 253402300799.0) : 0.0;
+    const double whole = std::floor(clamped);
+    qint64 seconds = qint64(whole);
+    int millis = int(std::lround((clamped - whole) * 1000.0));
+    if (millis == 1000) {
+        millis = 0;
+        ++seconds;
+    }
     qint64 days = seconds / 86400;
     qint64 rest = seconds % 86400;
     if (rest < 0) {
@@ -36,18 +50,27 @@ void IsoTime::append(QByteArray& out, double secondsSinceEpoch)
     unsigned month = 0;
     unsigned day = 0;
     civilFromDays(days, year, month, day);
-    char text[48];
-    int length = std::snprintf(text, sizeof text, "%04lld-%02u-%02uT%02d:%02d:%02d", static_cast<long long>(year), month,
-                               day, int(rest / 3600), int(rest % 3600 / 60), int(rest % 60));
-    if (millis > 0 && millis < 1000)
-        length += std::snprintf(text + length, sizeof text - size_t(length), ".%03d", millis);
-    out.append(text, length);
-    out.append('Z');
+    out = digits(out, year, 4);
+    *out++ = '-';
+    out = digits(out, month, 2);
+    *out++ = '-';
+    out = digits(out, day, 2);
+    *out++ = 'T';
+    out = digits(out, rest / 3600, 2);
+    *out++ = ':';
+    out = digits(out, rest % 3600 / 60, 2);
+    *out++ = ':';
+    out = digits(out, rest % 60, 2);
+    if (millis > 0) {
+        *out++ = '.';
+        out = digits(out, millis, 3);
+    }
+    *out++ = 'Z';
+    return out;
 }
 
 QByteArray IsoTime::format(double secondsSinceEpoch)
 {
-    QByteArray out;
-    append(out, secondsSinceEpoch);
-    return out;
+    char text[MaxLength];
+    return QByteArray(text, int(write(text, secondsSinceEpoch) - text));
 }

@@ -5,61 +5,67 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QLibraryInfo>
-#include <QTranslator>
+
+namespace {
+
+const QString Folder = QStringLiteral(":/language/");
+
+QStringList translationFiles()
+{
+    return QDir(Folder).entryList({QStringLiteral("vandrel_*.qm")}, QDir::Files, QDir::Unsorted);
+}
+
+// The two letters after the first underscore of "vandrel_ru.qm".
+QString codeOf(const QString& fileName)
+{
+    return fileName.mid(fileName.indexOf(QLatin1Char('_')) + 1, 2);
+}
+
+} // namespace
 
 Language::Language(QObject* parent)
     : QObject(parent)
-    , m_current(QStringLiteral("en"))
 {
-    m_codes << QStringLiteral("en");
-    const QStringList files = QDir(QStringLiteral(":/language/")).entryList({QStringLiteral("vandrel_*.qm")}, QDir::Files, QDir::Name);
-    for (const QString& file : files) {
-        const QString code = file.mid(8, file.size() - 8 - 3);
-        if (!m_codes.contains(code))
-            m_codes << code;
-    }
+    m_languages << QStringLiteral("en");
+    for (const QString& file : translationFiles())
+        m_languages << codeOf(file);
 }
 
 Language::~Language()
 {
-    removeTranslators();
+    QCoreApplication::removeTranslator(&m_program);
+    QCoreApplication::removeTranslator(&m_toolkit);
 }
 
-void Language::removeTranslators()
+QString Language::fileFor(const QString& lang)
 {
-    for (QTranslator* translator : {m_program, m_toolkit}) {
-        if (translator) {
-            QCoreApplication::removeTranslator(translator);
-            delete translator;
-        }
+    if (lang.contains(QLatin1String("en")))
+        return QString();
+    for (const QString& file : translationFiles()) {
+        if (lang.contains(codeOf(file)))
+            return Folder + file;
     }
-    m_program = nullptr;
-    m_toolkit = nullptr;
+    return QString();
 }
 
-bool Language::load(const QString& code)
+void Language::setLanguage(const QString& lang)
 {
-    removeTranslators();
-    m_current = code;
-    bool found = false;
-    if (code != QLatin1String("en")) {
-        auto* program = new QTranslator;
-        if (program->load(QStringLiteral(":/language/vandrel_%1.qm").arg(code))) {
-            QCoreApplication::installTranslator(program);
-            m_program = program;
-            found = true;
-        } else {
-            DiagLog::plain(Q_FUNC_INFO) << "no translation for" << code;
-            delete program;
-        }
+    QCoreApplication::removeTranslator(&m_program);
+    QCoreApplication::removeTranslator(&m_toolkit);
+
+    const QString path = m_languages.contains(lang) ? fileFor(lang) : QString();
+    const QString toolkitFolder = QLibraryInfo::location(QLibraryInfo::TranslationsPath);
+    // A failed load leaves a translator empty, which translates nothing.
+    if (!m_toolkit.load(QStringLiteral("qt_") + lang, toolkitFolder) && lang != QLatin1String("en"))
+        DiagLog::plain(Q_FUNC_INFO) << "no toolkit translation for" << lang << "in" << toolkitFolder;
+    if (path.isEmpty()) {
+        m_program.load(QString());
+        if (!lang.contains(QLatin1String("en")))
+            DiagLog::plain(Q_FUNC_INFO) << "no program translation for" << lang << ": the program stays English";
+    } else if (!m_program.load(path)) {
+        DiagLog::plain(Q_FUNC_INFO) << "cannot load" << path;
     }
-    auto* toolkit = new QTranslator;
-    if (toolkit->load(QStringLiteral("qt_%1").arg(code), QLibraryInfo::location(QLibraryInfo::TranslationsPath))) {
-        QCoreApplication::installTranslator(toolkit);
-        m_toolkit = toolkit;
-    } else {
-        delete toolkit;
-    }
-    emit languageChanged(code);
-    return found || code == QLatin1String("en");
+
+    QCoreApplication::installTranslator(&m_toolkit);
+    QCoreApplication::installTranslator(&m_program);
 }

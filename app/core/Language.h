@@ -2,11 +2,11 @@
 
 #include <QObject>
 #include <QStringList>
+#include <QTranslator>
 
-class QTranslator;
-
-// The program's languages: English (built in) and every "vandrel_<code>.qm"
-// under ":/language/", each with the toolkit's own translation.
+// The program's languages: English, which is built in, and one more for every
+// "vandrel_<code>.qm" under ":/language/". Owns the two translators of the
+// current language, the program's own and the toolkit's.
 class Language : public QObject
 {
     Q_OBJECT
@@ -14,22 +14,20 @@ public:
     explicit Language(QObject* parent = nullptr);
     ~Language() override;
 
-    QStringList languages() const { return m_codes; }
-    QString current() const { return m_current; }
+    // "en" first, then the code of every translation file found.
+    QStringList languages() const { return m_languages; }
 
-    // Installs the translations of code; an unknown code or a missing file
-    // leaves the program in English. Returns whether the program's own
-    // translation was found.
-    bool load(const QString& code);
+    // Installs the translators of lang; installing sends every window a
+    // language-change event. A code without a translation file leaves the
+    // program's texts English and still loads the toolkit's own translation.
+    void setLanguage(const QString& lang);
 
-signals:
-    void languageChanged(const QString& code);
+    // Resource path of the program's translation for lang; empty for English
+    // and for a code without a file.
+    static QString fileFor(const QString& lang);
 
 private:
-    void removeTranslators();
-
-    QStringList m_codes;
-    QString m_current;
-    QTranslator* m_program = nullptr;
-    QTranslator* m_toolkit = nullptr;
+    QStringList m_languages;
+    QTranslator m_toolkit;
+    QTranslator m_program;
 };

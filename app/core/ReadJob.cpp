@@ -4,68 +4,49 @@
 #include "IDevice.h"
 
 ReadJob::ReadJob()
-    : IJobState(JobReport::Read)
+    : MemoryJob(JobReport::Read)
 {
 }
 
 void ReadJob::prepare(const QList<IDeviceId>& ids, const QString& folder)
 {
     m_folder = folder;
-    m_step = 0;
     m_stopTimesFixed = false;
-    prepareGauges(ids);
+    prepareMemory(ids);
 }
 
-void ReadJob::start()
+bool ReadJob::ready() const
 {
-    if (m_folder.isEmpty()) {
-        DiagLog::plain(Q_FUNC_INFO) << " no folder to read into";
-        return;
-    }
-    m_step = 1;
-    if (!begin())
+    if (m_folder.isEmpty())
+        DiagLog::plain("virtual void ReadJob::start()") << " no folder to read into";
+    return !m_folder.isEmpty();
+}
+
+void ReadJob::started()
+{
+    for (IDeviceId id : qAsConst(m_devices))
+        DiagLog::plain("virtual void ReadJob::start()") << id << " start " << device(id)->interfaceName();
+}
+
+void ReadJob::stopping()
+{
+    DiagLog::plain("virtual void ReadJob::nextStep()") << " stop devices";
+    // Once per job: a later round must not move the stop time of a gauge
+    // that stopped in the first.
+    if (m_stopTimesFixed)
         return;
     for (IDeviceId id : qAsConst(m_devices))
-        DiagLog::plain(Q_FUNC_INFO) << id << " start " << device(id)->interfaceName();
-    askAll([](IDeviceId, IDevice* gauge) { gauge->readStatus(); });
+        device(id)->fixStopTime();
+    m_stopTimesFixed = true;
 }
 
-void ReadJob::nextStep()
+void ReadJob::operating()
 {
-    switch (m_step) {
-    case 1: {
-        const QList<IDeviceId> recording = recordingGauges();
-        if (!recording.isEmpty()) {
-            DiagLog::plain(Q_FUNC_INFO) << " stop devices";
-            m_step = 2;
-            // Once per job: a later round must not move the stop time of a
-            // gauge that stopped in the first.
-            if (!m_stopTimesFixed) {
-                for (IDeviceId id : qAsConst(m_devices))
-                    device(id)->fixStopTime();
-                m_stopTimesFixed = true;
-            }
-            stop(recording);
-            return;
-        }
-        m_step = 3;
-        for (IDeviceId id : qAsConst(m_devices))
-            DiagLog::plain(Q_FUNC_INFO) << id << " Read " << device(id)->interfaceName();
-        askAll([this](IDeviceId, IDevice* gauge) { gauge->readData(m_folder); });
-        return;
-    }
-    case 2:
-        m_step = 1;
-        askAll([](IDeviceId, IDevice* gauge) { gauge->readStatus(); });
-        return;
-    case 3:
-        finish();
-        return;
-    }
+    for (IDeviceId id : qAsConst(m_devices))
+        DiagLog::plain("virtual void ReadJob::nextStep()") << id << " Read " << device(id)->interfaceName();
 }
 
-void ReadJob::onAnswer(IDeviceId id)
+void ReadJob::operate(IDevice* gauge)
 {
-    if (m_step == 3)
-        settleFile(id);
+    gauge->readData(m_folder);
 }

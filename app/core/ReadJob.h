@@ -1,25 +1,27 @@
 #pragma once
 
-#include "IJobState.h"
+#include "MemoryJob.h"
 
 #include <QString>
 
 // Reads the recorded memory of gauges into data files in a folder, stopping
 // any gauge that still records first (its stop time goes into the file).
-class ReadJob : public IJobState
+class ReadJob : public MemoryJob
 {
 public:
     ReadJob();
 
     void prepare(const QList<IDeviceId>& ids, const QString& folder);
-    void start() override;
-    void nextStep() override;
 
 protected:
-    void onAnswer(IDeviceId id) override;
+    bool ready() const override;
+    void operate(IDevice* gauge) override;
+    void finalAnswer(IDeviceId id) override { settleFile(id); }
+    void started() override;
+    void stopping() override;
+    void operating() override;
 
 private:
     QString m_folder;
-    int m_step = 0;
     bool m_stopTimesFixed = false;
 };

@@ -107,6 +107,8 @@ bool TuvoKX_ImportCSV::readFile(const QString& fileName)
             begin = reinterpret_cast<const char*>(mapped);
             end = begin + size;
         } else {
+            // Not mappable (a pipe, an empty file): read it instead.
+            file.unsetError();
             content = file.readAll();
             begin = content.constData();
             end = begin + content.size();

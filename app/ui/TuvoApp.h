@@ -1,28 +1,118 @@
 #pragma once
 
 #include "DeviceIds.h"
+#include "JobReport.h"
+#include "LogSource.h"
 
+#include <QList>
 #include <QMainWindow>
+#include <QString>
+#include <QStringList>
 
-class QTreeWidget;
-class QTreeWidgetItem;
+#include <cstdint>
+#include <functional>
+#include <memory>
 
-// The main window: the gauges the tool manager has found, kept up to date
-// as adapters are plugged and unplugged.
+class CombinedPlot;
+class ExportDialogBase;
+class IJobManager;
+class Language;
+class ProgressForm;
+class QAction;
+class QLabel;
+class ToolInfoDlg;
+class TuvoAppClass;
+class UserDialogs;
+class aboutDlg;
+
+// The main window: the tool list, the cyclogram editor and the plot, the
+// commands that start jobs on the selected gauges, the opening and export
+// of data files, and one progress window for every long task.
 class TuvoApp : public QMainWindow
 {
     Q_OBJECT
 public:
-    explicit TuvoApp(QWidget* parent = nullptr);
+    // The last job the window asked for, as the progress end needs to know it.
+    enum JobKind { JobNone = 0, JobRead = 1, JobStart = 2, JobErase = 3, JobDump = 4 };
 
-private slots:
+    explicit TuvoApp(QWidget* parent = nullptr);
+    ~TuvoApp() override;
+
+    void setLanguage(Language* language);
+    // One checkable entry per code in the Language menu; the entry of the
+    // current code is checked.
+    void buildLanguageMenu(const QStringList& codes, const QString& current);
+    // Replaces the modal dialogs, for instance by a test's answers.
+    void setDialogs(std::unique_ptr<UserDialogs> dialogs);
+
+    // Opens the file named in the source and shows it; false when it failed
+    // with a message.
+    bool loadSource();
+    void updateActions();
+
+    const LogSource& source() const { return m_source; }
+    int jobKind() const { return m_jobKind; }
+    CombinedPlot* plot() const { return m_plot; }
+    ProgressForm* progressForm() const { return m_progress; }
+    ToolInfoDlg* toolInfo() const { return m_toolInfo; }
+    aboutDlg* about() const { return m_about; }
+
+    // "Data Files ( *.kdt *.csv)" for the suffixes the drivers read; the
+    // first words stay English in every language.
+    static QString openFilter(const QStringList& suffixes);
+
+public slots:
+    void onReadData();
+    void onOpenData();
+    void onStartWork();
+    void onEraseAllMemory();
+    void onDumpMemory();
+    void onCreateLAS();
+    void onCreateTAB();
+    void onCreateBSP();
+    void onAboutShow();
+    void onValueProgress(uint32_t value);
+    void onTitleProgress(QString str);
+    void onCloseProgress();
+    void toolDataIsRead(QString fileName);
+    void onToolInfo();
+    void onTranslate(QAction* action);
     void onDeviceFound(IDeviceId id);
     void onDeviceRemove(IDeviceId id);
-    void onDeviceUpdate(IDeviceId id);
+    void onCurrentSelectedDevice(QList<IDeviceId> ids);
+    void onJobFinished(JobReport report);
+
+protected:
+    void changeEvent(QEvent* event) override;
 
 private:
-    QTreeWidgetItem* itemOf(IDeviceId id) const;
-    void fill(QTreeWidgetItem* item, IDeviceId id);
+    // How far the job the window asked for has come.
+    enum class JobState { Idle, Requested, Running };
 
-    QTreeWidget* m_tools = nullptr;
+    void connectManagers();
+    void connectActions();
+    void runJob(JobKind kind, bool disableWindow, const std::function<void(IJobManager&)>& request);
+    void finishJob();
+    void openReadResult(const JobReport& report);
+    void showFailures(const JobReport& report);
+    QString chooseFolder();
+    void runExport(ExportDialogBase& dialog);
+    void showStatus(const QString& sharedText);
+    void rebuildPlot();
+    static void paintHeader(QLabel* label);
+
+    std::unique_ptr<TuvoAppClass> ui;
+    CombinedPlot* m_plot = nullptr;
+    aboutDlg* m_about = nullptr;
+    ProgressForm* m_progress = nullptr;
+    ToolInfoDlg* m_toolInfo = nullptr;
+    LogSource m_source;
+    Language* m_language = nullptr;
+    int m_jobKind = JobNone;
+
+    std::unique_ptr<UserDialogs> m_dialogs;
+    JobState m_jobState = JobState::Idle;
+    JobReport m_report;
+    // The shared text shown in the status bar, so that it follows the language.
+    QString m_status;
 };

@@ -164,16 +164,22 @@ void TuvoDevice::readDump(const QString& folder)
     begin(m_dumpState, false);
 }
 
+bool TuvoDevice::refuseLonger(const char* what, int size, int limit)
+{
+    // A shorter value is padded with zeros; a longer one would be cut on the
+    // wire, so it is refused before anything is sent.
+    if (size <= limit)
+        return false;
+    logLine("refuseLonger", QStringLiteral(" %1 of %2 bytes refused, at most %3").arg(QLatin1String(what)).arg(size).arg(limit));
+    emit timeOut(m_portName);
+    emit deviceUpdate(m_id);
+    return true;
+}
+
 void TuvoDevice::writeCalibration(const QByteArray& block)
 {
-    // A shorter block is padded; a longer one would be cut on the wire.
-    if (block.size() > m_table.calibrationWriteLength) {
-        logLine("writeCalibration", QStringLiteral(" calibration block of %1 bytes refused, at most %2")
-                                        .arg(block.size()).arg(m_table.calibrationWriteLength));
-        emit timeOut(m_portName);
-        emit deviceUpdate(m_id);
+    if (refuseLonger("calibration block", block.size(), m_table.calibrationWriteLength))
         return;
-    }
     QByteArray padded = block;
     padded.append(QByteArray(m_table.calibrationWriteLength - block.size(), '\0'));
     m_calibrationWriteState.setBlock(padded);
@@ -183,13 +189,8 @@ void TuvoDevice::writeCalibration(const QByteArray& block)
 void TuvoDevice::writeSerialNumber(const QByteArray& serial)
 {
     if (m_table.serialAsText) {
-        if (serial.size() > m_table.serialLength) {
-            logLine("writeSerialNumber", QStringLiteral(" serial number of %1 bytes refused, at most %2")
-                                             .arg(serial.size()).arg(m_table.serialLength));
-            emit timeOut(m_portName);
-            emit deviceUpdate(m_id);
+        if (refuseLonger("serial number", serial.size(), m_table.serialLength))
             return;
-        }
         QByteArray padded = serial;
         padded.append(QByteArray(m_table.serialLength - serial.size(), '\0'));
         m_serialNumberState.setSerial(padded, 0);
@@ -222,8 +223,16 @@ void TuvoDevice::sendCommand(quint8 code, int timeoutMs)
     m_retriesLeft = MaxTransmissions;
     m_txLength = qMin(requestLength(code), m_txBuffer.size());
     m_timeoutMs = timeoutMs;
-    m_port.write(m_txBuffer.constData(), m_txLength);
+    transmit();
     startTimer();
+}
+
+void TuvoDevice::transmit()
+{
+    m_port.write(m_txBuffer.constData(), m_txLength);
+    // Out now rather than on the next turn of the event loop: a memory read
+    // is tens of thousands of request/reply rounds.
+    m_port.flush();
 }
 
 void TuvoDevice::startTimer()
@@ -303,7 +312,7 @@ void TuvoDevice::onTimer()
         return;
     if (--m_retriesLeft > 0) {
         logLine("onTimer", QStringLiteral(" resend"));
-        m_port.write(m_txBuffer.constData(), m_txLength);
+        transmit();
         m_discardRx = true;
         startTimer();
         return;

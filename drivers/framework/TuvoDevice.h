@@ -122,9 +122,11 @@ private slots:
 private:
     void begin(IToolState& state, bool isSearch);
     void forgetLastFile();
+    bool refuseLonger(const char* what, int size, int limit);
     void endSequence();
     void finishCurrent();
     void startTimer();
+    void transmit();
     void logLine(const char* function, const QString& text) const;
 
     const ProtocolTable& m_table;

@@ -1,0 +1,10 @@
+#pragma once
+
+#include "Descriptor.h"
+
+#include <QString>
+
+// The rich-text header above a gauge's block in the cyclogram editor: name,
+// serial number, state, and the battery charge and memory share the edited
+// program would take. A program that does not fit shows its memory line red.
+QString gaugeHeaderText(const Descriptor& descriptor, int workState, double power, int flash);

@@ -1,0 +1,91 @@
+#include "ProgressForm.h"
+
+#include <QCoreApplication>
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QProgressBar>
+#include <QSpacerItem>
+#include <QVBoxLayout>
+
+ProgressForm::ProgressForm(QWidget* parent)
+    : QDialog(parent)
+{
+    setupUi();
+    // A task cannot be cancelled from here, so the window offers no buttons.
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint);
+    m_perCent->setStyleSheet(m_perCent->styleSheet()
+                             + QStringLiteral("QProgressBar {border: 2px solid grey;border-radius: 5px;text-align: center;}"
+                                              "QProgressBar::chunk {background-color: #05B8CC;width: 2px;}"));
+}
+
+void ProgressForm::setupUi()
+{
+    setObjectName(QStringLiteral("ProgressForm"));
+    resize(572, 111);
+    m_verticalLayout = new QVBoxLayout(this);
+    m_verticalLayout->setObjectName(QStringLiteral("verticalLayout"));
+    m_verticalLayout->setSpacing(5);
+    m_verticalLayout->setContentsMargins(5, 5, 5, 5);
+
+    m_title = new QLabel(this);
+    m_title->setObjectName(QStringLiteral("title"));
+    m_title->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    m_title->setMaximumHeight(20);
+    QFont font = m_title->font();
+    font.setPointSize(12);
+    m_title->setFont(font);
+    m_title->setAlignment(Qt::AlignCenter);
+    m_title->setText(QStringLiteral("TextLabel"));
+    m_verticalLayout->addWidget(m_title);
+
+    m_horizontalLayout = new QHBoxLayout;
+    m_horizontalLayout->setObjectName(QStringLiteral("horizontalLayout"));
+    m_horizontalLayout->setSpacing(5);
+    m_horizontalLayout->addItem(new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
+    m_perCent = new QProgressBar(this);
+    m_perCent->setObjectName(QStringLiteral("per_cent"));
+    m_perCent->setMinimumWidth(500);
+    m_perCent->setValue(24);
+    m_perCent->setAlignment(Qt::AlignCenter);
+    m_horizontalLayout->addWidget(m_perCent);
+    m_horizontalLayout->addItem(new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
+    m_verticalLayout->addLayout(m_horizontalLayout);
+
+    retranslateUi();
+}
+
+void ProgressForm::retranslateUi()
+{
+    setWindowTitle(QCoreApplication::translate("ProgressForm", "Dialog"));
+    setToolTip(QCoreApplication::translate("ProgressForm", "ProgressDialog"));
+}
+
+void ProgressForm::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::LanguageChange)
+        retranslateUi();
+    QDialog::changeEvent(event);
+}
+
+void ProgressForm::setTitle(const QString& title)
+{
+    m_title->setText(title);
+}
+
+void ProgressForm::setValue(int value)
+{
+    // The CSV import estimates its row count and may report more than 100;
+    // the bar would ignore such a value and stay behind.
+    m_perCent->setValue(qBound(m_perCent->minimum(), value, m_perCent->maximum()));
+}
+
+QString ProgressForm::title() const
+{
+    return m_title->text();
+}
+
+int ProgressForm::value() const
+{
+    return m_perCent->value();
+}

@@ -1,0 +1,40 @@
+#pragma once
+
+#include "DeviceIds.h"
+
+#include <QWidget>
+
+class QGridLayout;
+class QLabel;
+class QLineEdit;
+
+// One row of the tool list: a gauge's name, serial number, port and a
+// coloured state line that follows the gauge's own updates.
+class ToolWidget : public QWidget
+{
+    Q_OBJECT
+public:
+    ToolWidget(IDeviceId id, QWidget* parent = nullptr);
+
+    IDeviceId id() const { return m_id; }
+    void updateStatus();
+
+public slots:
+    void onDeviceUpdate(IDeviceId id);
+
+protected:
+    void changeEvent(QEvent* event) override;
+
+private:
+    void setupUi();
+    void retranslateUi();
+
+    const IDeviceId m_id;
+    QGridLayout* m_gridLayout = nullptr;
+    QLabel* m_name = nullptr;
+    QLabel* m_snCaption = nullptr;
+    QLineEdit* m_sn = nullptr;
+    QLabel* m_interfaceCaption = nullptr;
+    QLineEdit* m_toolInterface = nullptr;
+    QLabel* m_status = nullptr;
+};

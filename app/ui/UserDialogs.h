@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QString>
+
+class QDialog;
+class QWidget;
+
+// The modal questions and messages of the main window. The window asks
+// through this object so that a test can answer in place of the operator.
+class UserDialogs
+{
+public:
+    virtual ~UserDialogs();
+
+    // An existing folder, or empty when the operator cancels.
+    virtual QString chooseFolder(QWidget* parent, const QString& caption, const QString& start);
+    // An existing file, or empty when the operator cancels.
+    virtual QString chooseFile(QWidget* parent, const QString& caption, const QString& start, const QString& filter);
+    // True only when the operator answers Yes to a warning.
+    virtual bool warningYes(QWidget* parent, const QString& title, const QString& text);
+    // True only when the operator answers Yes to a question.
+    virtual bool questionYes(QWidget* parent, const QString& title, const QString& text);
+    virtual void critical(QWidget* parent, const QString& title, const QString& text);
+    // Runs a dialog modally until the operator closes it.
+    virtual void run(QDialog& dialog);
+};

@@ -1,0 +1,25 @@
+#include "WorkStateText.h"
+
+#include "InterfaceText.h"
+#include "TranslateAtUse.h"
+
+QString workStateText(int workState)
+{
+    QString opening;
+    QString word;
+    switch (workState) {
+    case 0:
+        opening = QStringLiteral("<b><font color=blue> [");
+        word = trUse(InterfaceText::Ready);
+        break;
+    case 1:
+        opening = QStringLiteral("<b><font color=green> [");
+        word = trUse(InterfaceText::Work);
+        break;
+    default:
+        opening = QStringLiteral("<b><font color=red> [");
+        word = trUse(InterfaceText::StatusError);
+        break;
+    }
+    return opening + trUse(InterfaceText::Status) + QLatin1Char(' ') + word + QStringLiteral("] </font></b>");
+}

@@ -1,0 +1,21 @@
+# The gauge views of the main window (tool list, tool row, tool identity
+# window, cyclogram editor) and the export wizards. Kept apart from the window itself so that the
+# tests link these views without the whole program.
+include_guard(GLOBAL)
+
+add_library(vandrel_widgets STATIC
+    ${CMAKE_CURRENT_LIST_DIR}/CheckBoxCell.cpp ${CMAKE_CURRENT_LIST_DIR}/CheckBoxCell.h
+    ${CMAKE_CURRENT_LIST_DIR}/CycloGrammaEditor.cpp ${CMAKE_CURRENT_LIST_DIR}/CycloGrammaEditor.h
+    ${CMAKE_CURRENT_LIST_DIR}/ExportBSPDialog.cpp ${CMAKE_CURRENT_LIST_DIR}/ExportBSPDialog.h
+    ${CMAKE_CURRENT_LIST_DIR}/ExportDialogBase.cpp ${CMAKE_CURRENT_LIST_DIR}/ExportDialogBase.h
+    ${CMAKE_CURRENT_LIST_DIR}/ExportTabDialog.cpp ${CMAKE_CURRENT_LIST_DIR}/ExportTabDialog.h
+    ${CMAKE_CURRENT_LIST_DIR}/LasDialog.cpp ${CMAKE_CURRENT_LIST_DIR}/LasDialog.h
+    ${CMAKE_CURRENT_LIST_DIR}/LogSource.h
+    ${CMAKE_CURRENT_LIST_DIR}/GaugeHeaderText.cpp ${CMAKE_CURRENT_LIST_DIR}/GaugeHeaderText.h
+    ${CMAKE_CURRENT_LIST_DIR}/ToolInfoDlg.cpp ${CMAKE_CURRENT_LIST_DIR}/ToolInfoDlg.h
+    ${CMAKE_CURRENT_LIST_DIR}/ToolList.cpp ${CMAKE_CURRENT_LIST_DIR}/ToolList.h
+    ${CMAKE_CURRENT_LIST_DIR}/ToolWidget.cpp ${CMAKE_CURRENT_LIST_DIR}/ToolWidget.h
+    ${CMAKE_CURRENT_LIST_DIR}/WorkStateText.cpp ${CMAKE_CURRENT_LIST_DIR}/WorkStateText.h
+)
+target_include_directories(vandrel_widgets PUBLIC ${CMAKE_CURRENT_LIST_DIR})
+target_link_libraries(vandrel_widgets PUBLIC vandrel_core vandrel_model Qt5::Widgets)

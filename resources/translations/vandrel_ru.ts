@@ -1,0 +1,617 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="ru_RU">
+<context>
+    <name>ExportBSPDialog</name>
+    <message>
+        <source>BSP files wizard</source>
+        <translation>Мастер Bsp файлов</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Отмена</translation>
+    </message>
+    <message>
+        <source>Create</source>
+        <translation>Создать</translation>
+    </message>
+</context>
+<context>
+    <name>ExportTabDialog</name>
+    <message>
+        <source>Cancel</source>
+        <translation>Отмена</translation>
+    </message>
+    <message>
+        <source>Create</source>
+        <translation>Создать</translation>
+    </message>
+    <message>
+        <source>MPa</source>
+        <translation>МПа</translation>
+    </message>
+    <message>
+        <source>Tab files wizard</source>
+        <translation>Мастер Tab файлов</translation>
+    </message>
+    <message>
+        <source>Pressure Units:</source>
+        <translation>Единицы давления:</translation>
+    </message>
+</context>
+<context>
+    <name>ExportDialogBase</name>
+    <message>
+        <source>Cancel</source>
+        <translation>Отмена</translation>
+    </message>
+    <message>
+        <source>Create</source>
+        <translation>Создать</translation>
+    </message>
+    <message>
+        <source>%1 was not written: %2</source>
+        <translation>%1 не записан: %2</translation>
+    </message>
+</context>
+<context>
+    <name>LasDialog</name>
+    <message>
+        <source>Key</source>
+        <translation>Ключ</translation>
+    </message>
+    <message>
+        <source>Value</source>
+        <translation>Значение</translation>
+    </message>
+    <message>
+        <source>Description</source>
+        <translation>Описание</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Отмена</translation>
+    </message>
+    <message>
+        <source>Create</source>
+        <translation>Создать</translation>
+    </message>
+    <message>
+        <source>LAS files wizard</source>
+        <translation>Мастер LAS файлов</translation>
+    </message>
+    <message>
+        <source>Split on the basis of cyclogramm</source>
+        <translation>Разбить в файлы по циклограмме</translation>
+    </message>
+    <message>
+        <source>Zero calibration</source>
+        <translation>Калибровка нуля</translation>
+    </message>
+</context>
+<context>
+    <name>QObject</name>
+    <message>
+        <source>All data will be deleted.
+Do you want to continue?</source>
+        <translation>Все данные будут стерты! Желаете продолжить?</translation>
+    </message>
+    <message>
+        <source>C</source>
+        <translation>C</translation>
+    </message>
+    <message>
+        <source>Calibrating data</source>
+        <translation>Калибровка данных</translation>
+    </message>
+    <message>
+        <source>Continuous</source>
+        <translation>Непрерывный</translation>
+    </message>
+    <message>
+        <source>Cyclo Table</source>
+        <translation>Таблица циклограммы</translation>
+    </message>
+    <message>
+        <source>Cyclo write error</source>
+        <translation>Ошибка при записи циклограммы</translation>
+    </message>
+    <message>
+        <source>Data Files (</source>
+        <translation>Файл данных</translation>
+    </message>
+    <message>
+        <source>Days</source>
+        <translation>Дни</translation>
+    </message>
+    <message>
+        <source>Delete Row</source>
+        <translation>Удалить строку</translation>
+    </message>
+    <message>
+        <source>Duration</source>
+        <translation>Интервал</translation>
+    </message>
+    <message>
+        <source>Duration should not be zero</source>
+        <translation>Интервал не должен быть нулевым</translation>
+    </message>
+    <message>
+        <source>Erase FLASH</source>
+        <translation>Очистка FLASH</translation>
+    </message>
+    <message>
+        <source>Error</source>
+        <translation>Ошибка</translation>
+    </message>
+    <message>
+        <source>Flash</source>
+        <translation>Расход памяти</translation>
+    </message>
+    <message>
+        <source>Hours</source>
+        <translation>Часы</translation>
+    </message>
+    <message>
+        <source>Insert Row After Current</source>
+        <translation>Вставить строку после текущей</translation>
+    </message>
+    <message>
+        <source>Insert Row Before Current</source>
+        <translation>Вставить строку перед текущей</translation>
+    </message>
+    <message>
+        <source>Insert new Row</source>
+        <translation>Вставить новую строку</translation>
+    </message>
+    <message>
+        <source>Interval</source>
+        <translation>Период</translation>
+    </message>
+    <message>
+        <source>MPa</source>
+        <translation>МПа</translation>
+    </message>
+    <message>
+        <source>Minutes</source>
+        <translation>Минуты</translation>
+    </message>
+    <message>
+        <source>No available tool</source>
+        <translation>Нет приборов</translation>
+    </message>
+    <message>
+        <source>No data</source>
+        <translation>Нет данных</translation>
+    </message>
+    <message>
+        <source>On/Off</source>
+        <translation>Вкл/Выкл</translation>
+    </message>
+    <message>
+        <source>Open Directory</source>
+        <translation>Выбрать папку</translation>
+    </message>
+    <message>
+        <source>Open File</source>
+        <translation>Открыть файл</translation>
+    </message>
+    <message>
+        <source>Pa</source>
+        <translation>Па</translation>
+    </message>
+    <message>
+        <source>Parametr Field</source>
+        <translation>Поле параметров</translation>
+    </message>
+    <message>
+        <source>Plot Panel</source>
+        <translation>Панель отрисовки</translation>
+    </message>
+    <message>
+        <source>Power</source>
+        <translation>Расход энергии</translation>
+    </message>
+    <message>
+        <source>Pressure</source>
+        <translation>Давление</translation>
+    </message>
+    <message>
+        <source>Read data</source>
+        <translation>Чтение данных</translation>
+    </message>
+    <message>
+        <source>Read dump of memory</source>
+        <translation>Считать дамп памяти</translation>
+    </message>
+    <message>
+        <source>Reading data from file</source>
+        <translation>Чтение данных из файла</translation>
+    </message>
+    <message>
+        <source>Ready</source>
+        <translation>Готов</translation>
+    </message>
+    <message>
+        <source>Sample interval, s</source>
+        <translation>Интервал выборки, с</translation>
+    </message>
+    <message>
+        <source>Sampling</source>
+        <translation>Выборка</translation>
+    </message>
+    <message>
+        <source>Search tool</source>
+        <translation>Поиск приборов</translation>
+    </message>
+    <message>
+        <source>Temperature</source>
+        <translation>Температура</translation>
+    </message>
+    <message>
+        <source>The tool has not been programmed</source>
+        <translation>Прибор не удалось запрограммировать</translation>
+    </message>
+    <message>
+        <source>Time sinchronize error</source>
+        <translation>Ошибка при синхронизации часов</translation>
+    </message>
+    <message>
+        <source>Time sinchronize error
+big time difference</source>
+        <translation>Ошибка при синхронизации часов</translation>
+    </message>
+    <message>
+        <source>Tool List</source>
+        <translation>Список приборов</translation>
+    </message>
+    <message>
+        <source>Tool is WORK</source>
+        <translation>Прибор Работает</translation>
+    </message>
+    <message>
+        <source>Tool is empty</source>
+        <translation>Прибор пустой</translation>
+    </message>
+    <message>
+        <source>Tool is not running</source>
+        <translation>Прибор не работает</translation>
+    </message>
+    <message>
+        <source>Tool is running (start: </source>
+        <translation>Прибор запущен ( запуск: </translation>
+    </message>
+    <message>
+        <source>Warning</source>
+        <translation>Предупреждение</translation>
+    </message>
+    <message>
+        <source>Work</source>
+        <translation>Работа</translation>
+    </message>
+    <message>
+        <source>mA*H</source>
+        <translation>мА*Ч</translation>
+    </message>
+    <message>
+        <source>s</source>
+        <translation>с</translation>
+    </message>
+    <message>
+        <source>status</source>
+        <translation>статус</translation>
+    </message>
+    <message>
+        <source>Cyclo table has not been filled&#xd;
+or cyclo size is big</source>
+        <translation>Таблица циклограммы не заполнена&#xd;
+или циклограмма слишком велика</translation>
+    </message>
+    <message>
+        <source>Battary</source>
+        <translation>Батарея</translation>
+    </message>
+    <message>
+        <source>Time</source>
+        <translation>Время</translation>
+    </message>
+    <message>
+        <source>CycloItem</source>
+        <translation>Шаг циклограммы</translation>
+    </message>
+    <message>
+        <source>sec</source>
+        <translation>с</translation>
+    </message>
+    <message>
+        <source>signal</source>
+        <translation>сигнал</translation>
+    </message>
+    <message>
+        <source>the log holds no samples</source>
+        <translation>в журнале нет измерений</translation>
+    </message>
+    <message>
+        <source>this is the file the log was read from</source>
+        <translation>это файл, из которого прочитаны данные</translation>
+    </message>
+</context>
+<context>
+    <name>ToolInfoDlg</name>
+    <message>
+        <source>Close</source>
+        <translation>Закрыть</translation>
+    </message>
+    <message>
+        <source>Hard Version:</source>
+        <translation>Версия прибора:</translation>
+    </message>
+    <message>
+        <source>Name:</source>
+        <translation>Название:</translation>
+    </message>
+    <message>
+        <source>Serial Number:</source>
+        <translation>Серийный номер:</translation>
+    </message>
+    <message>
+        <source>Soft Version:</source>
+        <translation>Версия прошивки:</translation>
+    </message>
+</context>
+<context>
+    <name>ToolWidget</name>
+    <message>
+        <source>Interface:</source>
+        <translation>Интерфейс:</translation>
+    </message>
+    <message>
+        <source>SN:</source>
+        <translation>СН:</translation>
+    </message>
+    <message>
+        <source>status</source>
+        <translation>статус</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>Название</translation>
+    </message>
+</context>
+<context>
+    <name>aboutDlg</name>
+    <message>
+        <source>About Vandrel</source>
+        <translation>О программе</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Закрыть</translation>
+    </message>
+    <message>
+        <source>Version</source>
+        <translation>Версия</translation>
+    </message>
+    <message>
+        <source>Please visit</source>
+        <translation>Посетите</translation>
+    </message>
+</context>
+<context>
+    <name>TuvoAppClass</name>
+    <message>
+        <source>&amp;File</source>
+        <translation>&amp;Файл</translation>
+    </message>
+    <message>
+        <source>&amp;Help</source>
+        <translation>&amp;Помощь</translation>
+    </message>
+    <message>
+        <source>&amp;Open</source>
+        <translation>&amp;Открыть</translation>
+    </message>
+    <message>
+        <source>&amp;Save</source>
+        <translation>&amp;Сохранить</translation>
+    </message>
+    <message>
+        <source>About</source>
+        <translation>О программе</translation>
+    </message>
+    <message>
+        <source>Clean memory</source>
+        <translation>Очистка памяти</translation>
+    </message>
+    <message>
+        <source>Cyclogramma</source>
+        <translation>Циклограмма</translation>
+    </message>
+    <message>
+        <source>Device</source>
+        <translation>Прибор</translation>
+    </message>
+    <message>
+        <source>Language</source>
+        <translation>Язык</translation>
+    </message>
+    <message>
+        <source>Programm</source>
+        <translation>Программировать</translation>
+    </message>
+    <message>
+        <source>Read</source>
+        <translation>Читать данные</translation>
+    </message>
+    <message>
+        <source>Read memory dump</source>
+        <translation>Считать дамп с памяти</translation>
+    </message>
+    <message>
+        <source>Refresh</source>
+        <translation>Обновить</translation>
+    </message>
+    <message>
+        <source>Refresh tool list</source>
+        <translation>Обновить список приборов</translation>
+    </message>
+    <message>
+        <source>Save &amp;as LAS file</source>
+        <translation>Сокранить &amp;как LAS файл</translation>
+    </message>
+    <message>
+        <source>Save as &amp;TAB file</source>
+        <translation>Сокранить как &amp;Tab файл</translation>
+    </message>
+    <message>
+        <source>Save as BSP file</source>
+        <translation>Сокранить как Bsp файл</translation>
+    </message>
+    <message>
+        <source>Settings</source>
+        <translation>Настройки</translation>
+    </message>
+    <message>
+        <source>Start</source>
+        <translation>Старт</translation>
+    </message>
+    <message>
+        <source>Start work</source>
+        <translation>Запустить прибор</translation>
+    </message>
+    <message>
+        <source>ToolInfo</source>
+        <translation>Информация об приборе</translation>
+    </message>
+    <message>
+        <source>Tools</source>
+        <translation>Приборы</translation>
+    </message>
+    <message>
+        <source>English</source>
+        <translation>Английский</translation>
+    </message>
+</context>
+<context>
+    <name>TuvoApp</name>
+    <message>
+        <source>The job did not succeed on every tool:</source>
+        <translation>Задание выполнено не на всех приборах:</translation>
+    </message>
+    <message>
+        <source>Written: %1</source>
+        <translation>Записан файл: %1</translation>
+    </message>
+</context>
+<context>
+    <name>TuvoK1_version_1</name>
+    <message>
+        <source>On/Off</source>
+        <translation>Вкл/Выкл</translation>
+    </message>
+    <message>
+        <source>Interval</source>
+        <translation>Период</translation>
+    </message>
+    <message>
+        <source>s</source>
+        <translation>с</translation>
+    </message>
+    <message>
+        <source>Continuous</source>
+        <translation>Непрерывный</translation>
+    </message>
+</context>
+<context>
+    <name>TuvoK2_version_6_0</name>
+    <message>
+        <source>On/Off</source>
+        <translation>Вкл/Выкл</translation>
+    </message>
+    <message>
+        <source>Interval</source>
+        <translation>Период</translation>
+    </message>
+    <message>
+        <source>s</source>
+        <translation>с</translation>
+    </message>
+    <message>
+        <source>Continuous</source>
+        <translation>Непрерывный</translation>
+    </message>
+</context>
+<context>
+    <name>DataFileOpener</name>
+    <message>
+        <source>no such file</source>
+        <translation>нет такого файла</translation>
+    </message>
+    <message>
+        <source>no driver reads this file</source>
+        <translation>ни один драйвер не читает этот файл</translation>
+    </message>
+</context>
+<context>
+    <name>GaugeResult</name>
+    <message>
+        <source>Done</source>
+        <translation>Готово</translation>
+    </message>
+    <message>
+        <source>Not done: the job stopped at another tool's failure</source>
+        <translation>Не выполнено: задание остановлено из-за ошибки другого прибора</translation>
+    </message>
+    <message>
+        <source>The tool is no longer connected</source>
+        <translation>Прибор отключен</translation>
+    </message>
+    <message>
+        <source>No answer</source>
+        <translation>Нет ответа</translation>
+    </message>
+    <message>
+        <source>The tool does not stop recording</source>
+        <translation>Прибор не останавливает запись</translation>
+    </message>
+    <message>
+        <source>File not written</source>
+        <translation>Файл не записан</translation>
+    </message>
+</context>
+<context>
+    <name>CombinedPlot</name>
+    <message>
+        <source>Save plot as...</source>
+        <translation>Сохранить график как...</translation>
+    </message>
+    <message>
+        <source>Save plot</source>
+        <translation>Сохранить график</translation>
+    </message>
+    <message>
+        <source>plot</source>
+        <translation>график</translation>
+    </message>
+    <message>
+        <source>PNG image (*.png)</source>
+        <translation>Изображение PNG (*.png)</translation>
+    </message>
+    <message>
+        <source>PDF document (*.pdf)</source>
+        <translation>Документ PDF (*.pdf)</translation>
+    </message>
+    <message>
+        <source>SVG drawing (*.svg)</source>
+        <translation>Рисунок SVG (*.svg)</translation>
+    </message>
+    <message>
+        <source>Cannot write %1: %2</source>
+        <translation>Не удалось записать %1: %2</translation>
+    </message>
+    <message>
+        <source>Cannot save the plot as %1: %2</source>
+        <translation>Не удалось сохранить график как %1: %2</translation>
+    </message>
+</context>
+</TS>

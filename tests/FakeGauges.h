@@ -1,0 +1,110 @@
+#pragma once
+
+// Gauges and a tool manager held in memory, for the views that only read a
+// gauge's identity, state and program and ask its driver for the editing rules.
+
+#include "IDevice.h"
+#include "IToolManager.h"
+
+#include <QMap>
+#include <QSharedPointer>
+
+class FakeGauge : public IDevice
+{
+    Q_OBJECT
+public:
+    Descriptor info;
+    QString port;
+    int state = 0;
+    Cyclogramma program;
+    int flash = 0;
+    int stepLimit = 16;
+
+    // One mA*h per hour of program, so that the header shows edited durations.
+    double powerConsumption(const Cyclogramma& cyclogram) const override
+    {
+        double seconds = 0;
+        for (int i = 0; i < cyclogram.size(); ++i)
+            seconds += cyclogram.at(i).interval.value();
+        return seconds / 3600.0;
+    }
+    int flashUsage(const Cyclogramma&) const override { return flash; }
+    int maxCycloSteps() const override { return stepLimit; }
+    void writeCyclogramma(const Cyclogramma& cyclogram) override { program = cyclogram; }
+    void readStatus() override {}
+    void readData(const QString&) override {}
+    void startWork() override {}
+    void stopWork() override {}
+    void eraseMemory() override {}
+    void syncTime() override {}
+    void readDump(const QString&) override {}
+    void setId(IDeviceId) override {}
+    QString interfaceName() const override { return port; }
+    void interfaceRemoved() override {}
+    int workState() const override { return state; }
+    Cyclogramma cyclogramma() const override { return program; }
+    Descriptor descriptor() const override { return info; }
+    QString fileSuffix() const override { return QStringLiteral("kdt"); }
+    void find(const QString&) override {}
+};
+
+class FakeTools : public IToolManager
+{
+    Q_OBJECT
+public:
+    QMap<IDeviceId, QSharedPointer<FakeGauge>> gauges;
+    // Caption of the interval column; a test changes it to see titles re-read.
+    QString intervalCaption = QStringLiteral("Interval");
+
+    FakeGauge* add(IDeviceId id, const QString& name, quint32 serialNumber)
+    {
+        auto gauge = QSharedPointer<FakeGauge>::create();
+        gauge->info.name = name;
+        gauge->info.serial_number = serialNumber;
+        gauge->info.serial = QString::number(serialNumber);
+        gauge->port = QStringLiteral("/dev/ttyFAKE%1").arg(id);
+        gauges.insert(id, gauge);
+        return gauge.data();
+    }
+
+    IDevice* get(IDeviceId id) override { return gauges.value(id).data(); }
+    IDevice* get(IDeviceId id) const override { return gauges.value(id).data(); }
+    bool contains(IDeviceId id) const override { return gauges.contains(id); }
+    QList<IDeviceId> devices() const override { return gauges.keys(); }
+    int count() const override { return gauges.size(); }
+    QStringList suffixes() const override { return {}; }
+    QSharedPointer<IDataLog> logOpen(const QString&) override { return {}; }
+    void setLanguage(const QString&) override {}
+    QString driverName(IDeviceId) const override { return QStringLiteral("Fake"); }
+
+    QList<CycloColumn> CycloHeader(IDeviceId) const override
+    {
+        CycloColumn onOff;
+        onOff.kind = CycloColumn::OnOff;
+        onOff.label = QStringLiteral("On/Off");
+        onOff.id = ParamOnOff;
+        onOff.defaultValue = 1;
+        CycloColumn interval;
+        interval.kind = CycloColumn::Numeric;
+        interval.caption = intervalCaption;
+        interval.label = QStringLiteral("s");
+        interval.id = ParamInterval;
+        interval.defaultValue = 5;
+        CycloColumn continuous;
+        continuous.kind = CycloColumn::OnOff;
+        continuous.caption = QStringLiteral("Continuous");
+        continuous.label = QStringLiteral("On/Off");
+        continuous.id = ParamContinuous;
+        return {onOff, interval, continuous};
+    }
+
+    // Everything editable, the interval over its whole range; the drivers'
+    // own rules are exercised against the real plug-ins.
+    QMap<int, ParamRule> invariantCycloStep(IDeviceId, const CycloStep&) const override
+    {
+        return {{ParamOnOff, {true, 0, 0, 0}}, {ParamInterval, {true, 86400, 1, 1}}, {ParamContinuous, {true, 0, 0, 0}}};
+    }
+
+public slots:
+    void refresh() override {}
+};

@@ -1,0 +1,155 @@
+#pragma once
+
+// What the main window talks to, held in memory: answers to its dialogs, a
+// tool manager that opens prepared logs and a job manager that records the
+// jobs asked for and ends them when the test says so.
+
+#include "DataLog.h"
+#include "ExportDialogBase.h"
+#include "FakeGauges.h"
+#include "IJobManager.h"
+#include "LogText.h"
+#include "MeasurementText.h"
+#include "ToolWidget.h"
+#include "UserDialogs.h"
+
+#include <QListWidget>
+#include <QPushButton>
+#include <QWidget>
+
+class ScriptedDialogs : public UserDialogs
+{
+public:
+    struct Message
+    {
+        QString title;
+        QString text;
+    };
+
+    QString folder;
+    QString file;
+    bool yes = true;
+    int folderQuestions = 0;
+    int confirmations = 0;
+    QString lastFilter;
+    QString lastCaption;
+    QList<Message> criticals;
+    QString exported;
+    QString exportError;
+
+    QString chooseFolder(QWidget*, const QString& caption, const QString&) override
+    {
+        ++folderQuestions;
+        lastCaption = caption;
+        return folder;
+    }
+    QString chooseFile(QWidget*, const QString& caption, const QString&, const QString& filter) override
+    {
+        lastCaption = caption;
+        lastFilter = filter;
+        return file;
+    }
+    bool warningYes(QWidget*, const QString&, const QString&) override
+    {
+        ++confirmations;
+        return yes;
+    }
+    bool questionYes(QWidget*, const QString&, const QString&) override
+    {
+        ++confirmations;
+        return yes;
+    }
+    void critical(QWidget*, const QString& title, const QString& text) override { criticals << Message{title, text}; }
+    // Export wizards: "Create" with what they offer at first.
+    void run(QDialog& dialog) override
+    {
+        auto* wizard = qobject_cast<ExportDialogBase*>(&dialog);
+        auto* create = dialog.findChild<QPushButton*>(QStringLiteral("createbutton"));
+        if (!wizard || !create)
+            return;
+        create->click();
+        exported = wizard->writtenFile();
+        exportError = wizard->lastError();
+    }
+};
+
+class WindowTools : public FakeTools
+{
+    Q_OBJECT
+public:
+    QMap<QString, QSharedPointer<IDataLog>> files;
+    QStringList opened;
+
+    QStringList suffixes() const override { return {QStringLiteral("kdt")}; }
+    QSharedPointer<IDataLog> logOpen(const QString& fileName) override
+    {
+        opened << fileName;
+        return files.value(fileName);
+    }
+};
+
+class RecordingJobs : public IJobManager
+{
+    Q_OBJECT
+public:
+    struct Request
+    {
+        JobReport::Job job = JobReport::NoJob;
+        QList<IDeviceId> ids;
+        QString folder;
+    };
+
+    QList<Request> requests;
+    // A job manager that refuses a request announces nothing.
+    bool announce = true;
+
+    void startWork(const Cyclograms& cyclograms) override { record(JobReport::Start, cyclograms.keys(), QString()); }
+    void readData(const QList<IDeviceId>& ids, const QString& folder) override { record(JobReport::Read, ids, folder); }
+    void eraseMemory(const QList<IDeviceId>& ids) override { record(JobReport::Erase, ids, QString()); }
+    void dumpMemory(const QList<IDeviceId>& ids, const QString& folder) override { record(JobReport::Dump, ids, folder); }
+
+    void finish(const JobReport& report)
+    {
+        emit jobFinished(report);
+        emit closeProgress();
+    }
+
+private:
+    void record(JobReport::Job job, const QList<IDeviceId>& ids, const QString& folder)
+    {
+        requests << Request{job, ids, folder};
+        if (announce)
+            emit titleProgress(QStringLiteral("job"));
+    }
+};
+
+// A log as the drivers make it, with samples one second apart.
+inline QSharedPointer<IDataLog> gaugeLog(int samples)
+{
+    auto log = QSharedPointer<DataLog>::create(QStringLiteral("Tuvo-K1"));
+    auto channel = [samples](const QString& name, const QString& unit, bool visible, double base, double slope) {
+        auto* c = new LogChannel(name, unit);
+        for (int i = 0; i < samples; ++i)
+            c->append(base + slope * i);
+        c->visible = visible;
+        return c;
+    };
+    log->addChannel(0, channel(LogText::Time, LogText::Sec, false, 1700000000.0, 1.0));
+    log->addChannel(1, channel(LogText::CycloItem, LogText::Signal, false, 0.0, 0.0));
+    log->addChannel(2, channel(MeasurementText::Temperature, MeasurementText::Celsius, true, 20.0, 0.01));
+    log->addChannel(3, channel(MeasurementText::Pressure, MeasurementText::MegaPascal, true, 10.0, 0.002));
+    return log;
+}
+
+// Selects exactly the rows of ids in the window's tool list.
+inline void selectGauges(QWidget& window, const QList<IDeviceId>& ids)
+{
+    auto* list = window.findChild<QListWidget*>(QStringLiteral("widgetList"));
+    if (!list)
+        return;
+    for (int row = 0; row < list->count(); ++row) {
+        QListWidgetItem* item = list->item(row);
+        auto* widget = qobject_cast<ToolWidget*>(list->itemWidget(item));
+        item->setSelected(widget && ids.contains(widget->id()));
+    }
+}

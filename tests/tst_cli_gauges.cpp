@@ -1,0 +1,176 @@
+#include "IDevice.h"
+#include "SimProcess.h"
+#include "ToolManager.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QtTest>
+
+// vandrel-cli over the real plug-ins and simulated gauges, as an operator
+// runs it: list, read, inspect, export, program.
+class TestCliGauges : public QObject
+{
+    Q_OBJECT
+
+private:
+    struct Result
+    {
+        int exitCode = -1;
+        QString out;
+        QString err;
+    };
+
+    QTemporaryDir m_ports;
+    QTemporaryDir m_files;
+    std::vector<std::unique_ptr<SimProcess>> m_sims;
+
+    Result cli(const QStringList& arguments, int timeoutMs = 120000)
+    {
+        QProcess process;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("VANDREL_PORTS_DIR"), m_ports.path());
+        process.setProcessEnvironment(env);
+        process.start(QStringLiteral(CLI_PATH),
+                      arguments + QStringList{QStringLiteral("--components"), QStringLiteral(PLUGIN_DIR)});
+        Result result;
+        if (!process.waitForFinished(timeoutMs)) {
+            process.kill();
+            process.waitForFinished();
+            result.err = QStringLiteral("did not finish");
+            return result;
+        }
+        result.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+        result.out = QString::fromUtf8(process.readAllStandardOutput());
+        result.err = QString::fromUtf8(process.readAllStandardError());
+        return result;
+    }
+
+    SimProcess* plug(const QString& model, const QString& name, const QStringList& extra = {})
+    {
+        // The test blocks while the command runs: nothing would drain a log.
+        auto sim = SimProcess::start(m_ports.path(), model, name, extra, SimProcess::Log::Discarded);
+        if (!sim)
+            return nullptr;
+        m_sims.push_back(std::move(sim));
+        return m_sims.back().get();
+    }
+
+    QString writeText(const QString& name, const QByteArray& text)
+    {
+        const QString path = m_files.filePath(name);
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size())
+            qFatal("cannot write %s", qPrintable(path));
+        return path;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_ports.isValid());
+        QVERIFY(m_files.isValid());
+        QVERIFY(plug(QStringLiteral("k1"), QStringLiteral("first"), {QStringLiteral("--record-length"), QStringLiteral("3600")}));
+        QVERIFY(plug(QStringLiteral("k2"), QStringLiteral("second"),
+                     {QStringLiteral("--record-length"), QStringLiteral("3600"), QStringLiteral("--serial"), QStringLiteral("77")}));
+    }
+
+    void cleanupTestCase()
+    {
+        m_sims.clear();
+    }
+
+    void toolsListsBothGauges()
+    {
+        const Result r = cli({QStringLiteral("tools")});
+        QCOMPARE(r.exitCode, 0);
+        const QStringList lines = r.out.split('\n', Qt::SkipEmptyParts);
+        QCOMPARE(lines.size(), 2);
+        QVERIFY2(r.out.contains(QStringLiteral("Tuvo-K1")) && r.out.contains(QStringLiteral("Tuvo-K2")), qPrintable(r.out));
+        QVERIFY(r.out.contains(QDir(m_ports.path()).filePath(QStringLiteral("first"))));
+        QVERIFY(r.out.contains(QStringLiteral("#00077")));
+    }
+
+    void readWritesFilesThatInfoAndExportOpen()
+    {
+        const QString folder = m_files.filePath(QStringLiteral("read"));
+        QVERIFY(QDir().mkpath(folder));
+        const Result read = cli({QStringLiteral("read"), QStringLiteral("--folder"), folder});
+        QVERIFY2(read.exitCode == 0, qPrintable(read.err));
+        const QStringList files = read.out.split('\n', Qt::SkipEmptyParts);
+        QCOMPARE(files.size(), 2);
+        for (const QString& file : files) {
+            QVERIFY(QFileInfo(file).isFile());
+            const Result info = cli({QStringLiteral("info"), file});
+            QVERIFY2(info.exitCode == 0, qPrintable(info.err));
+            QVERIFY(info.out.contains(QStringLiteral("Samples: ")));
+            QVERIFY(info.out.contains(QStringLiteral("Pressure [MPa]")));
+        }
+
+        const QString outFolder = m_files.filePath(QStringLiteral("exports"));
+        QVERIFY(QDir().mkpath(outFolder));
+        for (const QString& format : {QStringLiteral("las"), QStringLiteral("tab"), QStringLiteral("bsp"), QStringLiteral("csv")}) {
+            const Result exported = cli({QStringLiteral("export"), files.first(), QStringLiteral("--format"), format,
+                                         QStringLiteral("--unit"), QStringLiteral("Bar"), QStringLiteral("--out"), outFolder});
+            QVERIFY2(exported.exitCode == 0, qPrintable(exported.err));
+            const QString written = exported.out.trimmed();
+            QCOMPARE(QFileInfo(written).path(), outFolder);
+            QVERIFY(QFileInfo(written).size() > 1000);
+        }
+        const Result badUnit = cli({QStringLiteral("export"), files.first(), QStringLiteral("--format"), QStringLiteral("tab"),
+                                    QStringLiteral("--unit"), QStringLiteral("furlong")});
+        QCOMPARE(badUnit.exitCode, 2);
+    }
+
+    void badCyclogramFileNamesItsLine()
+    {
+        const QString file = writeText(QStringLiteral("bad.cyclo"), "# program\n1h on 10 off\n2x on 10 off\n");
+        const Result r = cli({QStringLiteral("start"), QStringLiteral("--cyclogram"), file, QStringLiteral("--yes")});
+        QCOMPARE(r.exitCode, 1);
+        QVERIFY2(r.err.contains(QStringLiteral("line 3")), qPrintable(r.err));
+    }
+
+    void startLeavesTheGaugeRecordingThatProgram()
+    {
+        const QString file = writeText(QStringLiteral("good.cyclo"), "30m off\n2h on 10 off\n1h on 5 on\n");
+        const QString port = QDir(m_ports.path()).filePath(QStringLiteral("second"));
+        const Result refused = cli({QStringLiteral("start"), QStringLiteral("--cyclogram"), file, QStringLiteral("--tool"), port});
+        QCOMPARE(refused.exitCode, 2);
+        const Result r = cli({QStringLiteral("start"), QStringLiteral("--cyclogram"), file, QStringLiteral("--yes"),
+                              QStringLiteral("--tool"), port});
+        QVERIFY2(r.exitCode == 0, qPrintable(r.err));
+
+        // What the gauge holds now, asked afresh.
+        qputenv("VANDREL_PORTS_DIR", m_ports.path().toUtf8());
+        ToolManager::Options options;
+        options.componentsDir = QStringLiteral(PLUGIN_DIR);
+        options.listPorts = [port] { return QStringList{port}; };
+        options.watchDevices = false;
+        ToolManager tools(options);
+        QSignalSpy found(&tools, &IToolManager::deviceFound);
+        QVERIFY(found.wait(20000));
+        IDevice* gauge = tools.get(found.first().first().toInt());
+        QVERIFY(gauge);
+        QCOMPARE(gauge->workState(), 1);
+        const Cyclogramma program = gauge->cyclogramma();
+        QCOMPARE(program.size(), 3);
+        QCOMPARE(program.at(0).interval.value(), 1800u);
+        QCOMPARE(program.at(0).params.value(ParamOnOff).value(), 0);
+        QCOMPARE(program.at(1).interval.value(), 7200u);
+        QCOMPARE(program.at(1).params.value(ParamInterval).value(), 10);
+        QCOMPARE(program.at(2).params.value(ParamContinuous).value(), 1);
+        QCOMPARE(program.at(2).params.value(ParamInterval).value(), 5);
+        qunsetenv("VANDREL_PORTS_DIR");
+
+        // A recording gauge is not started again.
+        const Result again = cli({QStringLiteral("start"), QStringLiteral("--cyclogram"), file, QStringLiteral("--yes"),
+                                  QStringLiteral("--tool"), port});
+        QCOMPARE(again.exitCode, 1);
+        QVERIFY2(again.err.contains(QStringLiteral("Tool is WORK")), qPrintable(again.err));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestCliGauges)
+#include "tst_cli_gauges.moc"

@@ -1,0 +1,425 @@
+#include "AppContext.h"
+#include "CycloGrammaEditor.h"
+#include "FakeGauges.h"
+#include "IDriver.h"
+#include "SimProcess.h"
+#include "ToolManager.h"
+
+#include <QCheckBox>
+#include <QDir>
+#include <QLabel>
+#include <QMenu>
+#include <QSignalSpy>
+#include <QSpinBox>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <memory>
+
+using Steps = QList<QList<int>>; // per step: seconds, on/off, interval, continuous
+
+// The cyclogram editor: table layout, agreement of the selected gauges'
+// programs, cell editing, the step menu, and the drivers' editing rules.
+class TestCycloEditor : public QObject
+{
+    Q_OBJECT
+
+private:
+    FakeTools* m_tools = nullptr;
+
+    static Cyclogramma program(const Steps& steps)
+    {
+        Cyclogramma cyclogram;
+        for (const QList<int>& s : steps) {
+            CycloStep step;
+            step.interval.setValue(quint32(s.at(0)));
+            for (int id = 0; id < 3; ++id) {
+                ParamValue param(id);
+                param.setValue(s.at(id + 1));
+                step.setParam(param);
+            }
+            cyclogram.append(step);
+        }
+        return cyclogram;
+    }
+
+    static Steps stepsOf(const Cyclogramma& cyclogram)
+    {
+        Steps steps;
+        for (int i = 0; i < cyclogram.size(); ++i) {
+            const CycloStep& step = cyclogram.at(i);
+            steps << QList<int>{int(step.interval.value()), step.params.value(0).value(), step.params.value(1).value(),
+                                step.params.value(2).value()};
+        }
+        return steps;
+    }
+
+    static QTableWidget* tableOf(CycloGrammaEditor& editor)
+    {
+        return editor.findChild<QTableWidget*>(QStringLiteral("table"));
+    }
+
+    template<typename T>
+    static T* cell(CycloGrammaEditor& editor, int row, int column)
+    {
+        QWidget* widget = tableOf(editor)->cellWidget(row, column);
+        if (!widget)
+            return nullptr;
+        if (auto* direct = qobject_cast<T*>(widget))
+            return direct;
+        return widget->findChild<T*>();
+    }
+
+    static QString headerOf(CycloGrammaEditor& editor, int firstColumn)
+    {
+        auto* label = qobject_cast<QLabel*>(tableOf(editor)->cellWidget(0, firstColumn));
+        return label ? label->text() : QString();
+    }
+
+    static QStringList numbers(CycloGrammaEditor& editor)
+    {
+        QStringList shown;
+        QTableWidget* table = tableOf(editor);
+        for (int row = 3; row < table->rowCount(); ++row)
+            shown << (table->item(row, 0) ? table->item(row, 0)->text() : QString());
+        return shown;
+    }
+
+    static QMenu* menu(CycloGrammaEditor& editor, const char* name)
+    {
+        return editor.findChild<QMenu*>(QLatin1String(name));
+    }
+
+    static QAction* action(QMenu* menu, int index) { return menu->actions().at(index); }
+
+    // Right-click on a cell; returns the menu that opened, if any.
+    static QMenu* rightClick(CycloGrammaEditor& editor, int row, int column)
+    {
+        QTableWidget* table = tableOf(editor);
+        for (const char* name : {"stepMenu", "emptyMenu"})
+            menu(editor, name)->hide();
+        editor.onCustomMenuRequested(table->visualRect(table->model()->index(row, column)).center());
+        for (const char* name : {"stepMenu", "emptyMenu"}) {
+            if (menu(editor, name)->isVisible())
+                return menu(editor, name);
+        }
+        return nullptr;
+    }
+
+    // Two gauges, ids 1 and 2, with the given programs; the editor shows both.
+    void showTwo(CycloGrammaEditor& editor, const Steps& first, const Steps& second)
+    {
+        m_tools->add(1, QStringLiteral("Tuvo-K1"), 1701)->program = program(first);
+        m_tools->add(2, QStringLiteral("Tuvo-K2"), 2042)->program = program(second);
+        editor.resize(900, 500);
+        editor.show();
+        editor.setCurrentSelectedDevices({1, 2});
+    }
+
+private slots:
+    void init()
+    {
+        m_tools = new FakeTools;
+        appContext.setToolManager(m_tools);
+    }
+
+    void cleanup()
+    {
+        appContext.setToolManager(nullptr);
+        delete m_tools;
+        m_tools = nullptr;
+    }
+
+    void agreeingProgramsShowEachGaugesValues()
+    {
+        CycloGrammaEditor editor;
+        showTwo(editor, {{3600, 1, 10, 0}, {90061, 0, 60, 0}}, {{3600, 0, 20, 1}, {90061, 1, 30, 0}});
+        QTableWidget* table = tableOf(editor);
+        QCOMPARE(table->rowCount(), 5);
+        QCOMPARE(table->columnCount(), 11);
+        QCOMPARE(table->item(0, 2)->text(), QStringLiteral("Duration"));
+        QCOMPARE(table->item(2, 4)->text(), QStringLiteral("Minutes"));
+        QCOMPARE(table->item(2, 6)->text(), QStringLiteral("Interval [s]"));
+        QCOMPARE(table->item(2, 5)->text(), QStringLiteral(" [On/Off]"));
+        QCOMPARE(table->columnSpan(0, 5), 3);
+        QCOMPARE(table->columnSpan(0, 8), 3);
+        QCOMPARE(numbers(editor), (QStringList{"1", "2"}));
+
+        // 90061 s: 1 day, 1 hour, 1 minute (the second is not shown).
+        QCOMPARE(cell<QSpinBox>(editor, 4, 2)->value(), 1);
+        QCOMPARE(cell<QSpinBox>(editor, 4, 3)->value(), 1);
+        QCOMPARE(cell<QSpinBox>(editor, 4, 4)->value(), 1);
+        QCOMPARE(cell<QSpinBox>(editor, 3, 3)->value(), 1);
+
+        QCOMPARE(cell<QCheckBox>(editor, 3, 5)->isChecked(), true);
+        QCOMPARE(cell<QSpinBox>(editor, 3, 6)->value(), 10);
+        QCOMPARE(cell<QCheckBox>(editor, 3, 8)->isChecked(), false);
+        QCOMPARE(cell<QSpinBox>(editor, 3, 9)->value(), 20);
+        QCOMPARE(cell<QCheckBox>(editor, 3, 10)->isChecked(), true);
+        QCOMPARE(cell<QSpinBox>(editor, 4, 9)->value(), 30);
+
+        QVERIFY(headerOf(editor, 5).startsWith(QStringLiteral("Tuvo-K1<br>SN: 1701<br>")));
+        QVERIFY(headerOf(editor, 8).startsWith(QStringLiteral("Tuvo-K2<br>SN: 2042<br>")));
+        QCOMPARE(stepsOf(*editor.cyclograms().value(2)), (Steps{{3600, 0, 20, 1}, {90061, 1, 30, 0}}));
+    }
+
+    void disagreeingProgramsAreEmptied_data()
+    {
+        QTest::addColumn<Steps>("first");
+        QTest::addColumn<Steps>("second");
+        QTest::newRow("step count") << Steps{{60, 1, 5, 0}} << Steps{{60, 1, 5, 0}, {60, 1, 5, 0}};
+        QTest::newRow("duration") << Steps{{60, 1, 5, 0}, {120, 1, 5, 0}} << Steps{{60, 1, 5, 0}, {180, 1, 5, 0}};
+        QTest::newRow("one has none") << Steps{} << Steps{{60, 1, 5, 0}};
+    }
+
+    void disagreeingProgramsAreEmptied()
+    {
+        QFETCH(Steps, first);
+        QFETCH(Steps, second);
+        CycloGrammaEditor editor;
+        showTwo(editor, first, second);
+        QCOMPARE(tableOf(editor)->rowCount(), 3);
+        QCOMPARE(editor.cyclograms().value(1)->size(), 0);
+        QCOMPARE(editor.cyclograms().value(2)->size(), 0);
+        // The gauges keep their own programs until a start writes new ones.
+        QCOMPARE(m_tools->gauges.value(2)->program.size(), second.size());
+
+        QMenu* opened = rightClick(editor, 2, 6);
+        QVERIFY(opened);
+        QCOMPARE(opened->objectName(), QStringLiteral("emptyMenu"));
+        action(opened, 0)->trigger();
+        QCOMPARE(stepsOf(*editor.cyclograms().value(1)), (Steps{{60, 1, 5, 0}}));
+        QCOMPARE(stepsOf(*editor.cyclograms().value(2)), (Steps{{60, 1, 5, 0}}));
+        QCOMPARE(numbers(editor), QStringList{"1"});
+        QCOMPARE(cell<QSpinBox>(editor, 3, 4)->value(), 1);
+        QCOMPARE(cell<QSpinBox>(editor, 3, 9)->value(), 5);
+    }
+
+    void editsReachTheRightPrograms()
+    {
+        CycloGrammaEditor editor;
+        showTwo(editor, {{60, 1, 10, 0}}, {{60, 1, 20, 0}});
+        cell<QSpinBox>(editor, 3, 9)->setValue(25);
+        cell<QCheckBox>(editor, 3, 8)->setChecked(false);
+        QCOMPARE(stepsOf(*editor.cyclograms().value(1)), (Steps{{60, 1, 10, 0}}));
+        QCOMPARE(stepsOf(*editor.cyclograms().value(2)), (Steps{{60, 0, 25, 0}}));
+
+        // Hours and minutes accept more than a day's worth; the duration is computed from all three.
+        cell<QSpinBox>(editor, 3, 3)->setValue(30);
+        cell<QSpinBox>(editor, 3, 4)->setValue(0);
+        QCOMPARE(editor.cyclograms().value(1)->at(0).interval.value(), 30u * 3600u);
+        QCOMPARE(editor.cyclograms().value(2)->at(0).interval.value(), 30u * 3600u);
+        QVERIFY(headerOf(editor, 5).contains(QStringLiteral("Power: 30.0 [mA*H]")));
+        QVERIFY(headerOf(editor, 8).contains(QStringLiteral("Power: 30.0 [mA*H]")));
+    }
+
+    void stepMenuOpensOnlyOnAStepNumber_data()
+    {
+        QTest::addColumn<int>("row");
+        QTest::addColumn<int>("column");
+        QTest::addColumn<bool>("opens");
+        QTest::newRow("step number") << 3 << 0 << true;
+        QTest::newRow("step number, covered half") << 4 << 1 << true;
+        QTest::newRow("duration") << 3 << 3 << false;
+        QTest::newRow("parameter") << 4 << 6 << false;
+        QTest::newRow("column title") << 2 << 6 << false;
+        QTest::newRow("corner") << 1 << 0 << false;
+    }
+
+    void stepMenuOpensOnlyOnAStepNumber()
+    {
+        QFETCH(int, row);
+        QFETCH(int, column);
+        QFETCH(bool, opens);
+        CycloGrammaEditor editor;
+        showTwo(editor, {{60, 1, 10, 0}, {60, 1, 10, 0}}, {{60, 1, 20, 0}, {60, 1, 20, 0}});
+        QMenu* opened = rightClick(editor, row, column);
+        QCOMPARE(opened != nullptr, opens);
+        if (opened)
+            QCOMPARE(opened->objectName(), QStringLiteral("stepMenu"));
+    }
+
+    void insertingStopsAtTheSmallestLimit_data()
+    {
+        QTest::addColumn<int>("steps");
+        QTest::addColumn<int>("secondLimit");
+        QTest::addColumn<bool>("canInsert");
+        QTest::newRow("15 of 16") << 15 << 16 << true;
+        QTest::newRow("16 of 16") << 16 << 16 << false;
+        QTest::newRow("4 of 16 and 4") << 4 << 4 << false;
+        QTest::newRow("3 of 16 and 4") << 3 << 4 << true;
+    }
+
+    void insertingStopsAtTheSmallestLimit()
+    {
+        QFETCH(int, steps);
+        QFETCH(int, secondLimit);
+        QFETCH(bool, canInsert);
+        Steps program;
+        for (int i = 0; i < steps; ++i)
+            program << QList<int>{60, 1, 10, 0};
+        CycloGrammaEditor editor;
+        showTwo(editor, program, program);
+        m_tools->gauges.value(2)->stepLimit = secondLimit;
+        QMenu* opened = rightClick(editor, 3, 0);
+        QVERIFY(opened);
+        QCOMPARE(action(opened, 0)->isEnabled(), canInsert);
+        QCOMPARE(action(opened, 1)->isEnabled(), canInsert);
+        QVERIFY(action(opened, 2)->isEnabled());
+        action(opened, 0)->trigger();
+        QCOMPARE(editor.cyclograms().value(1)->size(), canInsert ? steps + 1 : steps);
+        QCOMPARE(tableOf(editor)->rowCount(), 3 + editor.cyclograms().value(1)->size());
+    }
+
+    void insertAndDeleteKeepTableAndProgramsInStep()
+    {
+        CycloGrammaEditor editor;
+        showTwo(editor, {{120, 0, 10, 0}, {240, 0, 10, 0}}, {{120, 1, 20, 0}, {240, 1, 20, 0}});
+
+        action(rightClick(editor, 3, 0), 0)->trigger(); // after step 1
+        QCOMPARE(stepsOf(*editor.cyclograms().value(1)), (Steps{{120, 0, 10, 0}, {60, 1, 5, 0}, {240, 0, 10, 0}}));
+        QCOMPARE(stepsOf(*editor.cyclograms().value(2)), (Steps{{120, 1, 20, 0}, {60, 1, 5, 0}, {240, 1, 20, 0}}));
+        QCOMPARE(cell<QSpinBox>(editor, 4, 4)->value(), 1);
+        QCOMPARE(cell<QSpinBox>(editor, 5, 4)->value(), 4);
+        QCOMPARE(numbers(editor), (QStringList{"1", "2", "3"}));
+
+        action(rightClick(editor, 3, 0), 1)->trigger(); // before step 1
+        QCOMPARE(stepsOf(*editor.cyclograms().value(1)).first(), (QList<int>{60, 1, 5, 0}));
+        QCOMPARE(cell<QSpinBox>(editor, 4, 4)->value(), 2);
+        QCOMPARE(numbers(editor), (QStringList{"1", "2", "3", "4"}));
+
+        // The cells of a new row edit their own step.
+        cell<QSpinBox>(editor, 4, 6)->setValue(77);
+        QCOMPARE(editor.cyclograms().value(1)->at(1).params.value(1).value(), 77);
+
+        action(rightClick(editor, 4, 0), 2)->trigger(); // delete step 2
+        QCOMPARE(stepsOf(*editor.cyclograms().value(1)), (Steps{{60, 1, 5, 0}, {60, 1, 5, 0}, {240, 0, 10, 0}}));
+        QCOMPARE(numbers(editor), (QStringList{"1", "2", "3"}));
+        action(rightClick(editor, 5, 0), 2)->trigger();
+        action(rightClick(editor, 3, 0), 2)->trigger();
+        QCOMPARE(stepsOf(*editor.cyclograms().value(2)), (Steps{{60, 1, 5, 0}}));
+
+        QTest::ignoreMessage(QtInfoMsg, "void CycloGrammaEditor::contextMenuRemoveThis(bool)   0   3");
+        QTest::ignoreMessage(QtInfoMsg, "void CycloGrammaEditor::contextMenuRemoveThis(bool)  нет строк для удаления");
+        action(rightClick(editor, 3, 0), 2)->trigger();
+        QCOMPARE(editor.cyclograms().value(1)->size(), 1);
+        QCOMPARE(editor.cyclograms().value(2)->size(), 1);
+        QCOMPARE(tableOf(editor)->rowCount(), 4);
+    }
+
+    void memoryLineTurnsRedAtAHundred_data()
+    {
+        QTest::addColumn<int>("flash");
+        QTest::addColumn<QString>("line");
+        QTest::newRow("99") << 99 << "<br>Flash: 99 [%]";
+        QTest::newRow("100") << 100 << "<br><b><font color=red>Flash: 100 [%]</font></b>";
+        QTest::newRow("250") << 250 << "<br><b><font color=red>Flash: 250 [%]</font></b>";
+    }
+
+    void memoryLineTurnsRedAtAHundred()
+    {
+        QFETCH(int, flash);
+        QFETCH(QString, line);
+        CycloGrammaEditor editor;
+        showTwo(editor, {{3600, 1, 10, 0}}, {{3600, 1, 10, 0}});
+        FakeGauge* gauge = m_tools->gauges.value(2).data();
+        gauge->flash = flash;
+        gauge->state = 1;
+        emit gauge->deviceUpdate(2);
+        QCOMPARE(headerOf(editor, 8),
+                 QStringLiteral("Tuvo-K2<br>SN: 2042<br><b><font color=green> [status Work] </font></b>"
+                                "<br>Power: 1.0 [mA*H]")
+                     + line);
+        QVERIFY(headerOf(editor, 5).endsWith(QStringLiteral("<br>Flash: 0 [%]")));
+    }
+
+    void languageChangeReReadsColumnTitles()
+    {
+        CycloGrammaEditor editor;
+        showTwo(editor, {{60, 1, 10, 0}}, {{60, 1, 10, 0}});
+        m_tools->intervalCaption = QStringLiteral("Period");
+        QEvent change(QEvent::LanguageChange);
+        QCoreApplication::sendEvent(&editor, &change);
+        QCOMPARE(tableOf(editor)->item(2, 6)->text(), QStringLiteral("Period [s]"));
+        QCOMPARE(tableOf(editor)->item(2, 9)->text(), QStringLiteral("Period [s]"));
+        QCOMPARE(cell<QSpinBox>(editor, 3, 6)->value(), 10);
+    }
+
+    // The real plug-ins' rules over simulated gauges of both models.
+    void continuousModeNarrowsTheIntervalOnRealGauges()
+    {
+        QTemporaryDir ports;
+        QVERIFY(ports.isValid());
+        qputenv("VANDREL_PORTS_DIR", ports.path().toUtf8());
+        ToolManager::Options options;
+        options.componentsDir = QStringLiteral(PLUGIN_DIR);
+        options.listPorts = [&ports] {
+            QStringList links;
+            for (const QFileInfo& entry : QDir(ports.path()).entryInfoList(QDir::System | QDir::Files)) {
+                if (entry.isSymLink() && entry.exists())
+                    links << entry.absoluteFilePath();
+            }
+            return links;
+        };
+        options.watchDevices = false;
+        ToolManager tools(options);
+        for (const auto& entry : tools.loadedDrivers())
+            tools.driver(entry.id)->setProperty("timeoutScale", 0.2);
+        appContext.setToolManager(&tools);
+
+        std::vector<std::unique_ptr<SimProcess>> sims;
+        QList<IDeviceId> ids;
+        for (const QString model : {"k1", "k2"}) {
+            sims.push_back(SimProcess::start(ports.path(), model, model, {"--record-length", "86400"}));
+            QVERIFY(sims.back());
+            QSignalSpy found(&tools, &IToolManager::deviceFound);
+            tools.refresh();
+            QVERIFY(found.wait(15000));
+            ids << found.first().first().toInt();
+        }
+
+        CycloGrammaEditor editor;
+        editor.resize(900, 500);
+        editor.show();
+        editor.setCurrentSelectedDevices(ids);
+        // Both simulators carry the same well-test program, so their programs agree.
+        QVERIFY(tableOf(editor)->rowCount() > 3);
+        QCOMPARE(tableOf(editor)->item(2, 6)->text(), QStringLiteral("Interval [s]"));
+        QCOMPARE(tableOf(editor)->item(2, 10)->text(), QStringLiteral("Continuous [On/Off]"));
+
+        for (int first : {5, 8}) {
+            const IDeviceId id = ids.at(first == 5 ? 0 : 1);
+            auto* onOff = cell<QCheckBox>(editor, 3, first);
+            auto* interval = cell<QSpinBox>(editor, 3, first + 1);
+            auto* continuous = cell<QCheckBox>(editor, 3, first + 2);
+            continuous->setChecked(false);
+            onOff->setChecked(false);
+            QVERIFY(!interval->isEnabled());
+
+            onOff->setChecked(true);
+            interval->setValue(10);
+            QVERIFY(interval->isEnabled());
+            QCOMPARE(interval->minimum(), 1);
+            QCOMPARE(interval->maximum(), 86400);
+            QVERIFY(continuous->isEnabled());
+
+            continuous->setChecked(true);
+            QCOMPARE(interval->minimum(), 2);
+            QCOMPARE(interval->maximum(), 30);
+            QCOMPARE(editor.cyclograms().value(id)->at(0).params.value(ParamContinuous).value(), 1);
+            interval->setValue(500);
+            QCOMPARE(editor.cyclograms().value(id)->at(0).params.value(ParamInterval).value(), 30);
+
+            continuous->setChecked(false);
+            QCOMPARE(interval->maximum(), 86400);
+            interval->setValue(60);
+            // Outside 2..30 continuous mode cannot be switched on.
+            QVERIFY(!continuous->isEnabled());
+        }
+        appContext.setToolManager(m_tools);
+    }
+};
+
+QTEST_MAIN(TestCycloEditor)
+#include "tst_cycloeditor.moc"

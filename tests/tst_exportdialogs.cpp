@@ -1,0 +1,130 @@
+#include "DataLog.h"
+#include "ExportBSPDialog.h"
+#include "ExportTabDialog.h"
+#include "LasDialog.h"
+#include "LogSource.h"
+
+#include <QComboBox>
+#include <QFile>
+#include <QLabel>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <memory>
+
+// The three export wizards as the operator uses them: fill in, Create, and
+// either the file is there and the wizard closed, or it says why not.
+class TestExportDialogs : public QObject
+{
+    Q_OBJECT
+
+private:
+    QTemporaryDir m_dir;
+
+    static QSharedPointer<IDataLog> smallLog()
+    {
+        auto log = QSharedPointer<DataLog>::create(QStringLiteral("Tuvo-K1"));
+        auto* time = new LogChannel(QStringLiteral("Time"), QStringLiteral("sec"));
+        auto* temperature = new LogChannel(QStringLiteral("Temperature"), QStringLiteral("C"));
+        temperature->precision = 5;
+        temperature->visible = true;
+        auto* pressure = new LogChannel(QStringLiteral("Pressure"), QStringLiteral("MPa"));
+        pressure->precision = 3;
+        pressure->visible = true;
+        for (int i = 0; i < 3; ++i) {
+            time->append(1700000000 + 10 * i);
+            temperature->append(20.5 + i);
+            pressure->append(12.345678 + i);
+        }
+        log->addChannel(0, time);
+        log->addChannel(1, temperature);
+        log->addChannel(2, pressure);
+        return log;
+    }
+
+    static QByteArray contents(const QString& path)
+    {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+
+private slots:
+    void lasWizardWritesTheWellTableAndCloses()
+    {
+        LogSource source{m_dir.filePath(QStringLiteral("well.data.kdt")), smallLog()};
+        LasDialog dialog;
+        QCOMPARE(dialog.windowTitle(), QStringLiteral("LAS files wizard"));
+        QVERIFY(dialog.findChild<QWidget*>(QStringLiteral("flag_split_cyclo"))->isHidden());
+        QCOMPARE(dialog.table()->rowCount(), 9);
+        QVERIFY(!(dialog.table()->item(0, 0)->flags() & Qt::ItemIsEditable));
+        QVERIFY(dialog.table()->item(0, 1)->flags() & Qt::ItemIsEditable);
+        dialog.table()->item(1, 1)->setText(QStringLiteral("Well 42"));
+        dialog.setSource(&source);
+        dialog.show();
+        QTest::mouseClick(dialog.findChild<QPushButton*>(QStringLiteral("createbutton")), Qt::LeftButton);
+
+        const QString expected = m_dir.filePath(QStringLiteral("well.LAS"));
+        QCOMPARE(dialog.writtenFile(), expected);
+        QVERIFY(!dialog.isVisible());
+        const QByteArray text = contents(expected);
+        QVERIFY(text.startsWith("~VERSION INFORMATION\r\n"));
+        QVERIFY(text.contains("Well 42"));
+        QVERIFY(text.contains("STOP.sec"));
+    }
+
+    void tabWizardUsesTheChosenUnit()
+    {
+        LogSource source{m_dir.filePath(QStringLiteral("job.kdt")), smallLog()};
+        ExportTabDialog dialog;
+        QCOMPARE(dialog.unitBox()->count(), 4);
+        QCOMPARE(dialog.unitBox()->currentText(), QStringLiteral("MPa"));
+        dialog.unitBox()->setCurrentIndex(2);
+        dialog.setSource(&source);
+        dialog.onCreateClicked();
+        QCOMPARE(dialog.writtenFile(), m_dir.filePath(QStringLiteral("job.tab")));
+        const QByteArray text = contents(dialog.writtenFile());
+        QVERIFY(text.contains(" (BarA)"));
+        QVERIFY(text.contains("123.4568"));
+    }
+
+    void bspWizardWritesItsFile()
+    {
+        LogSource source{m_dir.filePath(QStringLiteral("job2.kdt")), smallLog()};
+        ExportBSPDialog dialog;
+        dialog.setSource(&source);
+        dialog.onCreateClicked();
+        QCOMPARE(dialog.writtenFile(), m_dir.filePath(QStringLiteral("job2.bsp")));
+        QVERIFY(contents(dialog.writtenFile()).contains("12345.68"));
+    }
+
+    void aFileThatCannotBeWrittenIsShownNotSwallowed()
+    {
+        LogSource source{QStringLiteral("/proc/no-such-folder/data.kdt"), smallLog()};
+        std::unique_ptr<ExportDialogBase> dialogs[] = {std::make_unique<LasDialog>(), std::make_unique<ExportTabDialog>(),
+                                                      std::make_unique<ExportBSPDialog>()};
+        for (auto& dialog : dialogs) {
+            dialog->setSource(&source);
+            dialog->show();
+            QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("createbutton")), Qt::LeftButton);
+            QVERIFY(dialog->writtenFile().isEmpty());
+            QVERIFY(dialog->isVisible());
+            auto* line = dialog->findChild<QLabel*>(QStringLiteral("errorLine"));
+            QVERIFY(line && line->isVisible());
+            QVERIFY2(line->text().contains(QStringLiteral("/proc/no-such-folder/data.")), qPrintable(line->text()));
+        }
+    }
+
+    void withoutASourceCreateDoesNothing()
+    {
+        ExportBSPDialog dialog;
+        dialog.show();
+        dialog.onCreateClicked();
+        QVERIFY(dialog.isVisible());
+        QVERIFY(dialog.lastError().isEmpty());
+    }
+};
+
+QTEST_MAIN(TestExportDialogs)
+#include "tst_exportdialogs.moc"

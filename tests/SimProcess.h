@@ -49,6 +49,17 @@ public:
         return QFileInfo(sim->m_link).isSymLink() ? std::move(sim) : nullptr;
     }
 
+    // The ports a tool manager sees in the folder: links whose pty still exists.
+    static QStringList linksIn(const QString& portsDir)
+    {
+        QStringList ports;
+        for (const QFileInfo& entry : QDir(portsDir).entryInfoList(QDir::System | QDir::Files)) {
+            if (entry.isSymLink() && entry.exists())
+                ports << entry.absoluteFilePath();
+        }
+        return ports;
+    }
+
     QString link() const { return m_link; }
     bool running() const { return m_process.state() != QProcess::NotRunning; }
 

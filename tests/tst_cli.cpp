@@ -1,4 +1,5 @@
-#include <QProcess>
+#include "CliProcess.h"
+
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -7,33 +8,12 @@ class TestCli : public QObject
     Q_OBJECT
 
 private:
-    struct Result
-    {
-        int exitCode = -1;
-        QString out;
-        QString err;
-    };
-
-    static Result run(const QStringList& arguments)
-    {
-        QProcess process;
-        process.start(QStringLiteral(CLI_PATH), arguments);
-        Result result;
-        if (!process.waitForFinished(30000)) {
-            process.kill();
-            result.err = QStringLiteral("did not finish");
-            return result;
-        }
-        result.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-        result.out = QString::fromUtf8(process.readAllStandardOutput());
-        result.err = QString::fromUtf8(process.readAllStandardError());
-        return result;
-    }
+    static CliResult run(const QStringList& arguments) { return runCli(arguments); }
 
 private slots:
     void driversListsEveryLoadedPlugin()
     {
-        const Result r = run({QStringLiteral("drivers"), QStringLiteral("--components"), QStringLiteral(TEST_COMPONENTS_DIR)});
+        const CliResult r = run({QStringLiteral("drivers"), QStringLiteral("--components"), QStringLiteral(TEST_COMPONENTS_DIR)});
         QCOMPARE(r.exitCode, 0);
         QCOMPARE(r.out, QStringLiteral("0\tFakeDriver\tfkd\n1\tFakeDriver\tfkd\n"));
     }
@@ -41,7 +21,7 @@ private slots:
     void driversWithoutPluginsFails()
     {
         QTemporaryDir empty;
-        const Result r = run({QStringLiteral("drivers"), QStringLiteral("--components"), empty.path()});
+        const CliResult r = run({QStringLiteral("drivers"), QStringLiteral("--components"), empty.path()});
         QCOMPARE(r.exitCode, 1);
         QVERIFY(r.out.isEmpty());
         QVERIFY(r.err.contains(QStringLiteral("no driver plug-in")));
@@ -60,14 +40,14 @@ private slots:
     {
         QFETCH(QStringList, arguments);
         QFETCH(QString, message);
-        const Result r = run(arguments);
+        const CliResult r = run(arguments);
         QCOMPARE(r.exitCode, 2);
         QVERIFY2(r.err.contains(message), qPrintable(r.err));
     }
 
     void helpNamesTheCommands()
     {
-        const Result r = run({QStringLiteral("--help")});
+        const CliResult r = run({QStringLiteral("--help")});
         QCOMPARE(r.exitCode, 0);
         QVERIFY(r.out.contains(QStringLiteral("drivers")));
     }

@@ -1,10 +1,10 @@
+#include "CliProcess.h"
 #include "IDevice.h"
 #include "SimProcess.h"
 #include "ToolManager.h"
 
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -16,36 +16,13 @@ class TestCliGauges : public QObject
     Q_OBJECT
 
 private:
-    struct Result
-    {
-        int exitCode = -1;
-        QString out;
-        QString err;
-    };
-
     QTemporaryDir m_ports;
     QTemporaryDir m_files;
     std::vector<std::unique_ptr<SimProcess>> m_sims;
 
-    Result cli(const QStringList& arguments, int timeoutMs = 120000)
+    CliResult cli(const QStringList& arguments)
     {
-        QProcess process;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("VANDREL_PORTS_DIR"), m_ports.path());
-        process.setProcessEnvironment(env);
-        process.start(QStringLiteral(CLI_PATH),
-                      arguments + QStringList{QStringLiteral("--components"), QStringLiteral(PLUGIN_DIR)});
-        Result result;
-        if (!process.waitForFinished(timeoutMs)) {
-            process.kill();
-            process.waitForFinished();
-            result.err = QStringLiteral("did not finish");
-            return result;
-        }
-        result.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-        result.out = QString::fromUtf8(process.readAllStandardOutput());
-        result.err = QString::fromUtf8(process.readAllStandardError());
-        return result;
+        return runCli(arguments + QStringList{QStringLiteral("--components"), QStringLiteral(PLUGIN_DIR)}, m_ports.path());
     }
 
     SimProcess* plug(const QString& model, const QString& name, const QStringList& extra = {})
@@ -84,7 +61,7 @@ private slots:
 
     void toolsListsBothGauges()
     {
-        const Result r = cli({QStringLiteral("tools")});
+        const CliResult r = cli({QStringLiteral("tools")});
         QCOMPARE(r.exitCode, 0);
         const QStringList lines = r.out.split('\n', Qt::SkipEmptyParts);
         QCOMPARE(lines.size(), 2);
@@ -97,13 +74,13 @@ private slots:
     {
         const QString folder = m_files.filePath(QStringLiteral("read"));
         QVERIFY(QDir().mkpath(folder));
-        const Result read = cli({QStringLiteral("read"), QStringLiteral("--folder"), folder});
+        const CliResult read = cli({QStringLiteral("read"), QStringLiteral("--folder"), folder});
         QVERIFY2(read.exitCode == 0, qPrintable(read.err));
         const QStringList files = read.out.split('\n', Qt::SkipEmptyParts);
         QCOMPARE(files.size(), 2);
         for (const QString& file : files) {
             QVERIFY(QFileInfo(file).isFile());
-            const Result info = cli({QStringLiteral("info"), file});
+            const CliResult info = cli({QStringLiteral("info"), file});
             QVERIFY2(info.exitCode == 0, qPrintable(info.err));
             QVERIFY(info.out.contains(QStringLiteral("Samples: ")));
             QVERIFY(info.out.contains(QStringLiteral("Pressure [MPa]")));
@@ -112,14 +89,14 @@ private slots:
         const QString outFolder = m_files.filePath(QStringLiteral("exports"));
         QVERIFY(QDir().mkpath(outFolder));
         for (const QString& format : {QStringLiteral("las"), QStringLiteral("tab"), QStringLiteral("bsp"), QStringLiteral("csv")}) {
-            const Result exported = cli({QStringLiteral("export"), files.first(), QStringLiteral("--format"), format,
+            const CliResult exported = cli({QStringLiteral("export"), files.first(), QStringLiteral("--format"), format,
                                          QStringLiteral("--unit"), QStringLiteral("Bar"), QStringLiteral("--out"), outFolder});
             QVERIFY2(exported.exitCode == 0, qPrintable(exported.err));
             const QString written = exported.out.trimmed();
             QCOMPARE(QFileInfo(written).path(), outFolder);
             QVERIFY(QFileInfo(written).size() > 1000);
         }
-        const Result badUnit = cli({QStringLiteral("export"), files.first(), QStringLiteral("--format"), QStringLiteral("tab"),
+        const CliResult badUnit = cli({QStringLiteral("export"), files.first(), QStringLiteral("--format"), QStringLiteral("tab"),
                                     QStringLiteral("--unit"), QStringLiteral("furlong")});
         QCOMPARE(badUnit.exitCode, 2);
     }
@@ -127,7 +104,7 @@ private slots:
     void badCyclogramFileNamesItsLine()
     {
         const QString file = writeText(QStringLiteral("bad.cyclo"), "# program\n1h on 10 off\n2x on 10 off\n");
-        const Result r = cli({QStringLiteral("start"), QStringLiteral("--cyclogram"), file, QStringLiteral("--yes")});
+        const CliResult r = cli({QStringLiteral("start"), QStringLiteral("--cyclogram"), file, QStringLiteral("--yes")});
         QCOMPARE(r.exitCode, 1);
         QVERIFY2(r.err.contains(QStringLiteral("line 3")), qPrintable(r.err));
     }
@@ -136,9 +113,9 @@ private slots:
     {
         const QString file = writeText(QStringLiteral("good.cyclo"), "30m off\n2h on 10 off\n1h on 5 on\n");
         const QString port = QDir(m_ports.path()).filePath(QStringLiteral("second"));
-        const Result refused = cli({QStringLiteral("start"), QStringLiteral("--cyclogram"), file, QStringLiteral("--tool"), port});
+        const CliResult refused = cli({QStringLiteral("start"), QStringLiteral("--cyclogram"), file, QStringLiteral("--tool"), port});
         QCOMPARE(refused.exitCode, 2);
-        const Result r = cli({QStringLiteral("start"), QStringLiteral("--cyclogram"), file, QStringLiteral("--yes"),
+        const CliResult r = cli({QStringLiteral("start"), QStringLiteral("--cyclogram"), file, QStringLiteral("--yes"),
                               QStringLiteral("--tool"), port});
         QVERIFY2(r.exitCode == 0, qPrintable(r.err));
 
@@ -165,7 +142,7 @@ private slots:
         qunsetenv("VANDREL_PORTS_DIR");
 
         // A recording gauge is not started again.
-        const Result again = cli({QStringLiteral("start"), QStringLiteral("--cyclogram"), file, QStringLiteral("--yes"),
+        const CliResult again = cli({QStringLiteral("start"), QStringLiteral("--cyclogram"), file, QStringLiteral("--yes"),
                                   QStringLiteral("--tool"), port});
         QCOMPARE(again.exitCode, 1);
         QVERIFY2(again.err.contains(QStringLiteral("Tool is WORK")), qPrintable(again.err));

@@ -28,15 +28,7 @@ private:
     std::vector<std::unique_ptr<SimProcess>> m_sims;
     int m_counter = 0;
 
-    QStringList presentPorts() const
-    {
-        QStringList ports;
-        for (const QFileInfo& entry : QDir(m_ports.path()).entryInfoList(QDir::System | QDir::Files)) {
-            if (entry.isSymLink() && entry.exists())
-                ports << entry.absoluteFilePath();
-        }
-        return ports;
-    }
+    QStringList presentPorts() const { return SimProcess::linksIn(m_ports.path()); }
 
     struct Plugged
     {

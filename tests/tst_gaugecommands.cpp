@@ -1,4 +1,5 @@
-#include <QProcess>
+#include "CliProcess.h"
+
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -9,34 +10,13 @@ class TestGaugeCommands : public QObject
     Q_OBJECT
 
 private:
-    struct Result
-    {
-        int exitCode = -1;
-        QString out;
-        QString err;
-    };
-
     QTemporaryDir m_ports;
     QTemporaryDir m_work;
 
-    Result run(const QStringList& command)
+    CliResult run(const QStringList& command)
     {
-        const QStringList arguments = QStringList{QStringLiteral("--components"), QStringLiteral(TEST_COMPONENTS_DIR)} + command;
-        QProcess process;
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("VANDREL_PORTS_DIR"), m_ports.path());
-        process.setProcessEnvironment(environment);
-        process.start(QStringLiteral(CLI_PATH), arguments);
-        Result result;
-        if (!process.waitForFinished(60000)) {
-            process.kill();
-            result.err = QStringLiteral("did not finish");
-            return result;
-        }
-        result.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-        result.out = QString::fromUtf8(process.readAllStandardOutput());
-        result.err = QString::fromUtf8(process.readAllStandardError());
-        return result;
+        return runCli(QStringList{QStringLiteral("--components"), QStringLiteral(TEST_COMPONENTS_DIR)} + command,
+                      m_ports.path(), 60000);
     }
 
     QString writeFile(const QString& name, const QByteArray& content)
@@ -70,7 +50,7 @@ private slots:
         QFETCH(QStringList, arguments);
         QFETCH(QString, message);
 
-        const Result r = run(arguments);
+        const CliResult r = run(arguments);
         QCOMPARE(r.exitCode, 2);
         QVERIFY2(r.err.contains(message), qPrintable(r.err));
         QVERIFY(r.out.isEmpty());
@@ -103,7 +83,7 @@ private slots:
         QFETCH(QStringList, arguments);
         QFETCH(QString, message);
 
-        const Result r = run(arguments);
+        const CliResult r = run(arguments);
         QCOMPARE(r.exitCode, 1);
         QVERIFY2(r.err.contains(message), qPrintable(r.err));
         QVERIFY(r.out.isEmpty());
@@ -111,7 +91,7 @@ private slots:
 
     void helpNamesTheGaugeCommands()
     {
-        const Result r = run({QStringLiteral("--help")});
+        const CliResult r = run({QStringLiteral("--help")});
         QCOMPARE(r.exitCode, 0);
         for (const char* command : {"tools", "status", "read", "dump", "erase", "start", "--tool", "--wait"})
             QVERIFY2(r.out.contains(QLatin1String(command)), command);

@@ -32,15 +32,7 @@ private:
     std::unique_ptr<ToolManager> m_tools;
     std::unique_ptr<SimProcess> m_sim;
 
-    QStringList presentPorts() const
-    {
-        QStringList ports;
-        for (const QFileInfo& entry : QDir(m_ports.path()).entryInfoList(QDir::System | QDir::Files)) {
-            if (entry.isSymLink() && entry.exists())
-                ports << entry.absoluteFilePath();
-        }
-        return ports;
-    }
+    QStringList presentPorts() const { return SimProcess::linksIn(m_ports.path()); }
 
 private slots:
     void initTestCase()

@@ -39,15 +39,7 @@ private:
     ScriptedDialogs* m_dialogs = nullptr;
     int m_counter = 0;
 
-    QStringList presentPorts() const
-    {
-        QStringList ports;
-        for (const QFileInfo& entry : QDir(m_ports.path()).entryInfoList(QDir::System | QDir::Files)) {
-            if (entry.isSymLink() && entry.exists())
-                ports << entry.absoluteFilePath();
-        }
-        return ports;
-    }
+    QStringList presentPorts() const { return SimProcess::linksIn(m_ports.path()); }
 
     // Starts a simulated gauge and waits until the tool manager registered it.
     IDeviceId plug(const QString& model, const QStringList& extra)

@@ -22,6 +22,11 @@ for package in "${packages[@]}"; do
         missing+=("$package")
     fi
 done
+# The tests read our LAS files with a reader from the npm registry; a
+# Node.js already on the machine serves as well as Debian's.
+if ! command -v node >/dev/null 2>&1 || ! command -v npm >/dev/null 2>&1; then
+    missing+=(nodejs npm)
+fi
 if ((${#missing[@]})); then
     echo "Installing: ${missing[*]}"
     as_root=()

@@ -3,6 +3,7 @@
 // What must hold for any descriptor block a gauge of either model sends:
 // Gauge is TuvoK1_V1 or TuvoK2_V6.
 
+#include "Descriptor.h"
 #include "FuzzSupport.h"
 
 template <class Gauge>

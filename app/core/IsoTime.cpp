@@ -1,22 +1,10 @@
 #include "IsoTime.h"
 
+#include "CivilDate.h"
+
 #include <cmath>
 
 namespace {
-
-// Proleptic Gregorian date of a day count since 1970-01-01.
-void civilFromDays(qint64 days, qint64& year, unsigned& month, unsigned& day)
-{
-    days += 719468;
-    const qint64 era = (days >= 0 ? days : days - 146096) / 146097;
-    const unsigned dayOfEra = unsigned(days - era * 146097);
-    const unsigned yearOfEra = (dayOfEra - dayOfEra / 1460 + dayOfEra / 36524 - dayOfEra / 146096) / 365;
-    const unsigned dayOfYear = dayOfEra - (365 * yearOfEra + yearOfEra / 4 - yearOfEra / 100);
-    const unsigned monthIndex = (5 * dayOfYear + 2) / 153;
-    day = dayOfYear - (153 * monthIndex + 2) / 5 + 1;
-    month = monthIndex < 10 ? monthIndex + 3 : monthIndex - 9;
-    year = qint64(yearOfEra) + era * 400 + (month <= 2 ? 1 : 0);
-}
 
 char* digits(char* out, qint64 value, int width)
 {
@@ -46,10 +34,10 @@ char* IsoTime::write(char* out, double secondsSinceEpoch)
         rest += 86400;
         --days;
     }
-    qint64 year = 0;
-    unsigned month = 0;
-    unsigned day = 0;
-    civilFromDays(days, year, month, day);
+    int year = 0;
+    int month = 0;
+    int day = 0;
+    CivilDate::fromDays(days, year, month, day);
     out = digits(out, year, 4);
     *out++ = '-';
     out = digits(out, month, 2);

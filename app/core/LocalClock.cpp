@@ -1,5 +1,7 @@
 #include "LocalClock.h"
 
+#include "CivilDate.h"
+
 #include <QDateTime>
 
 #include <cmath>
@@ -14,20 +16,6 @@ qint64 floorDiv(qint64 a, qint64 b)
 {
     const qint64 q = a / b;
     return (a % b != 0 && (a < 0) != (b < 0)) ? q - 1 : q;
-}
-
-// Proleptic Gregorian date of a day count since 1970-01-01.
-void civilFromDays(qint64 days, int& year, int& month, int& day)
-{
-    days += 719468;
-    const qint64 era = (days >= 0 ? days : days - 146096) / 146097;
-    const unsigned dayOfEra = unsigned(days - era * 146097);
-    const unsigned yearOfEra = (dayOfEra - dayOfEra / 1460 + dayOfEra / 36524 - dayOfEra / 146096) / 365;
-    const unsigned dayOfYear = dayOfEra - (365 * yearOfEra + yearOfEra / 4 - yearOfEra / 100);
-    const unsigned monthIndex = (5 * dayOfYear + 2) / 153;
-    day = int(dayOfYear - (153 * monthIndex + 2) / 5 + 1);
-    month = int(monthIndex < 10 ? monthIndex + 3 : monthIndex - 9);
-    year = int(qint64(yearOfEra) + era * 400 + (month <= 2 ? 1 : 0));
 }
 
 } // namespace
@@ -63,7 +51,7 @@ LocalClock::Fields LocalClock::fields(qint64 utcSeconds)
     const qint64 days = floorDiv(local, 86400);
     const int rest = int(local - days * 86400);
     if (!m_haveDay || days != m_day) {
-        civilFromDays(days, m_date.year, m_date.month, m_date.day);
+        CivilDate::fromDays(days, m_date.year, m_date.month, m_date.day);
         m_day = days;
         m_haveDay = true;
     }

@@ -1,10 +1,10 @@
-#include "AppContext.h"
-#include "AppSettings.h"
-#include "DeviceJobManager.h"
-#include "Language.h"
-#include "LogFile.h"
-#include "ToolManager.h"
-#include "TuvoApp.h"
+#include "program/AppContext.h"
+#include "program/AppSettings.h"
+#include "jobs/DeviceJobManager.h"
+#include "program/Language.h"
+#include "program/LogFile.h"
+#include "gauges/ToolManager.h"
+#include "ui/TuvoApp.h"
 
 #include <QApplication>
 #include <QLocale>

@@ -1,7 +1,7 @@
-#include "LargestK1File.h"
+#include "bench/LargestK1File.h"
 
-#include "Crc16.h"
-#include "DataFile.h"
+#include "framework/Crc16.h"
+#include "framework/DataFile.h"
 
 #include <QRandomGenerator>
 #include <QtEndian>

@@ -4,13 +4,13 @@
 // measured in the same run when the plug-ins are beside the benchmark.
 // Prints medians; never passes or fails on time.
 //   bench_export [--no-open] [las|tab|bsp|csv ...]   (default: all four)
-#include "DataLog.h"
-#include "ExportFormat.h"
-#include "LargestK1File.h"
-#include "LogChannel.h"
-#include "LogText.h"
-#include "MeasurementText.h"
-#include "ToolManager.h"
+#include "model/DataLog.h"
+#include "export/ExportFormat.h"
+#include "bench/LargestK1File.h"
+#include "model/LogChannel.h"
+#include "model/LogText.h"
+#include "model/MeasurementText.h"
+#include "gauges/ToolManager.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

@@ -1,9 +1,9 @@
 // Opening the largest Tuvo-K1 data file through the driver plug-in, against
 // what zlib alone needs to inflate its payload. Prints medians; the peak
 // memory comes from a child process that only opens the file.
-#include "HugePages.h"
-#include "LargestK1File.h"
-#include "ToolManager.h"
+#include "framework/HugePages.h"
+#include "bench/LargestK1File.h"
+#include "gauges/ToolManager.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

@@ -1,11 +1,11 @@
 // Replot time of the plot panel on the largest Tuvo-K1 log, full view and
 // zoomed to 1 % of its time range, against the same plot drawing the same
 // samples through plain QwtPlotCurve samples. Runs offscreen; prints medians.
-#include "CombinedPlot.h"
-#include "DataLog.h"
-#include "LogText.h"
-#include "MeasurementText.h"
-#include "Zoomer.h"
+#include "plot/CombinedPlot.h"
+#include "model/DataLog.h"
+#include "model/LogText.h"
+#include "model/MeasurementText.h"
+#include "plot/Zoomer.h"
 
 #include <qwt_plot_canvas.h>
 #include <qwt_plot_curve.h>

@@ -2,8 +2,8 @@
 // driver's read (every request through the device, its states and the
 // serial port) against a minimal client that sends the same requests on a
 // raw file descriptor and blocks for each reply. Prints pages per second.
-#include "IDevice.h"
-#include "ToolManager.h"
+#include "model/IDevice.h"
+#include "gauges/ToolManager.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,13 +1,13 @@
-#include "CommandLine.h"
+#include "cli/CommandLine.h"
 
-#include "DataFileOpener.h"
-#include "ExportFormat.h"
-#include "DiagnosticFilter.h"
-#include "ExitCode.h"
-#include "GaugeCommands.h"
-#include "IDriver.h"
-#include "IsoTime.h"
-#include "ToolManager.h"
+#include "import/DataFileOpener.h"
+#include "export/ExportFormat.h"
+#include "cli/DiagnosticFilter.h"
+#include "cli/ExitCode.h"
+#include "cli/GaugeCommands.h"
+#include "model/IDriver.h"
+#include "text/IsoTime.h"
+#include "gauges/ToolManager.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>

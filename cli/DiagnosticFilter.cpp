@@ -1,4 +1,4 @@
-#include "DiagnosticFilter.h"
+#include "cli/DiagnosticFilter.h"
 
 #include <QString>
 #include <QtGlobal>

@@ -1,14 +1,14 @@
-#include "GaugeCommands.h"
+#include "cli/GaugeCommands.h"
 
-#include "AppContext.h"
-#include "CyclogramFile.h"
-#include "DeviceJobManager.h"
-#include "ExitCode.h"
-#include "IDevice.h"
-#include "IsoTime.h"
-#include "StatusQuery.h"
-#include "TerminalProgress.h"
-#include "ToolManager.h"
+#include "program/AppContext.h"
+#include "jobs/CyclogramFile.h"
+#include "jobs/DeviceJobManager.h"
+#include "cli/ExitCode.h"
+#include "model/IDevice.h"
+#include "text/IsoTime.h"
+#include "cli/StatusQuery.h"
+#include "cli/TerminalProgress.h"
+#include "gauges/ToolManager.h"
 
 #include <QCommandLineParser>
 #include <QDir>

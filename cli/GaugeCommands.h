@@ -1,7 +1,7 @@
 #pragma once
 
-#include "DeviceIds.h"
-#include "JobReport.h"
+#include "model/DeviceIds.h"
+#include "jobs/JobReport.h"
 
 #include <QList>
 #include <QString>

@@ -1,7 +1,7 @@
-#include "StatusQuery.h"
+#include "cli/StatusQuery.h"
 
-#include "IDevice.h"
-#include "IToolManager.h"
+#include "model/IDevice.h"
+#include "gauges/IToolManager.h"
 
 StatusQuery::StatusQuery(IToolManager& tools)
     : m_tools(tools)

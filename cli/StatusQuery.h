@@ -1,7 +1,7 @@
 #pragma once
 
-#include "DeviceIds.h"
-#include "GaugeResult.h"
+#include "model/DeviceIds.h"
+#include "jobs/GaugeResult.h"
 
 #include <QEventLoop>
 #include <QList>

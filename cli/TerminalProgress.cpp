@@ -1,6 +1,6 @@
-#include "TerminalProgress.h"
+#include "cli/TerminalProgress.h"
 
-#include "IJobManager.h"
+#include "jobs/IJobManager.h"
 
 #include <QTextStream>
 

@@ -1,5 +1,5 @@
-#include "AppSettings.h"
-#include "CommandLine.h"
+#include "program/AppSettings.h"
+#include "cli/CommandLine.h"
 
 #include <QCoreApplication>
 

@@ -3,8 +3,8 @@
 // What must hold for any cyclogram block a gauge of either model gives back:
 // Version is Version_1 or Version_6.
 
-#include "Cyclogramma.h"
-#include "FuzzSupport.h"
+#include "model/Cyclogramma.h"
+#include "fuzz/FuzzSupport.h"
 
 #include <cmath>
 

@@ -3,8 +3,8 @@
 // What must hold for any descriptor block a gauge of either model sends:
 // Gauge is TuvoK1_V1 or TuvoK2_V6.
 
-#include "Descriptor.h"
-#include "FuzzSupport.h"
+#include "model/Descriptor.h"
+#include "fuzz/FuzzSupport.h"
 
 template <class Gauge>
 int checkDescriptorBlock(const uint8_t* data, size_t size)

@@ -1,7 +1,7 @@
 // Calibration blocks as a gauge or a data file hands them over.
 
-#include "Calibration.h"
-#include "FuzzSupport.h"
+#include "framework/Calibration.h"
+#include "fuzz/FuzzSupport.h"
 
 using FuzzSupport::require;
 

@@ -1,7 +1,7 @@
 // Cyclogram blocks read back from a Tuvo-K1, and the packing of whatever they decode to.
 
-#include "CyclogramProperties.h"
-#include "Version_1.h"
+#include "fuzz/CyclogramProperties.h"
+#include "tuvok1/Version_1.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {

@@ -1,7 +1,7 @@
 // Cyclogram blocks read back from a Tuvo-K2, and the packing of whatever they decode to.
 
-#include "CyclogramProperties.h"
-#include "Version_6.h"
+#include "fuzz/CyclogramProperties.h"
+#include "tuvok2/Version_6.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {

@@ -8,10 +8,10 @@
 //                         zlib stream is reached; with bit 1 clear the
 //                         header's stored length is set to the payload's.
 
-#include "DataFile.h"
-#include "FuzzSupport.h"
-#include "Version_1.h"
-#include "Version_6.h"
+#include "framework/DataFile.h"
+#include "fuzz/FuzzSupport.h"
+#include "tuvok1/Version_1.h"
+#include "tuvok2/Version_6.h"
 
 #include <QFile>
 #include <QTemporaryDir>

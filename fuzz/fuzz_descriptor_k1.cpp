@@ -1,7 +1,7 @@
 // Descriptor blocks a Tuvo-K1 sends when it is identified.
 
-#include "DescriptorProperties.h"
-#include "TuvoK1_V1.h"
+#include "fuzz/DescriptorProperties.h"
+#include "tuvok1/TuvoK1_V1.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {

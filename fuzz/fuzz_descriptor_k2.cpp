@@ -1,7 +1,7 @@
 // Descriptor blocks a Tuvo-K2 sends when it is identified.
 
-#include "DescriptorProperties.h"
-#include "TuvoK2_V6.h"
+#include "fuzz/DescriptorProperties.h"
+#include "tuvok2/TuvoK2_V6.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {

@@ -1,4 +1,4 @@
-#include "CycloStep.h"
+#include "model/CycloStep.h"
 
 #include <QStringList>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "IntervalValue.h"
-#include "ParamValue.h"
+#include "model/IntervalValue.h"
+#include "model/ParamValue.h"
 
 #include <QMap>
 

@@ -1,4 +1,4 @@
-#include "Cyclogramma.h"
+#include "model/Cyclogramma.h"
 
 #include <QDebug>
 #include <QStringList>

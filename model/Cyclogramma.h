@@ -1,6 +1,6 @@
 #pragma once
 
-#include "CycloStep.h"
+#include "model/CycloStep.h"
 
 #include <QList>
 

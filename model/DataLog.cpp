@@ -1,4 +1,4 @@
-#include "DataLog.h"
+#include "model/DataLog.h"
 
 DataLog::DataLog()
     : DataLog(QStringLiteral("UNKNOW"))

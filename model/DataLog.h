@@ -1,7 +1,7 @@
 #pragma once
 
-#include "IDataLog.h"
-#include "LogChannel.h"
+#include "model/IDataLog.h"
+#include "model/LogChannel.h"
 
 #include <QMap>
 #include <QSharedPointer>

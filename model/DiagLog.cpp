@@ -1,4 +1,4 @@
-#include "DiagLog.h"
+#include "model/DiagLog.h"
 
 #include <QDateTime>
 

@@ -1,4 +1,4 @@
-#include "DurationParts.h"
+#include "model/DurationParts.h"
 
 DurationParts splitDuration(quint32 seconds)
 {

@@ -1,4 +1,4 @@
-#include "IDevice.h"
+#include "model/IDevice.h"
 
 IDevice::IDevice(QObject* parent)
     : QObject(parent)

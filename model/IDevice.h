@@ -1,8 +1,8 @@
 #pragma once
 
-#include "Cyclogramma.h"
-#include "Descriptor.h"
-#include "DeviceIds.h"
+#include "model/Cyclogramma.h"
+#include "model/Descriptor.h"
+#include "model/DeviceIds.h"
 
 #include <QByteArray>
 #include <QObject>

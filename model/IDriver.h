@@ -1,11 +1,11 @@
 #pragma once
 
-#include "CycloColumn.h"
-#include "CycloStep.h"
-#include "DeviceIds.h"
-#include "IDataLog.h"
-#include "IDevice.h"
-#include "ParamRule.h"
+#include "model/CycloColumn.h"
+#include "model/CycloStep.h"
+#include "model/DeviceIds.h"
+#include "model/IDataLog.h"
+#include "model/IDevice.h"
+#include "model/ParamRule.h"
 
 #include <QList>
 #include <QMap>

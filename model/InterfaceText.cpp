@@ -1,4 +1,4 @@
-#include "InterfaceText.h"
+#include "model/InterfaceText.h"
 
 #include <QObject>
 

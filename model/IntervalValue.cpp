@@ -1,4 +1,4 @@
-#include "IntervalValue.h"
+#include "model/IntervalValue.h"
 
 QString IntervalValue::toString() const
 {

@@ -1,4 +1,4 @@
-#include "LogChannel.h"
+#include "model/LogChannel.h"
 
 LogChannel::LogChannel(const QString& name, const QString& unit)
     : name(name)

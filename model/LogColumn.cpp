@@ -1,6 +1,6 @@
-#include "LogColumn.h"
+#include "model/LogColumn.h"
 
-#include "DataLog.h"
+#include "model/DataLog.h"
 
 LogColumn::LogColumn(const IDataLog& log, int channel)
     : m_log(&log)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "IDataLog.h"
+#include "model/IDataLog.h"
 
 // One channel of a log read in place. A DataLog hands out its values
 // directly, so the hot loops over millions of samples make no virtual call;

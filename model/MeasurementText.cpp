@@ -1,4 +1,4 @@
-#include "MeasurementText.h"
+#include "model/MeasurementText.h"
 
 #include <QObject>
 

@@ -1,4 +1,4 @@
-#include "ParamValue.h"
+#include "model/ParamValue.h"
 
 ParamValue::ParamValue(int id)
     : m_id(id)

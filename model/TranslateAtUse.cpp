@@ -1,4 +1,4 @@
-#include "TranslateAtUse.h"
+#include "model/TranslateAtUse.h"
 
 #include <QCoreApplication>
 

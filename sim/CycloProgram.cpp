@@ -1,6 +1,6 @@
-#include "CycloProgram.h"
+#include "sim/CycloProgram.h"
 
-#include "GaugeModel.h"
+#include "sim/GaugeModel.h"
 
 #include <QtEndian>
 

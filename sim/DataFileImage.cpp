@@ -1,7 +1,7 @@
-#include "DataFileImage.h"
+#include "sim/DataFileImage.h"
 
-#include "GaugeMemory.h"
-#include "GaugeModel.h"
+#include "sim/GaugeMemory.h"
+#include "sim/GaugeModel.h"
 
 #include <QFile>
 #include <QtEndian>

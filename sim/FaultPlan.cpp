@@ -1,6 +1,6 @@
-#include "FaultPlan.h"
+#include "sim/FaultPlan.h"
 
-#include "SimOptions.h"
+#include "sim/SimOptions.h"
 
 FaultPlan::FaultPlan(const SimOptions& options)
     : m_options(options)

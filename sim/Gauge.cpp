@@ -1,9 +1,9 @@
-#include "Gauge.h"
+#include "sim/Gauge.h"
 
-#include "CycloProgram.h"
-#include "DataFileImage.h"
-#include "GaugeModel.h"
-#include "SimOptions.h"
+#include "sim/CycloProgram.h"
+#include "sim/DataFileImage.h"
+#include "sim/GaugeModel.h"
+#include "sim/SimOptions.h"
 
 #include <QCryptographicHash>
 #include <QDateTime>

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "GaugeClock.h"
-#include "GaugeMemory.h"
-#include "Recorder.h"
-#include "SensorCalibration.h"
+#include "sim/GaugeClock.h"
+#include "sim/GaugeMemory.h"
+#include "sim/Recorder.h"
+#include "sim/SensorCalibration.h"
 
 #include <QByteArray>
 #include <QString>

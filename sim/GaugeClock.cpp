@@ -1,4 +1,4 @@
-#include "GaugeClock.h"
+#include "sim/GaugeClock.h"
 
 #include <cmath>
 

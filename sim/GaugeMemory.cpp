@@ -1,6 +1,6 @@
-#include "GaugeMemory.h"
+#include "sim/GaugeMemory.h"
 
-#include "GaugeModel.h"
+#include "sim/GaugeModel.h"
 
 #include <algorithm>
 

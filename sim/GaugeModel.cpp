@@ -1,6 +1,6 @@
-#include "GaugeModel.h"
+#include "sim/GaugeModel.h"
 
-#include "Gauge.h"
+#include "sim/Gauge.h"
 
 #include <QDateTime>
 #include <QtEndian>

@@ -1,6 +1,6 @@
-#include "GaugeService.h"
+#include "sim/GaugeService.h"
 
-#include "SimOptions.h"
+#include "sim/SimOptions.h"
 
 GaugeService::GaugeService(const SimOptions& options, QObject* parent)
     : QObject(parent)

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "FaultPlan.h"
-#include "Gauge.h"
-#include "PortLink.h"
-#include "PseudoTerminal.h"
-#include "ReplyWriter.h"
-#include "RequestFramer.h"
+#include "sim/FaultPlan.h"
+#include "sim/Gauge.h"
+#include "sim/PortLink.h"
+#include "sim/PseudoTerminal.h"
+#include "sim/ReplyWriter.h"
+#include "sim/RequestFramer.h"
 
 #include <QObject>
 

@@ -1,4 +1,4 @@
-#include "PageCrc.h"
+#include "sim/PageCrc.h"
 
 #include <array>
 

@@ -1,9 +1,9 @@
-#include "Recorder.h"
+#include "sim/Recorder.h"
 
-#include "GaugeMemory.h"
-#include "GaugeModel.h"
-#include "PageCrc.h"
-#include "WellProfile.h"
+#include "sim/GaugeMemory.h"
+#include "sim/GaugeModel.h"
+#include "sim/PageCrc.h"
+#include "sim/WellProfile.h"
 
 #include <QtEndian>
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "CycloProgram.h"
-#include "GaugeMemory.h"
-#include "SensorCalibration.h"
+#include "sim/CycloProgram.h"
+#include "sim/GaugeMemory.h"
+#include "sim/SensorCalibration.h"
 
 #include <QVector>
 

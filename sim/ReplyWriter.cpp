@@ -1,6 +1,6 @@
-#include "ReplyWriter.h"
+#include "sim/ReplyWriter.h"
 
-#include "PseudoTerminal.h"
+#include "sim/PseudoTerminal.h"
 
 #include <algorithm>
 

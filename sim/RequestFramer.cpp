@@ -1,6 +1,6 @@
-#include "RequestFramer.h"
+#include "sim/RequestFramer.h"
 
-#include "GaugeModel.h"
+#include "sim/GaugeModel.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "RootFinder.h"
+#include "sim/RootFinder.h"
 
 #include <cmath>
 

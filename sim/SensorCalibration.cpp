@@ -1,7 +1,7 @@
-#include "SensorCalibration.h"
+#include "sim/SensorCalibration.h"
 
-#include "GaugeModel.h"
-#include "RootFinder.h"
+#include "sim/GaugeModel.h"
+#include "sim/RootFinder.h"
 
 #include <QDataStream>
 #include <QDateTime>

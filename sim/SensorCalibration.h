@@ -1,6 +1,6 @@
 #pragma once
 
-#include "SensorPolynomial.h"
+#include "sim/SensorPolynomial.h"
 
 #include <QByteArray>
 

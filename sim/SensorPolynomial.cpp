@@ -1,4 +1,4 @@
-#include "SensorPolynomial.h"
+#include "sim/SensorPolynomial.h"
 
 SensorPolynomial::SensorPolynomial(int variableCount)
     : m_variableCount(variableCount)

@@ -1,4 +1,4 @@
-#include "SignalWatcher.h"
+#include "sim/SignalWatcher.h"
 
 #include <QSocketNotifier>
 

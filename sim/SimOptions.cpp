@@ -1,7 +1,7 @@
-#include "SimOptions.h"
+#include "sim/SimOptions.h"
 
-#include "GaugeModel.h"
-#include "SerialPortCatalog.h"
+#include "sim/GaugeModel.h"
+#include "model/SerialPortCatalog.h"
 
 #include <QCommandLineParser>
 #include <QTextStream>

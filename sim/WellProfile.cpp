@@ -1,4 +1,4 @@
-#include "WellProfile.h"
+#include "sim/WellProfile.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,6 +1,6 @@
-#include "GaugeService.h"
-#include "SignalWatcher.h"
-#include "SimOptions.h"
+#include "sim/GaugeService.h"
+#include "sim/SignalWatcher.h"
+#include "sim/SimOptions.h"
 
 #include <QCoreApplication>
 #include <QTextStream>

@@ -3,8 +3,8 @@
 // Gauges and a tool manager held in memory, for the views that only read a
 // gauge's identity, state and program and ask its driver for the editing rules.
 
-#include "IDevice.h"
-#include "IToolManager.h"
+#include "model/IDevice.h"
+#include "gauges/IToolManager.h"
 
 #include <QMap>
 #include <QSharedPointer>

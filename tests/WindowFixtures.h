@@ -4,14 +4,14 @@
 // tool manager that opens prepared logs and a job manager that records the
 // jobs asked for and ends them when the test says so.
 
-#include "DataLog.h"
-#include "ExportDialogBase.h"
-#include "FakeGauges.h"
-#include "IJobManager.h"
-#include "LogText.h"
-#include "MeasurementText.h"
-#include "ToolWidget.h"
-#include "UserDialogs.h"
+#include "model/DataLog.h"
+#include "ui/ExportDialogBase.h"
+#include "tests/FakeGauges.h"
+#include "jobs/IJobManager.h"
+#include "model/LogText.h"
+#include "model/MeasurementText.h"
+#include "ui/ToolWidget.h"
+#include "ui/UserDialogs.h"
 
 #include <QListWidget>
 #include <QPushButton>

@@ -1,8 +1,8 @@
-#include "Calibration.h"
-#include "GaugeBytes.h"
-#include "Polynomial.h"
-#include "PolynomialEvaluator.h"
-#include "PressureFrequency.h"
+#include "framework/Calibration.h"
+#include "tests/GaugeBytes.h"
+#include "framework/Polynomial.h"
+#include "framework/PolynomialEvaluator.h"
+#include "framework/PressureFrequency.h"
 
 #include <QtTest>
 

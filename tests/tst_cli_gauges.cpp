@@ -1,7 +1,7 @@
-#include "CliProcess.h"
-#include "IDevice.h"
-#include "SimProcess.h"
-#include "ToolManager.h"
+#include "tests/CliProcess.h"
+#include "model/IDevice.h"
+#include "tests/SimProcess.h"
+#include "gauges/ToolManager.h"
 
 #include <QDir>
 #include <QFile>

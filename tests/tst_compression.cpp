@@ -1,5 +1,5 @@
-#include "ZipCompressor.h"
-#include "ZipDecompressor.h"
+#include "framework/ZipCompressor.h"
+#include "framework/ZipDecompressor.h"
 
 #include <QRandomGenerator>
 #include <QtTest>

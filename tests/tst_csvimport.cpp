@@ -1,8 +1,8 @@
 // The CSV import of raw signals and its calibration from the coefficient
 // file beside it, on small files written here.
-#include "LogText.h"
-#include "MeasurementText.h"
-#include "TuvoKX_ImportCSV.h"
+#include "model/LogText.h"
+#include "model/MeasurementText.h"
+#include "import/TuvoKX_ImportCSV.h"
 
 #include <QDir>
 #include <QFile>

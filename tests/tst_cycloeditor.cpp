@@ -1,9 +1,9 @@
-#include "AppContext.h"
-#include "CycloGrammaEditor.h"
-#include "FakeGauges.h"
-#include "IDriver.h"
-#include "SimProcess.h"
-#include "ToolManager.h"
+#include "program/AppContext.h"
+#include "ui/CycloGrammaEditor.h"
+#include "tests/FakeGauges.h"
+#include "model/IDriver.h"
+#include "tests/SimProcess.h"
+#include "gauges/ToolManager.h"
 
 #include <QCheckBox>
 #include <QDir>

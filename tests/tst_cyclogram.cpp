@@ -1,5 +1,5 @@
-#include "Cyclogramma.h"
-#include "DurationParts.h"
+#include "model/Cyclogramma.h"
+#include "model/DurationParts.h"
 
 #include <QtTest>
 

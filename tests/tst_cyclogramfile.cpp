@@ -1,4 +1,4 @@
-#include "CyclogramFile.h"
+#include "jobs/CyclogramFile.h"
 
 #include <QTemporaryDir>
 #include <QtTest>

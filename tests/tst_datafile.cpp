@@ -1,6 +1,6 @@
-#include "DataFile.h"
-#include "GaugeBytes.h"
-#include "TuvoBin.h"
+#include "framework/DataFile.h"
+#include "tests/GaugeBytes.h"
+#include "framework/TuvoBin.h"
 
 #include <QTemporaryDir>
 #include <QtEndian>

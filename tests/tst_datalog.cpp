@@ -1,4 +1,4 @@
-#include "DataLog.h"
+#include "model/DataLog.h"
 
 #include <QtTest>
 

@@ -1,7 +1,7 @@
-#include "IDevice.h"
-#include "IDriver.h"
-#include "SimProcess.h"
-#include "ToolManager.h"
+#include "model/IDevice.h"
+#include "model/IDriver.h"
+#include "tests/SimProcess.h"
+#include "gauges/ToolManager.h"
 
 #include <QDateTime>
 #include <QDir>

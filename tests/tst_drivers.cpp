@@ -1,6 +1,6 @@
-#include "GaugeBytes.h"
-#include "IDriver.h"
-#include "ToolManager.h"
+#include "tests/GaugeBytes.h"
+#include "model/IDriver.h"
+#include "gauges/ToolManager.h"
 
 #include <QDir>
 #include <QPluginLoader>

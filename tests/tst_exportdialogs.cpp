@@ -1,8 +1,8 @@
-#include "DataLog.h"
-#include "ExportBSPDialog.h"
-#include "ExportTabDialog.h"
-#include "LasDialog.h"
-#include "LogSource.h"
+#include "model/DataLog.h"
+#include "ui/ExportBSPDialog.h"
+#include "ui/ExportTabDialog.h"
+#include "ui/LasDialog.h"
+#include "ui/LogSource.h"
 
 #include <QComboBox>
 #include <QFile>

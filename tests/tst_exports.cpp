@@ -1,16 +1,16 @@
 // LAS, TAB and BSP exports of small logs built here, read back as text, and
 // the LAS file once more through las-js, a LAS 2.0 reader we did not write.
-#include "BspWriter.h"
-#include "DataLog.h"
-#include "DecimalText.h"
-#include "ExportFormat.h"
-#include "LasWriter.h"
-#include "LocalClock.h"
-#include "LogChannel.h"
-#include "LogText.h"
-#include "MeasurementText.h"
-#include "TabWriter.h"
-#include "TuvoKX_ImportCSV.h"
+#include "export/BspWriter.h"
+#include "model/DataLog.h"
+#include "text/DecimalText.h"
+#include "export/ExportFormat.h"
+#include "export/LasWriter.h"
+#include "text/LocalClock.h"
+#include "model/LogChannel.h"
+#include "model/LogText.h"
+#include "model/MeasurementText.h"
+#include "export/TabWriter.h"
+#include "import/TuvoKX_ImportCSV.h"
 
 #include <QDateTime>
 #include <QFile>

@@ -1,4 +1,4 @@
-#include "CliProcess.h"
+#include "tests/CliProcess.h"
 
 #include <QTemporaryDir>
 #include <QtTest>

@@ -1,8 +1,8 @@
-#include "AppContext.h"
-#include "DeviceJobManager.h"
-#include "IDevice.h"
-#include "IToolManager.h"
-#include "InterfaceText.h"
+#include "program/AppContext.h"
+#include "jobs/DeviceJobManager.h"
+#include "model/IDevice.h"
+#include "gauges/IToolManager.h"
+#include "model/InterfaceText.h"
 
 #include <QDateTime>
 #include <QPointer>

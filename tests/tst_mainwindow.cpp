@@ -1,13 +1,13 @@
-#include "AppContext.h"
-#include "AppSettings.h"
-#include "CombinedPlot.h"
-#include "InterfaceText.h"
-#include "Language.h"
-#include "ProgressForm.h"
-#include "ToolInfoDlg.h"
-#include "TuvoApp.h"
-#include "WindowFixtures.h"
-#include "aboutDlg.h"
+#include "program/AppContext.h"
+#include "program/AppSettings.h"
+#include "plot/CombinedPlot.h"
+#include "model/InterfaceText.h"
+#include "program/Language.h"
+#include "ui/ProgressForm.h"
+#include "ui/ToolInfoDlg.h"
+#include "ui/TuvoApp.h"
+#include "tests/WindowFixtures.h"
+#include "ui/aboutDlg.h"
 
 #include <QAction>
 #include <QDockWidget>

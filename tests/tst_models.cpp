@@ -1,5 +1,5 @@
-#include "TuvoK1_V1.h"
-#include "TuvoK2_V6.h"
+#include "tuvok1/TuvoK1_V1.h"
+#include "tuvok2/TuvoK2_V6.h"
 
 #include <QDateTime>
 #include <QTemporaryDir>

@@ -1,11 +1,11 @@
-#include "CombinedPlot.h"
-#include "CursorText.h"
-#include "DataLog.h"
-#include "EnvelopeSeriesData.h"
-#include "LogText.h"
-#include "MeasurementText.h"
-#include "PlotImageWriter.h"
-#include "Zoomer.h"
+#include "plot/CombinedPlot.h"
+#include "plot/CursorText.h"
+#include "model/DataLog.h"
+#include "plot/EnvelopeSeriesData.h"
+#include "model/LogText.h"
+#include "model/MeasurementText.h"
+#include "plot/PlotImageWriter.h"
+#include "plot/Zoomer.h"
 
 #include <qwt_legend.h>
 #include <qwt_legend_label.h>

@@ -1,12 +1,12 @@
-#include "AppContext.h"
-#include "CycloGrammaEditor.h"
-#include "IDriver.h"
-#include "InterfaceText.h"
-#include "Language.h"
-#include "SimProcess.h"
-#include "ToolManager.h"
-#include "TuvoApp.h"
-#include "WindowFixtures.h"
+#include "program/AppContext.h"
+#include "ui/CycloGrammaEditor.h"
+#include "model/IDriver.h"
+#include "model/InterfaceText.h"
+#include "program/Language.h"
+#include "tests/SimProcess.h"
+#include "gauges/ToolManager.h"
+#include "ui/TuvoApp.h"
+#include "tests/WindowFixtures.h"
 
 #include <QAction>
 #include <QSettings>

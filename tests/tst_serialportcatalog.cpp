@@ -1,4 +1,4 @@
-#include "SerialPortCatalog.h"
+#include "model/SerialPortCatalog.h"
 
 #include <QDir>
 #include <QFile>

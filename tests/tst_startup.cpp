@@ -1,7 +1,7 @@
-#include "AppContext.h"
-#include "AppSettings.h"
-#include "Language.h"
-#include "LogFile.h"
+#include "program/AppContext.h"
+#include "program/AppSettings.h"
+#include "program/Language.h"
+#include "program/LogFile.h"
 
 #include <QDate>
 #include <QDir>

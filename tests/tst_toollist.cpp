@@ -1,8 +1,8 @@
-#include "AppContext.h"
-#include "FakeGauges.h"
-#include "ToolInfoDlg.h"
-#include "ToolList.h"
-#include "ToolWidget.h"
+#include "program/AppContext.h"
+#include "tests/FakeGauges.h"
+#include "ui/ToolInfoDlg.h"
+#include "ui/ToolList.h"
+#include "ui/ToolWidget.h"
 
 #include <QLabel>
 #include <QLineEdit>

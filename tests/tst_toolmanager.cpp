@@ -1,6 +1,6 @@
-#include "IDevice.h"
-#include "IDriver.h"
-#include "ToolManager.h"
+#include "model/IDevice.h"
+#include "model/IDriver.h"
+#include "gauges/ToolManager.h"
 
 #include <QDir>
 #include <QElapsedTimer>

@@ -1,7 +1,7 @@
-#include "Crc16.h"
-#include "GaugeBytes.h"
-#include "Version_1.h"
-#include "Version_6.h"
+#include "framework/Crc16.h"
+#include "tests/GaugeBytes.h"
+#include "tuvok1/Version_1.h"
+#include "tuvok2/Version_6.h"
 
 #include <QTemporaryDir>
 #include <QtTest>

@@ -1,13 +1,13 @@
-#include "AppContext.h"
-#include "CycloGrammaEditor.h"
-#include "DeviceJobManager.h"
-#include "IDevice.h"
-#include "IDriver.h"
-#include "ProgressForm.h"
-#include "SimProcess.h"
-#include "ToolManager.h"
-#include "TuvoApp.h"
-#include "WindowFixtures.h"
+#include "program/AppContext.h"
+#include "ui/CycloGrammaEditor.h"
+#include "jobs/DeviceJobManager.h"
+#include "model/IDevice.h"
+#include "model/IDriver.h"
+#include "ui/ProgressForm.h"
+#include "tests/SimProcess.h"
+#include "gauges/ToolManager.h"
+#include "ui/TuvoApp.h"
+#include "tests/WindowFixtures.h"
 
 #include <QAction>
 #include <QDockWidget>

@@ -1,15 +1,15 @@
-#include "CombinedPlot.h"
+#include "plot/CombinedPlot.h"
 
-#include "CursorText.h"
-#include "DiagLog.h"
-#include "EnvelopeSeriesData.h"
-#include "InterfaceText.h"
-#include "LogColumn.h"
-#include "LogText.h"
-#include "PlotImageWriter.h"
-#include "PressureScaleDraw.h"
-#include "TranslateAtUse.h"
-#include "Zoomer.h"
+#include "plot/CursorText.h"
+#include "model/DiagLog.h"
+#include "plot/EnvelopeSeriesData.h"
+#include "model/InterfaceText.h"
+#include "model/LogColumn.h"
+#include "model/LogText.h"
+#include "plot/PlotImageWriter.h"
+#include "plot/PressureScaleDraw.h"
+#include "model/TranslateAtUse.h"
+#include "plot/Zoomer.h"
 
 #include <qwt_date_scale_draw.h>
 #include <qwt_date_scale_engine.h>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "IDataLog.h"
-#include "PlotAxis.h"
+#include "model/IDataLog.h"
+#include "plot/PlotAxis.h"
 
 #include <qwt_plot.h>
 

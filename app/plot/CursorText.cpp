@@ -1,7 +1,7 @@
-#include "CursorText.h"
+#include "plot/CursorText.h"
 
-#include "MeasurementText.h"
-#include "TranslateAtUse.h"
+#include "model/MeasurementText.h"
+#include "model/TranslateAtUse.h"
 
 #include <qwt_plot.h>
 #include <qwt_text.h>

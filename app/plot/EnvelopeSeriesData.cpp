@@ -1,6 +1,6 @@
-#include "EnvelopeSeriesData.h"
+#include "plot/EnvelopeSeriesData.h"
 
-#include "DiagLog.h"
+#include "model/DiagLog.h"
 
 #include <algorithm>
 

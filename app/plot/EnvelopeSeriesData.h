@@ -1,7 +1,7 @@
 #pragma once
 
-#include "IDataLog.h"
-#include "LogColumn.h"
+#include "model/IDataLog.h"
+#include "model/LogColumn.h"
 
 #include <qwt_series_data.h>
 

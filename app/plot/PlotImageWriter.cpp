@@ -1,4 +1,4 @@
-#include "PlotImageWriter.h"
+#include "plot/PlotImageWriter.h"
 
 #include <qwt_plot.h>
 #include <qwt_plot_renderer.h>

@@ -1,4 +1,4 @@
-#include "PressureScaleDraw.h"
+#include "plot/PressureScaleDraw.h"
 
 #include <qwt_text.h>
 

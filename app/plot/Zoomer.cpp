@@ -1,4 +1,4 @@
-#include "Zoomer.h"
+#include "plot/Zoomer.h"
 
 Zoomer::Zoomer(int xAxis, int yAxis, QWidget* canvas)
     : QwtPlotZoomer(xAxis, yAxis, canvas)

@@ -1,4 +1,4 @@
-#include "CheckBoxCell.h"
+#include "ui/CheckBoxCell.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>

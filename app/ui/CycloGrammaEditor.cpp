@@ -1,14 +1,14 @@
-#include "CycloGrammaEditor.h"
+#include "ui/CycloGrammaEditor.h"
 
-#include "AppContext.h"
-#include "CheckBoxCell.h"
-#include "DiagLog.h"
-#include "DurationParts.h"
-#include "GaugeHeaderText.h"
-#include "IDevice.h"
-#include "IToolManager.h"
-#include "InterfaceText.h"
-#include "TranslateAtUse.h"
+#include "program/AppContext.h"
+#include "ui/CheckBoxCell.h"
+#include "model/DiagLog.h"
+#include "model/DurationParts.h"
+#include "ui/GaugeHeaderText.h"
+#include "model/IDevice.h"
+#include "gauges/IToolManager.h"
+#include "model/InterfaceText.h"
+#include "model/TranslateAtUse.h"
 
 #include <QAction>
 #include <QCheckBox>

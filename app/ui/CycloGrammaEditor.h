@@ -1,10 +1,10 @@
 #pragma once
 
-#include "CycloColumn.h"
-#include "Cyclogramma.h"
-#include "Descriptor.h"
-#include "DeviceIds.h"
-#include "ParamRule.h"
+#include "model/CycloColumn.h"
+#include "model/Cyclogramma.h"
+#include "model/Descriptor.h"
+#include "model/DeviceIds.h"
+#include "model/ParamRule.h"
 
 #include <QList>
 #include <QMap>

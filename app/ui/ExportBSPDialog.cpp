@@ -1,8 +1,8 @@
-#include "ExportBSPDialog.h"
+#include "ui/ExportBSPDialog.h"
 
-#include "BspWriter.h"
-#include "ExportTarget.h"
-#include "LogSource.h"
+#include "export/BspWriter.h"
+#include "export/ExportTarget.h"
+#include "ui/LogSource.h"
 
 #include <QEvent>
 #include <QPushButton>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ExportDialogBase.h"
+#include "ui/ExportDialogBase.h"
 
 // "BSP files wizard": the BSP file written next to the data file.
 class ExportBSPDialog : public ExportDialogBase

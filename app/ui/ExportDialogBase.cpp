@@ -1,6 +1,6 @@
-#include "ExportDialogBase.h"
+#include "ui/ExportDialogBase.h"
 
-#include "DiagLog.h"
+#include "model/DiagLog.h"
 
 #include <QApplication>
 #include <QDir>

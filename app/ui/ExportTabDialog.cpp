@@ -1,9 +1,9 @@
-#include "ExportTabDialog.h"
+#include "ui/ExportTabDialog.h"
 
-#include "ExportTarget.h"
-#include "LogSource.h"
-#include "TabUnit.h"
-#include "TabWriter.h"
+#include "export/ExportTarget.h"
+#include "ui/LogSource.h"
+#include "export/TabUnit.h"
+#include "export/TabWriter.h"
 
 #include <QComboBox>
 #include <QEvent>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ExportDialogBase.h"
+#include "ui/ExportDialogBase.h"
 
 class QComboBox;
 class QLabel;

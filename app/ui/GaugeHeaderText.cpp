@@ -1,8 +1,8 @@
-#include "GaugeHeaderText.h"
+#include "ui/GaugeHeaderText.h"
 
-#include "InterfaceText.h"
-#include "TranslateAtUse.h"
-#include "WorkStateText.h"
+#include "model/InterfaceText.h"
+#include "model/TranslateAtUse.h"
+#include "ui/WorkStateText.h"
 
 QString gaugeHeaderText(const Descriptor& descriptor, int workState, double power, int flash)
 {

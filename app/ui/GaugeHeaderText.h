@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Descriptor.h"
+#include "model/Descriptor.h"
 
 #include <QString>
 

@@ -1,8 +1,8 @@
-#include "LasDialog.h"
+#include "ui/LasDialog.h"
 
-#include "ExportTarget.h"
-#include "LasWriter.h"
-#include "LogSource.h"
+#include "export/ExportTarget.h"
+#include "export/LasWriter.h"
+#include "ui/LogSource.h"
 
 #include <QCheckBox>
 #include <QEvent>

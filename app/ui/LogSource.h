@@ -1,6 +1,6 @@
 #pragma once
 
-#include "IDataLog.h"
+#include "model/IDataLog.h"
 
 #include <QSharedPointer>
 #include <QString>

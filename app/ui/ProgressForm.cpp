@@ -1,4 +1,4 @@
-#include "ProgressForm.h"
+#include "ui/ProgressForm.h"
 
 #include <QCoreApplication>
 #include <QEvent>

@@ -1,8 +1,8 @@
-#include "ToolInfoDlg.h"
+#include "ui/ToolInfoDlg.h"
 
-#include "AppContext.h"
-#include "IDevice.h"
-#include "IToolManager.h"
+#include "program/AppContext.h"
+#include "model/IDevice.h"
+#include "gauges/IToolManager.h"
 
 #include <QCoreApplication>
 #include <QEvent>

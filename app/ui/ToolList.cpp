@@ -1,9 +1,9 @@
-#include "ToolList.h"
+#include "ui/ToolList.h"
 
-#include "AppContext.h"
-#include "DiagLog.h"
-#include "IToolManager.h"
-#include "ToolWidget.h"
+#include "program/AppContext.h"
+#include "model/DiagLog.h"
+#include "gauges/IToolManager.h"
+#include "ui/ToolWidget.h"
 
 #include <QListWidget>
 #include <QVBoxLayout>

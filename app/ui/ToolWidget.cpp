@@ -1,10 +1,10 @@
-#include "ToolWidget.h"
+#include "ui/ToolWidget.h"
 
-#include "AppContext.h"
-#include "DiagLog.h"
-#include "IDevice.h"
-#include "IToolManager.h"
-#include "WorkStateText.h"
+#include "program/AppContext.h"
+#include "model/DiagLog.h"
+#include "model/IDevice.h"
+#include "gauges/IToolManager.h"
+#include "ui/WorkStateText.h"
 
 #include <QCoreApplication>
 #include <QEvent>

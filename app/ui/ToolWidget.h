@@ -1,6 +1,6 @@
 #pragma once
 
-#include "DeviceIds.h"
+#include "model/DeviceIds.h"
 
 #include <QWidget>
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "DeviceIds.h"
-#include "JobReport.h"
-#include "LogSource.h"
+#include "model/DeviceIds.h"
+#include "jobs/JobReport.h"
+#include "ui/LogSource.h"
 
 #include <QList>
 #include <QMainWindow>

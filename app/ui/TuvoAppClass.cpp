@@ -1,7 +1,7 @@
-#include "TuvoAppClass.h"
+#include "ui/TuvoAppClass.h"
 
-#include "CycloGrammaEditor.h"
-#include "ToolList.h"
+#include "ui/CycloGrammaEditor.h"
+#include "ui/ToolList.h"
 
 #include <QAction>
 #include <QCoreApplication>

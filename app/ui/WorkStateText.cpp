@@ -1,7 +1,7 @@
-#include "WorkStateText.h"
+#include "ui/WorkStateText.h"
 
-#include "InterfaceText.h"
-#include "TranslateAtUse.h"
+#include "model/InterfaceText.h"
+#include "model/TranslateAtUse.h"
 
 QString workStateText(int workState)
 {

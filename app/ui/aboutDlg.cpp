@@ -1,6 +1,6 @@
-#include "aboutDlg.h"
+#include "ui/aboutDlg.h"
 
-#include "AppSettings.h"
+#include "program/AppSettings.h"
 
 #include <QCoreApplication>
 #include <QEvent>

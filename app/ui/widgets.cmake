@@ -17,5 +17,5 @@ add_library(vandrel_widgets STATIC
     ${CMAKE_CURRENT_LIST_DIR}/ToolWidget.cpp ${CMAKE_CURRENT_LIST_DIR}/ToolWidget.h
     ${CMAKE_CURRENT_LIST_DIR}/WorkStateText.cpp ${CMAKE_CURRENT_LIST_DIR}/WorkStateText.h
 )
-target_include_directories(vandrel_widgets PUBLIC ${CMAKE_CURRENT_LIST_DIR})
-target_link_libraries(vandrel_widgets PUBLIC vandrel_core vandrel_model Qt5::Widgets)
+target_include_directories(vandrel_widgets PUBLIC ${PROJECT_SOURCE_DIR}/app)
+target_link_libraries(vandrel_widgets PUBLIC vandrel_core vandrel_model vandrel_texts Qt5::Widgets)

@@ -1,4 +1,4 @@
-#include "Calibration.h"
+#include "framework/Calibration.h"
 
 #include <QDataStream>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "IToolState.h"
+#include "framework/IToolState.h"
 
 // Writes a calibration block and reads it back into the identity.
 class CalibrationWriteState : public IToolState

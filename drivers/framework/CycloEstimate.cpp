@@ -1,6 +1,6 @@
-#include "CycloEstimate.h"
+#include "framework/CycloEstimate.h"
 
-#include "CycloParams.h"
+#include "framework/CycloParams.h"
 
 namespace {
 

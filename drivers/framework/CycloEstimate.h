@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Cyclogramma.h"
+#include "model/Cyclogramma.h"
 
 // What a cyclogram will cost a gauge: memory share and battery charge.
 // A sampling step with interval 0 counts as interval 1 (one sample a

@@ -1,4 +1,4 @@
-#include "CycloParams.h"
+#include "framework/CycloParams.h"
 
 CycloStep CycloParams::makeStep(quint32 duration, int on, int interval, int continuous)
 {

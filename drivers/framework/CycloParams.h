@@ -1,6 +1,6 @@
 #pragma once
 
-#include "CycloStep.h"
+#include "model/CycloStep.h"
 
 // Reading and making the three parameters both gauge models use
 // (ParamOnOff, ParamInterval, ParamContinuous).

@@ -1,4 +1,4 @@
-#include "CycloRecord.h"
+#include "framework/CycloRecord.h"
 
 #include <QtEndian>
 

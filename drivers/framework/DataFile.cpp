@@ -1,9 +1,9 @@
-#include "DataFile.h"
+#include "framework/DataFile.h"
 
-#include "DiagLog.h"
-#include "HugePages.h"
-#include "ZipCompressor.h"
-#include "ZipDecompressor.h"
+#include "model/DiagLog.h"
+#include "framework/HugePages.h"
+#include "framework/ZipCompressor.h"
+#include "framework/ZipDecompressor.h"
 
 #include <QFile>
 #include <QObject>

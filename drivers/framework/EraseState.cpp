@@ -1,8 +1,8 @@
-#include "EraseState.h"
+#include "framework/EraseState.h"
 
-#include "DiagLog.h"
-#include "ProtocolTable.h"
-#include "TuvoDevice.h"
+#include "model/DiagLog.h"
+#include "framework/ProtocolTable.h"
+#include "framework/TuvoDevice.h"
 
 void EraseState::start()
 {

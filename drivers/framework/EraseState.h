@@ -1,6 +1,6 @@
 #pragma once
 
-#include "IToolState.h"
+#include "framework/IToolState.h"
 
 // Erases the memory sector by sector, from the highest down to 0, waiting
 // for the gauge to be idle after each.

@@ -1,4 +1,4 @@
-#include "HugePages.h"
+#include "framework/HugePages.h"
 
 #ifdef Q_OS_LINUX
 #include <sys/mman.h>

@@ -1,8 +1,8 @@
-#include "IToolState.h"
+#include "framework/IToolState.h"
 
-#include "DiagLog.h"
-#include "ProtocolTable.h"
-#include "TuvoDevice.h"
+#include "model/DiagLog.h"
+#include "framework/ProtocolTable.h"
+#include "framework/TuvoDevice.h"
 
 #include <QtEndian>
 

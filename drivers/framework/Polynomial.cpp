@@ -1,4 +1,4 @@
-#include "Polynomial.h"
+#include "framework/Polynomial.h"
 
 #include <cmath>
 

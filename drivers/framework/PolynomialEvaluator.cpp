@@ -1,4 +1,4 @@
-#include "PolynomialEvaluator.h"
+#include "framework/PolynomialEvaluator.h"
 
 #include <algorithm>
 

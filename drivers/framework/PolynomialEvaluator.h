@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Polynomial.h"
+#include "framework/Polynomial.h"
 
 #include <QVector>
 

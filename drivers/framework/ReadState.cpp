@@ -1,8 +1,8 @@
-#include "ReadState.h"
+#include "framework/ReadState.h"
 
-#include "DiagLog.h"
-#include "ProtocolTable.h"
-#include "TuvoDevice.h"
+#include "model/DiagLog.h"
+#include "framework/ProtocolTable.h"
+#include "framework/TuvoDevice.h"
 
 #include <QDateTime>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "IToolState.h"
+#include "framework/IToolState.h"
 
 #include <QString>
 

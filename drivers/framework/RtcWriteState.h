@@ -1,6 +1,6 @@
 #pragma once
 
-#include "IToolState.h"
+#include "framework/IToolState.h"
 
 // Sets the gauge clock from the computer's and reads it back.
 class RtcWriteState : public IToolState

@@ -1,8 +1,8 @@
-#include "ScanState.h"
+#include "framework/ScanState.h"
 
-#include "DiagLog.h"
-#include "ProtocolTable.h"
-#include "TuvoDevice.h"
+#include "model/DiagLog.h"
+#include "framework/ProtocolTable.h"
+#include "framework/TuvoDevice.h"
 
 void ScanState::start()
 {

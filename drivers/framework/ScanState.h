@@ -1,6 +1,6 @@
 #pragma once
 
-#include "IToolState.h"
+#include "framework/IToolState.h"
 
 // Identifies the gauge on a new port and loads what the program shows of it.
 class ScanState : public IToolState

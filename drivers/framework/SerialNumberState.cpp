@@ -1,8 +1,8 @@
-#include "SerialNumberState.h"
+#include "framework/SerialNumberState.h"
 
-#include "DiagLog.h"
-#include "ProtocolTable.h"
-#include "TuvoDevice.h"
+#include "model/DiagLog.h"
+#include "framework/ProtocolTable.h"
+#include "framework/TuvoDevice.h"
 
 void SerialNumberState::setSerial(const QByteArray& bytes, quint32 number)
 {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "IToolState.h"
+#include "framework/IToolState.h"
 
 // Writes a new serial number to a gauge that is not recording, then reads its identity back.
 class SerialNumberState : public IToolState

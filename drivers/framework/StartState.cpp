@@ -1,7 +1,7 @@
-#include "StartState.h"
+#include "framework/StartState.h"
 
-#include "DiagLog.h"
-#include "TuvoDevice.h"
+#include "model/DiagLog.h"
+#include "framework/TuvoDevice.h"
 
 StartState::StartState(TuvoDevice* device)
     : SwitchState(device, true)

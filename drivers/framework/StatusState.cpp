@@ -1,8 +1,8 @@
-#include "StatusState.h"
+#include "framework/StatusState.h"
 
-#include "DiagLog.h"
-#include "ProtocolTable.h"
-#include "TuvoDevice.h"
+#include "model/DiagLog.h"
+#include "framework/ProtocolTable.h"
+#include "framework/TuvoDevice.h"
 
 void StatusState::start()
 {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "IToolState.h"
+#include "framework/IToolState.h"
 
 // Refreshes the recording flag and, where the gauge reports it with the status, its clock.
 class StatusState : public IToolState

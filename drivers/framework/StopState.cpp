@@ -1,4 +1,4 @@
-#include "StopState.h"
+#include "framework/StopState.h"
 
 StopState::StopState(TuvoDevice* device)
     : SwitchState(device, false)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "SwitchState.h"
+#include "framework/SwitchState.h"
 
 // Stops recording.
 class StopState : public SwitchState

@@ -1,7 +1,7 @@
-#include "SwitchState.h"
+#include "framework/SwitchState.h"
 
-#include "ProtocolTable.h"
-#include "TuvoDevice.h"
+#include "framework/ProtocolTable.h"
+#include "framework/TuvoDevice.h"
 
 SwitchState::SwitchState(TuvoDevice* device, bool switchOn)
     : IToolState(device)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "IToolState.h"
+#include "framework/IToolState.h"
 
 // Switches recording on or off with one command and reads the status back;
 // the caller then sees the gauge's work state.

@@ -1,6 +1,6 @@
-#include "TuvoBin.h"
+#include "framework/TuvoBin.h"
 
-#include "DataFile.h"
+#include "framework/DataFile.h"
 
 #include <QObject>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "IBin.h"
+#include "framework/IBin.h"
 
 #include <QMap>
 #include <QString>

@@ -1,8 +1,8 @@
-#include "TuvoDevice.h"
+#include "framework/TuvoDevice.h"
 
-#include "Calibration.h"
-#include "DataFile.h"
-#include "DiagLog.h"
+#include "framework/Calibration.h"
+#include "framework/DataFile.h"
+#include "model/DiagLog.h"
 
 #include <QDateTime>
 #include <QDir>

@@ -1,19 +1,19 @@
 #pragma once
 
-#include "CalibrationWriteState.h"
-#include "DumpState.h"
-#include "EraseState.h"
-#include "IDevice.h"
-#include "ProtocolTable.h"
-#include "ReadState.h"
-#include "RtcWriteState.h"
-#include "ScanState.h"
-#include "SerialNumberState.h"
-#include "StartState.h"
-#include "StatusState.h"
-#include "StopState.h"
-#include "TuvoBin.h"
-#include "WriteCyclogrammState.h"
+#include "framework/CalibrationWriteState.h"
+#include "framework/DumpState.h"
+#include "framework/EraseState.h"
+#include "model/IDevice.h"
+#include "framework/ProtocolTable.h"
+#include "framework/ReadState.h"
+#include "framework/RtcWriteState.h"
+#include "framework/ScanState.h"
+#include "framework/SerialNumberState.h"
+#include "framework/StartState.h"
+#include "framework/StatusState.h"
+#include "framework/StopState.h"
+#include "framework/TuvoBin.h"
+#include "framework/WriteCyclogrammState.h"
 
 #include <QByteArray>
 #include <QSerialPort>

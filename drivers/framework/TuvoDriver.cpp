@@ -1,16 +1,16 @@
-#include "TuvoDriver.h"
+#include "framework/TuvoDriver.h"
 
-#include "Calibration.h"
-#include "DataFile.h"
-#include "DataLog.h"
-#include "DiagLog.h"
-#include "InterfaceText.h"
-#include "MeasurementText.h"
-#include "ProtocolTable.h"
-#include "SerialPortCatalog.h"
-#include "TranslateAtUse.h"
-#include "TuvoDevice.h"
-#include "TuvoVersion.h"
+#include "framework/Calibration.h"
+#include "framework/DataFile.h"
+#include "model/DataLog.h"
+#include "model/DiagLog.h"
+#include "model/InterfaceText.h"
+#include "model/MeasurementText.h"
+#include "framework/ProtocolTable.h"
+#include "model/SerialPortCatalog.h"
+#include "model/TranslateAtUse.h"
+#include "framework/TuvoDevice.h"
+#include "framework/TuvoVersion.h"
 
 #include <QCoreApplication>
 #include <QDir>

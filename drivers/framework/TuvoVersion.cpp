@@ -1,14 +1,14 @@
-#include "TuvoVersion.h"
+#include "framework/TuvoVersion.h"
 
-#include "Calibration.h"
-#include "Crc16.h"
-#include "CycloRecord.h"
-#include "DataFile.h"
-#include "DiagLog.h"
-#include "HugePages.h"
-#include "PolynomialEvaluator.h"
-#include "LogText.h"
-#include "MeasurementText.h"
+#include "framework/Calibration.h"
+#include "framework/Crc16.h"
+#include "framework/CycloRecord.h"
+#include "framework/DataFile.h"
+#include "model/DiagLog.h"
+#include "framework/HugePages.h"
+#include "framework/PolynomialEvaluator.h"
+#include "model/LogText.h"
+#include "model/MeasurementText.h"
 
 #include <QtEndian>
 

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "LogChannel.h"
-#include "Polynomial.h"
-#include "PolynomialEvaluator.h"
-#include "PressureFrequency.h"
-#include "VersionConstants.h"
+#include "model/LogChannel.h"
+#include "framework/Polynomial.h"
+#include "framework/PolynomialEvaluator.h"
+#include "framework/PressureFrequency.h"
+#include "framework/VersionConstants.h"
 
 #include <QByteArray>
 #include <QList>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "IToolState.h"
+#include "framework/IToolState.h"
 
 // Writes a packed cyclogram and reads back what the gauge now holds; the caller compares.
 class WriteCyclogrammState : public IToolState

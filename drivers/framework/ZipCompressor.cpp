@@ -1,4 +1,4 @@
-#include "ZipCompressor.h"
+#include "framework/ZipCompressor.h"
 
 #include <zlib.h>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "IConvertor.h"
+#include "framework/IConvertor.h"
 
 // One zlib stream at level 9, no framing: the caller keeps the length.
 class ZipCompressor : public IConvertor

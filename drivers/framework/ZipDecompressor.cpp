@@ -1,4 +1,4 @@
-#include "ZipDecompressor.h"
+#include "framework/ZipDecompressor.h"
 
 #include <zlib.h>
 

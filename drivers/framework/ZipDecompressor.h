@@ -1,6 +1,6 @@
 #pragma once
 
-#include "IConvertor.h"
+#include "framework/IConvertor.h"
 
 // Inflates one zlib stream into the result, which the caller sizes to the
 // expected length first. The stream must fill it exactly and be consumed

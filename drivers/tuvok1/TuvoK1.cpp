@@ -1,4 +1,4 @@
-#include "TuvoK1.h"
+#include "tuvok1/TuvoK1.h"
 
 namespace {
 

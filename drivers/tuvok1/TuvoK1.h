@@ -1,6 +1,6 @@
 #pragma once
 
-#include "TuvoDevice.h"
+#include "framework/TuvoDevice.h"
 
 // A Tuvo-K1 gauge on its serial port: little-endian commands, 1024-byte
 // memory blocks, a clock in seconds since 1970.

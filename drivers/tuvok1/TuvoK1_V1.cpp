@@ -1,6 +1,6 @@
-#include "TuvoK1_V1.h"
+#include "tuvok1/TuvoK1_V1.h"
 
-#include "Version_1.h"
+#include "tuvok1/Version_1.h"
 
 #include <QObject>
 #include <QtEndian>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "TuvoK1.h"
+#include "tuvok1/TuvoK1.h"
 
 // The first firmware generation of the Tuvo-K1: its descriptor, cyclogram
 // encoding and estimates.

@@ -1,7 +1,7 @@
-#include "TuvoK1_version_1.h"
+#include "tuvok1/TuvoK1_version_1.h"
 
-#include "TuvoK1_V1.h"
-#include "Version_1.h"
+#include "tuvok1/TuvoK1_V1.h"
+#include "tuvok1/Version_1.h"
 
 TuvoK1_version_1::TuvoK1_version_1()
 {

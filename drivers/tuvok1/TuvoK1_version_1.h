@@ -1,6 +1,6 @@
 #pragma once
 
-#include "TuvoDriver.h"
+#include "framework/TuvoDriver.h"
 
 // The Tuvo-K1 driver plug-in.
 class TuvoK1_version_1 : public TuvoDriver

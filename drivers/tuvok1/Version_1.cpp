@@ -1,9 +1,9 @@
-#include "Version_1.h"
+#include "tuvok1/Version_1.h"
 
-#include "CycloEstimate.h"
-#include "CycloParams.h"
-#include "CycloRecord.h"
-#include "DiagLog.h"
+#include "framework/CycloEstimate.h"
+#include "framework/CycloParams.h"
+#include "framework/CycloRecord.h"
+#include "model/DiagLog.h"
 
 namespace {
 

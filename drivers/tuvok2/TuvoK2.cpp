@@ -1,4 +1,4 @@
-#include "TuvoK2.h"
+#include "tuvok2/TuvoK2.h"
 
 #include <QDateTime>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "TuvoDevice.h"
+#include "framework/TuvoDevice.h"
 
 // A Tuvo-K2 gauge on its serial port: big-endian commands, one page per
 // memory request, a clock counted from 2009-01-01 local time.

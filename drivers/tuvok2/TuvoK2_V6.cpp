@@ -1,6 +1,6 @@
-#include "TuvoK2_V6.h"
+#include "tuvok2/TuvoK2_V6.h"
 
-#include "Version_6.h"
+#include "tuvok2/Version_6.h"
 
 #include <QObject>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "TuvoK2.h"
+#include "tuvok2/TuvoK2.h"
 
 // The sixth firmware generation of the Tuvo-K2: its descriptor, cyclogram
 // encoding and estimates.

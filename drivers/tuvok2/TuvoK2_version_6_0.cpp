@@ -1,7 +1,7 @@
-#include "TuvoK2_version_6_0.h"
+#include "tuvok2/TuvoK2_version_6_0.h"
 
-#include "TuvoK2_V6.h"
-#include "Version_6.h"
+#include "tuvok2/TuvoK2_V6.h"
+#include "tuvok2/Version_6.h"
 
 TuvoK2_version_6_0::TuvoK2_version_6_0()
 {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "TuvoDriver.h"
+#include "framework/TuvoDriver.h"
 
 // The Tuvo-K2 driver plug-in.
 class TuvoK2_version_6_0 : public TuvoDriver

@@ -1,9 +1,9 @@
-#include "Version_6.h"
+#include "tuvok2/Version_6.h"
 
-#include "CycloEstimate.h"
-#include "CycloParams.h"
-#include "CycloRecord.h"
-#include "DiagLog.h"
+#include "framework/CycloEstimate.h"
+#include "framework/CycloParams.h"
+#include "framework/CycloRecord.h"
+#include "model/DiagLog.h"
 
 #include <QDateTime>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Cyclogramma.h"
-#include "TuvoVersion.h"
+#include "model/Cyclogramma.h"
+#include "framework/TuvoVersion.h"
 
 #include <QByteArray>
 

@@ -1,4 +1,4 @@
-#include "FakeDevice.h"
+#include "fakedriver/FakeDevice.h"
 
 FakeDevice::FakeDevice(const QString& port)
     : m_port(port)

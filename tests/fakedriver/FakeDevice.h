@@ -1,6 +1,6 @@
 #pragma once
 
-#include "IDevice.h"
+#include "model/IDevice.h"
 
 // A gauge that exists only in a test: it lives on a port name and reports
 // whatever the test asks it to.

@@ -1,7 +1,7 @@
-#include "FakeDriver.h"
+#include "fakedriver/FakeDriver.h"
 
-#include "DataLog.h"
-#include "FakeDevice.h"
+#include "model/DataLog.h"
+#include "fakedriver/FakeDevice.h"
 
 #include <QFileInfo>
 #include <QTimer>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "IDriver.h"
+#include "model/IDriver.h"
 
 #include <QMap>
 #include <QSharedPointer>

@@ -1,3 +1,0 @@
-#include "AppContext.h"
-
-AppContext appContext;

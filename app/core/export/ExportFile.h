@@ -1,0 +1,40 @@
+#pragma once
+
+#include "export/ExportProgress.h"
+#include "text/TextBuffer.h"
+
+#include <QSaveFile>
+#include <QString>
+
+#include <functional>
+
+// Text file of an export, written through QSaveFile: an existing file is
+// replaced only when the whole new one is on disk. Header lines are appended
+// to the file itself; the lines of the samples are formatted in blocks, on
+// as many threads as the machine has cores (a log of millions of samples
+// makes hundreds of MiB of text), and written in order. A write error is
+// remembered and reported by commit().
+class ExportFile : public TextBuffer
+{
+public:
+    // Appends the lines of rows [begin, end) to out. Called on several
+    // threads at once, for separate blocks: it may only read the log.
+    using RowFormatter = std::function<void(TextBuffer& out, int begin, int end)>;
+
+    explicit ExportFile(const QString& path);
+
+    bool open(QString* error);
+
+    // Appends the lines of rows [0, count); progress is told before each row
+    // on the calling thread.
+    void appendRows(int count, const RowFormatter& format, ExportProgress& progress);
+
+    // Writes what is left and replaces the target; false with the reason on any failure.
+    bool commit(QString* error);
+
+private:
+    void write(TextBuffer& text);
+
+    QSaveFile m_file;
+    bool m_failed = false;
+};

@@ -1,0 +1,87 @@
+#include "export/ExportFormat.h"
+
+#include "export/BspWriter.h"
+#include "export/CsvWriter.h"
+#include "export/ExportTarget.h"
+#include "export/LasWriter.h"
+#include "export/TabWriter.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QObject>
+
+QStringList ExportFormat::names()
+{
+    return {QStringLiteral("las"), QStringLiteral("tab"), QStringLiteral("bsp"), QStringLiteral("csv")};
+}
+
+bool ExportFormat::fromName(const QString& name, Format* format)
+{
+    const int index = names().indexOf(name.toLower());
+    if (index < 0)
+        return false;
+    *format = Format(index);
+    return true;
+}
+
+QString ExportFormat::suffix(Format format)
+{
+    switch (format) {
+    case Las:
+        return QStringLiteral("LAS");
+    case Tab:
+        return QStringLiteral("tab");
+    case Bsp:
+        return QStringLiteral("bsp");
+    case Csv:
+        break;
+    }
+    return QStringLiteral("csv");
+}
+
+bool ExportFormat::write(const IDataLog& log, const QString& sourceFile, Format format, const ExportOptions& options,
+                         QString* writtenPath, QString* error)
+{
+    const QString path = ExportTarget::path(sourceFile, suffix(format), options.folder);
+    const auto fail = [&](const QString& reason) {
+        if (error)
+            *error = QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(path), reason);
+        return false;
+    };
+    const QFileInfo source(sourceFile);
+    if (source.exists() && source.canonicalFilePath() == QFileInfo(path).canonicalFilePath())
+        return fail(QObject::tr("this is the file the log was read from"));
+
+    QString reason;
+    bool written = false;
+    switch (format) {
+    case Las: {
+        LasWriter writer(log);
+        writer.setZeroCalibration(options.zeroCalibration);
+        writer.setProgress(options.progress);
+        written = writer.write(path, &reason);
+        break;
+    }
+    case Tab: {
+        TabWriter writer(log, sourceFile);
+        writer.setUnit(options.unit);
+        writer.setProgress(options.progress);
+        written = writer.write(path, &reason);
+        break;
+    }
+    case Bsp: {
+        BspWriter writer(log);
+        writer.setProgress(options.progress);
+        written = writer.write(path, &reason);
+        break;
+    }
+    case Csv:
+        written = CsvWriter::write(log, path, &reason, options.progress);
+        break;
+    }
+    if (!written)
+        return fail(reason);
+    if (writtenPath)
+        *writtenPath = path;
+    return true;
+}

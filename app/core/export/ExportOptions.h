@@ -1,0 +1,19 @@
+#pragma once
+
+#include "export/ExportProgress.h"
+#include "export/TabUnit.h"
+
+#include <QString>
+
+// What an export is asked for beyond the log and its format.
+struct ExportOptions
+{
+    // Pressure unit of a TAB file.
+    TabUnit::Code unit = TabUnit::MPa;
+    // LAS: pressure relative to its smallest value.
+    bool zeroCalibration = false;
+    // Empty: next to the source file.
+    QString folder;
+    // LAS, TAB and BSP report their percentage here.
+    ExportProgress::Callback progress;
+};

@@ -1,0 +1,226 @@
+#include "export/LasWriter.h"
+
+#include "export/ChannelNames.h"
+#include "text/DecimalText.h"
+#include "export/ExportFile.h"
+#include "export/ExportProgress.h"
+#include "model/IDataLog.h"
+#include "text/LocalClock.h"
+#include "model/LogColumn.h"
+#include "model/MeasurementText.h"
+
+#include <QObject>
+
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+namespace {
+
+// A converted pressure channel: pascals with three decimals.
+constexpr int PascalDecimals = 3;
+
+struct Curve
+{
+    int key;
+    QString mnemonic;
+    QString unit;
+    int decimals;
+    DecimalText::Formatter format;
+    // Written value = (value - offset) * scale.
+    double offset;
+    double scale;
+    int width;
+};
+
+QString numberText(double value, int decimals)
+{
+    char text[DecimalText::MaxLength];
+    return QString::fromLatin1(text, int(DecimalText::write(text, value, decimals) - text));
+}
+
+// Field widths count characters, as a reader of the file sees them.
+void appendPadded(TextBuffer& file, const QString& text, int width)
+{
+    file.append(text.toUtf8());
+    file.appendSpaces(width - text.size());
+}
+
+void appendLine(TextBuffer& file, const char* text)
+{
+    file.append(text, int(qstrlen(text)));
+    file.endLine();
+}
+
+QString dateText(const LocalClock::Fields& f, bool withTime)
+{
+    char text[48];
+    int length = std::snprintf(text, sizeof text, "%02d.%02d.%04d", f.day, f.month, f.year);
+    if (withTime)
+        length += std::snprintf(text + length, sizeof text - size_t(length), " %02d:%02d:%02d", f.hour, f.minute, f.second);
+    return QString::fromLatin1(text, length);
+}
+
+Curve curveOf(const IDataLog& log, int key, bool zeroCalibration)
+{
+    Curve curve{key, log.name(key).toUpper(), log.unit(key), log.precision(key), nullptr, 0.0, 1.0, 0};
+    if (ChannelNames::isPressure(log.name(key))) {
+        const ChannelNames::PressureScale scale = ChannelNames::pressureScale(log.unit(key));
+        if (scale != ChannelNames::PressureScale::Raw) {
+            curve.unit = MeasurementText::Pascal;
+            curve.decimals = PascalDecimals;
+            curve.scale = scale == ChannelNames::PressureScale::MegaPascal ? 1e6 : 1.0;
+            if (zeroCalibration)
+                curve.offset = log.minimum(key);
+        }
+    }
+    curve.format = DecimalText::formatter(curve.decimals);
+    const double widest = (log.maximum(key) - curve.offset) * curve.scale;
+    curve.width = std::max(curve.mnemonic.size(), numberText(widest, curve.decimals).size());
+    return curve;
+}
+
+} // namespace
+
+LasWriter::LasWriter(const IDataLog& log)
+    : m_log(log)
+    , m_wellRows(defaultWellRows())
+{
+}
+
+QVector<LasRow> LasWriter::defaultWellRows()
+{
+    return {
+        {QStringLiteral("COMP"), QString(), QStringLiteral("Company name"), QStringLiteral("COMPANY")},
+        {QStringLiteral("WELL"), QString(), QStringLiteral("Well name"), QStringLiteral("WELL NAME")},
+        {QStringLiteral("FLD"), QString(), QStringLiteral("Field name"), QStringLiteral("FIELD NAME")},
+        {QStringLiteral("LOC"), QString(), QStringLiteral("123-location"), QStringLiteral("LOCATION")},
+        {QStringLiteral("CNTV"), QString(), QStringLiteral("Volga Federal County"), QStringLiteral("COUNTY")},
+        {QStringLiteral("STAT"), QString(), QStringLiteral("Tatarstan"), QStringLiteral("STATE")},
+        {QStringLiteral("CTRY"), QString(), QStringLiteral("Russia"), QStringLiteral("COUNTRY")},
+        {QStringLiteral("SRVC"), QString(), QStringLiteral("Good Company"), QStringLiteral("SERVICE COMPANY")},
+        {QStringLiteral("API"), QString(), QStringLiteral("1234-567-890"), QStringLiteral("API NUMBER")},
+    };
+}
+
+void LasWriter::setWellRows(const QVector<LasRow>& rows)
+{
+    m_wellRows = rows;
+}
+
+void LasWriter::setZeroCalibration(bool on)
+{
+    m_zeroCalibration = on;
+}
+
+void LasWriter::setProgress(const ExportProgress::Callback& progress)
+{
+    m_progress = progress;
+}
+
+bool LasWriter::write(const QString& path, QString* error) const
+{
+    const int samples = m_log.size();
+    if (samples <= 0) {
+        if (error)
+            *error = QObject::tr("the log holds no samples");
+        return false;
+    }
+    const int timeKey = m_log.timeChannel();
+    const double first = m_log.value(timeKey, 0);
+    const double last = m_log.value(timeKey, samples - 1);
+    // A single sample has no step between samples: written as 0.
+    const double step = samples > 1 ? m_log.value(timeKey, 1) - first : 0.0;
+    LocalClock clock;
+    const LocalClock::Fields start = clock.fields(LocalClock::wholeSeconds(first));
+
+    QVector<LasRow> wellRows = m_wellRows;
+    wellRows << LasRow{QStringLiteral("STRT"), QStringLiteral("sec"), QStringLiteral("0"), QStringLiteral("Start Time")}
+             << LasRow{QStringLiteral("STOP"), QStringLiteral("sec"), numberText(last - first, 0), QStringLiteral("Stop Time")}
+             << LasRow{QStringLiteral("STEP"), QStringLiteral("sec"), numberText(step, 0), QStringLiteral("Step Time")}
+             << LasRow{QStringLiteral("NULL"), QString(), QStringLiteral("-999.250"), QStringLiteral("NULL VALUE")}
+             << LasRow{QStringLiteral("DATE"), QString(), dateText(start, false), QStringLiteral("LOG DATE")}
+             << LasRow{QStringLiteral("TIMS"), QString(), dateText(start, true), QStringLiteral("LOG START TIME")};
+    int keyWidth = 0;
+    int dataWidth = 0;
+    for (const LasRow& row : qAsConst(wellRows)) {
+        keyWidth = std::max(keyWidth, row.mnemonic.size() + 1 + row.unit.size());
+        dataWidth = std::max(dataWidth, row.value.size());
+    }
+    keyWidth = std::max(keyWidth, 10);
+    dataWidth = std::max(dataWidth, 4);
+
+    Curve time{timeKey, m_log.name(timeKey).toUpper(), m_log.unit(timeKey), 0, DecimalText::formatter(0), first, 1.0, 0};
+    time.width = std::max(time.mnemonic.size(), numberText(m_log.maximum(timeKey) - first, 0).size());
+    QVector<Curve> curves{time};
+    for (int key = 0; key < m_log.count(); ++key) {
+        if (key != timeKey)
+            curves << curveOf(m_log, key, m_zeroCalibration);
+    }
+    int curveWidth = 0;
+    for (const Curve& curve : qAsConst(curves))
+        curveWidth = std::max(curveWidth, curve.mnemonic.size() + 1 + curve.unit.size());
+
+    ExportFile file(path);
+    if (!file.open(error))
+        return false;
+    appendLine(file, "~VERSION INFORMATION");
+    appendLine(file, "VERS.   2.0 : CWLS LOG ASCII STANDART - VERSION 2.0");
+    appendLine(file, "WRAP.   NO  : ONE LINE PER DEPTH STEP");
+    appendLine(file, "#END VERSION INFORMATION");
+    appendLine(file, "#");
+    appendLine(file, "~WELL INFORMATION");
+    appendPadded(file, QStringLiteral("#MNEM.UNIT"), keyWidth);
+    file.append("  ", 2);
+    appendPadded(file, QStringLiteral("DATA"), dataWidth);
+    file.append("  : DESCRIPTION OF MNEMONIC", 27);
+    file.endLine();
+    file.append(QByteArray(1, '#') + QByteArray(keyWidth - 1, '-') + "  " + QByteArray(dataWidth, '-') + "  : "
+                + QByteArray(23, '-'));
+    file.endLine();
+    for (const LasRow& row : qAsConst(wellRows)) {
+        appendPadded(file, row.mnemonic + QLatin1Char('.') + row.unit, keyWidth);
+        file.append("  ", 2);
+        appendPadded(file, row.value, dataWidth);
+        file.append("  : ", 4);
+        file.append(row.description.toUtf8());
+        file.endLine();
+    }
+    appendLine(file, "#END WELL INFORMATION");
+    appendLine(file, "#");
+    appendLine(file, "~CURVE INFORMATION");
+    for (const Curve& curve : qAsConst(curves)) {
+        appendPadded(file, curve.mnemonic + QLatin1Char('.') + curve.unit, curveWidth);
+        file.append(" : ", 3);
+        file.append(curve.mnemonic.toUtf8());
+        file.endLine();
+    }
+    appendLine(file, "#END CURVE INFORMATION");
+    appendLine(file, "#");
+    file.append("#", 1);
+    for (int c = 0; c < curves.size(); ++c) {
+        appendPadded(file, curves.at(c).mnemonic, c == 0 ? curves.at(c).width - 1 : curves.at(c).width);
+        file.append(' ');
+    }
+    file.endLine();
+    appendLine(file, "~ASCII LOG DATA");
+
+    std::vector<LogColumn> columns;
+    for (const Curve& curve : qAsConst(curves))
+        columns.emplace_back(m_log, curve.key);
+    ExportProgress progress(m_progress, samples);
+    file.appendRows(
+        samples,
+        [&curves, &columns](TextBuffer& out, int begin, int end) {
+            for (int i = begin; i < end; ++i) {
+                for (int c = 0; c < curves.size(); ++c) {
+                    const Curve& curve = curves.at(c);
+                    out.appendNumber((columns[size_t(c)].at(i) - curve.offset) * curve.scale, curve.format, curve.width);
+                    out.append(' ');
+                }
+                out.endLine();
+            }
+        },
+        progress);
+    return file.commit(error);
+}

@@ -1,0 +1,41 @@
+#pragma once
+
+#include "export/ExportProgress.h"
+#include "export/LasRow.h"
+
+#include <QString>
+#include <QVector>
+
+class IDataLog;
+
+// A log as a LAS 2.0 file: version and well sections, one curve per channel
+// (time first, in seconds from the first sample), one data line per sample,
+// CR LF line ends. Calibrated pressure is written in pascals, and with zero
+// calibration relative to its smallest value; the log itself is left as it
+// is (the conversion is applied while writing, so a log of millions of
+// samples is not copied).
+class LasWriter
+{
+public:
+    // log is read by write() and must outlive the writer.
+    explicit LasWriter(const IDataLog& log);
+
+    // The rows a user edits before the time rows: company, well, field, ...
+    static QVector<LasRow> defaultWellRows();
+
+    // Replaces the default rows; the time rows (STRT, STOP, STEP, NULL,
+    // DATE, TIMS) always follow them. Units of these rows are usually empty.
+    void setWellRows(const QVector<LasRow>& rows);
+    void setZeroCalibration(bool on);
+    void setProgress(const ExportProgress::Callback& progress);
+
+    // False with the reason when the log holds no samples or the file cannot
+    // be written; an existing file is then left as it was.
+    bool write(const QString& path, QString* error = nullptr) const;
+
+private:
+    const IDataLog& m_log;
+    QVector<LasRow> m_wellRows;
+    bool m_zeroCalibration = false;
+    ExportProgress::Callback m_progress;
+};

@@ -1,0 +1,54 @@
+#pragma once
+
+#include "model/CycloColumn.h"
+#include "model/CycloStep.h"
+#include "model/DeviceIds.h"
+#include "model/IDataLog.h"
+#include "model/ParamRule.h"
+
+#include <QAbstractNativeEventFilter>
+#include <QList>
+#include <QMap>
+#include <QObject>
+#include <QStringList>
+
+#include <cstdint>
+
+class IDevice;
+
+// The program's only door to the gauges: views and jobs reach it through
+// appContext and address gauges by their program-wide id.
+class IToolManager : public QObject, public QAbstractNativeEventFilter
+{
+    Q_OBJECT
+public:
+    explicit IToolManager(QObject* parent = nullptr);
+    ~IToolManager() override;
+
+    virtual IDevice* get(IDeviceId id) = 0;
+    virtual IDevice* get(IDeviceId id) const = 0;
+    virtual bool contains(IDeviceId id) const = 0;
+    virtual QList<IDeviceId> devices() const = 0;
+    virtual int count() const = 0;
+    virtual QStringList suffixes() const = 0;
+    virtual QSharedPointer<IDataLog> logOpen(const QString& fileName) = 0;
+    virtual void setLanguage(const QString& lang) = 0;
+    virtual QString driverName(IDeviceId id) const = 0;
+    virtual QList<CycloColumn> CycloHeader(IDeviceId id) const = 0;
+    virtual QMap<int, ParamRule> invariantCycloStep(IDeviceId id, const CycloStep& step) const = 0;
+
+    // The Windows device-change message; other platforms feed refresh()
+    // from their own notices.
+    bool nativeEventFilter(const QByteArray& eventType, void* message, long* result) override;
+
+public slots:
+    virtual void refresh() = 0;
+
+signals:
+    void deviceFound(IDeviceId id);
+    void deviceRemove(IDeviceId id);
+    void deviceUpdate(IDeviceId id);
+    void valueProgress(uint32_t value);
+    void titleProgress(QString str);
+    void closeProgress();
+};

@@ -1,0 +1,42 @@
+#include "import/DataFileOpener.h"
+
+#include "gauges/IToolManager.h"
+#include "import/TuvoKX_ImportCSV.h"
+
+#include <QFileInfo>
+
+DataFileOpener::DataFileOpener(IToolManager& tools, QObject* parent)
+    : QObject(parent)
+    , m_tools(tools)
+{
+}
+
+bool DataFileOpener::isCsv(const QString& fileName)
+{
+    return fileName.contains(QLatin1String(".csv"));
+}
+
+DataLogPtr DataFileOpener::open(const QString& fileName, QString* error)
+{
+    const auto fail = [error, &fileName](const QString& reason) {
+        if (error)
+            *error = QStringLiteral("%1: %2").arg(fileName, reason);
+        return DataLogPtr();
+    };
+    if (!QFileInfo(fileName).isFile())
+        return fail(tr("no such file"));
+    if (isCsv(fileName)) {
+        TuvoKX_ImportCSV importer;
+        connect(&importer, &TuvoKX_ImportCSV::valueProgress, this,
+                [this](int32_t value) { emit valueProgress(uint32_t(qMax(0, int(value)))); });
+        connect(&importer, &TuvoKX_ImportCSV::titleProgress, this, &DataFileOpener::titleProgress);
+        connect(&importer, &TuvoKX_ImportCSV::closeProgress, this, &DataFileOpener::closeProgress);
+        if (!importer.readFile(fileName) || !importer.log())
+            return fail(importer.errorString());
+        return importer.log();
+    }
+    const DataLogPtr log = m_tools.logOpen(fileName);
+    if (!log)
+        return fail(tr("no driver reads this file"));
+    return log;
+}

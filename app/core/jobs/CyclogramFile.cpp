@@ -1,0 +1,172 @@
+#include "jobs/CyclogramFile.h"
+
+#include "model/ParamValue.h"
+
+#include <QFile>
+#include <QRegularExpression>
+#include <QStringList>
+
+#include <limits>
+
+namespace {
+
+bool parseSwitch(const QString& field, bool* on)
+{
+    if (field.compare(QLatin1String("on"), Qt::CaseInsensitive) == 0) {
+        *on = true;
+        return true;
+    }
+    if (field.compare(QLatin1String("off"), Qt::CaseInsensitive) == 0) {
+        *on = false;
+        return true;
+    }
+    return false;
+}
+
+// Seconds of "5400" or "1h30m"; 0 with *error set when the text is no duration.
+quint64 parseDuration(const QString& field, QString* error)
+{
+    static const QRegularExpression parts(QStringLiteral("^(?:(\\d+)d)?(?:(\\d+)h)?(?:(\\d+)m)?(?:(\\d+)s)?$"),
+                                          QRegularExpression::CaseInsensitiveOption);
+    static const quint64 unitSeconds[] = {86400, 3600, 60, 1};
+    constexpr quint64 limit = std::numeric_limits<quint32>::max();
+
+    bool plain = false;
+    const quint64 seconds = field.toULongLong(&plain);
+    if (plain && !field.startsWith(QLatin1Char('+'))) {
+        if (seconds > limit)
+            *error = QStringLiteral("duration \"%1\" is too long").arg(field);
+        return seconds;
+    }
+    const QRegularExpressionMatch match = parts.match(field);
+    if (field.isEmpty() || !match.hasMatch()) {
+        *error = QStringLiteral("duration \"%1\" is neither seconds nor parts such as 2h30m").arg(field);
+        return 0;
+    }
+    quint64 total = 0;
+    for (int group = 1; group <= 4; ++group) {
+        const QString digits = match.captured(group);
+        if (digits.isEmpty())
+            continue;
+        bool ok = false;
+        const quint64 count = digits.toULongLong(&ok);
+        if (!ok || count > limit / unitSeconds[group - 1] || total + count * unitSeconds[group - 1] > limit) {
+            *error = QStringLiteral("duration \"%1\" is too long").arg(field);
+            return 0;
+        }
+        total += count * unitSeconds[group - 1];
+    }
+    return total;
+}
+
+} // namespace
+
+bool CyclogramFile::load(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
+        m_cyclogram.clear();
+        return fail(0, QStringLiteral("cannot be read: %1").arg(file.errorString()));
+    }
+    return parse(QString::fromUtf8(file.readAll()));
+}
+
+bool CyclogramFile::parse(const QString& text)
+{
+    m_cyclogram.clear();
+    m_error.clear();
+    m_errorLine = 0;
+    const QStringList lines = text.split(QLatin1Char('\n'));
+    for (int i = 0; i < lines.size(); ++i) {
+        QString line = lines.at(i);
+        const int comment = line.indexOf(QLatin1Char('#'));
+        if (comment >= 0)
+            line.truncate(comment);
+        line = line.trimmed();
+        if (line.isEmpty())
+            continue;
+        if (!parseLine(line, i + 1)) {
+            m_cyclogram.clear();
+            return false;
+        }
+    }
+    if (m_cyclogram.isEmpty())
+        return fail(0, QStringLiteral("the program has no step"));
+    return true;
+}
+
+bool CyclogramFile::parseLine(const QString& line, int number)
+{
+    static const QRegularExpression blanks(QStringLiteral("\\s+"));
+    const QStringList fields = line.split(blanks, Qt::SkipEmptyParts);
+
+    if (m_cyclogram.size() == MaxSteps)
+        return fail(number, QStringLiteral("a program has at most %1 steps").arg(MaxSteps));
+
+    QString error;
+    const quint64 duration = parseDuration(fields.at(0), &error);
+    if (!error.isEmpty())
+        return fail(number, error);
+    if (duration == 0)
+        return fail(number, QStringLiteral("the duration must not be zero"));
+
+    if (fields.size() < 2)
+        return fail(number, QStringLiteral("sampling on or off is missing"));
+    bool sampling = false;
+    if (!parseSwitch(fields.at(1), &sampling))
+        return fail(number, QStringLiteral("sampling is \"%1\", not on or off").arg(fields.at(1)));
+
+    const bool shortOff = !sampling && fields.size() == 2;
+    if (!shortOff && fields.size() != 4)
+        return fail(number, QStringLiteral("expected 4 fields (duration, sampling, interval, continuous), found %1")
+                                .arg(fields.size()));
+
+    int interval = 1;
+    bool continuous = false;
+    if (!shortOff) {
+        bool ok = false;
+        interval = fields.at(2).toInt(&ok);
+        if (!ok || interval < 1 || interval > MaxInterval)
+            return fail(number, QStringLiteral("interval \"%1\" is not a number of seconds from 1 to %2")
+                                    .arg(fields.at(2))
+                                    .arg(MaxInterval));
+        if (!parseSwitch(fields.at(3), &continuous))
+            return fail(number, QStringLiteral("continuous is \"%1\", not on or off").arg(fields.at(3)));
+        if (continuous && !sampling)
+            return fail(number, QStringLiteral("continuous mode needs sampling on"));
+        if (continuous && (interval < MinContinuousInterval || interval > MaxContinuousInterval))
+            return fail(number, QStringLiteral("continuous mode needs an interval from %1 to %2 seconds")
+                                    .arg(MinContinuousInterval)
+                                    .arg(MaxContinuousInterval));
+    }
+    if (!sampling)
+        interval = 1;
+
+    CycloStep step;
+    step.interval.setValue(static_cast<quint32>(duration));
+    ParamValue onOff(ParamOnOff);
+    onOff.setValue(sampling ? 1 : 0);
+    ParamValue every(ParamInterval);
+    every.setValue(interval);
+    ParamValue mode(ParamContinuous);
+    mode.setValue(continuous ? 1 : 0);
+    step.setParam(onOff);
+    step.setParam(every);
+    step.setParam(mode);
+    m_cyclogram.append(step);
+    return true;
+}
+
+bool CyclogramFile::fail(int line, const QString& reason)
+{
+    m_errorLine = line;
+    m_error = reason;
+    return false;
+}
+
+QString CyclogramFile::errorString() const
+{
+    if (m_error.isEmpty() || m_errorLine == 0)
+        return m_error;
+    return QStringLiteral("line %1: %2").arg(m_errorLine).arg(m_error);
+}

@@ -1,0 +1,41 @@
+#pragma once
+
+#include "model/Cyclogramma.h"
+
+#include <QString>
+
+// A sampling program as plain text, one step per line:
+//
+//     duration  sampling  interval  continuous
+//     2h30m     on        10        off
+//     1d        off                            # interval and continuous may be left out
+//
+// The duration is in seconds, or made of d, h, m and s parts in that order;
+// sampling and continuous are on or off; the interval is in seconds. "#"
+// starts a comment. A step sampling off gets interval 1.
+class CyclogramFile
+{
+public:
+    static constexpr int MaxSteps = 16;
+    static constexpr int MaxInterval = 86400;
+    // Continuous mode samples at an interval within this range only.
+    static constexpr int MinContinuousInterval = 2;
+    static constexpr int MaxContinuousInterval = 30;
+
+    bool load(const QString& path);
+    bool parse(const QString& text);
+
+    Cyclogramma cyclogram() const { return m_cyclogram; }
+    // "line N: reason", or the reason alone when no line is to blame.
+    QString errorString() const;
+    // 1-based; 0 when the error concerns the file as a whole.
+    int errorLine() const { return m_errorLine; }
+
+private:
+    bool parseLine(const QString& line, int number);
+    bool fail(int line, const QString& reason);
+
+    Cyclogramma m_cyclogram;
+    QString m_error;
+    int m_errorLine = 0;
+};

@@ -1,0 +1,170 @@
+#include "jobs/DeviceJobManager.h"
+
+#include "program/AppContext.h"
+#include "model/DiagLog.h"
+#include "model/IDevice.h"
+#include "gauges/IToolManager.h"
+#include "model/InterfaceText.h"
+#include "model/TranslateAtUse.h"
+
+#include <QTimer>
+
+namespace {
+
+// No percentage takes this value, so the first one of a job is always emitted.
+constexpr int NoProgress = 1111111;
+
+} // namespace
+
+DeviceJobManager::DeviceJobManager(QObject* parent)
+    : IJobManager(parent)
+{
+}
+
+DeviceJobManager::~DeviceJobManager() = default;
+
+void DeviceJobManager::startWork(const Cyclograms& cyclograms)
+{
+    begin(m_startJob, cyclograms.keys(), trUse(InterfaceText::EraseFlash), [&] { m_startJob.prepare(cyclograms); });
+}
+
+void DeviceJobManager::readData(const QList<IDeviceId>& ids, const QString& folder)
+{
+    begin(m_readJob, ids, trUse(InterfaceText::ReadData), [&] { m_readJob.prepare(ids, folder); });
+}
+
+void DeviceJobManager::eraseMemory(const QList<IDeviceId>& ids)
+{
+    begin(m_eraseJob, ids, trUse(InterfaceText::EraseFlash), [&] { m_eraseJob.prepare(ids); });
+}
+
+void DeviceJobManager::dumpMemory(const QList<IDeviceId>& ids, const QString& folder)
+{
+    begin(m_dumpJob, ids, trUse(InterfaceText::ReadDumpOfMemory), [&] { m_dumpJob.prepare(ids, folder); });
+}
+
+template <typename Prepare>
+void DeviceJobManager::begin(IJobState& job, const QList<IDeviceId>& ids, const QString& title, Prepare prepare)
+{
+    if (ids.isEmpty())
+        return;
+    IToolManager* tools = appContext.toolManager();
+    if (!tools) {
+        DiagLog::plain(Q_FUNC_INFO) << " no tool manager: the job is not started";
+        return;
+    }
+    if (m_current) {
+        DiagLog::plain(Q_FUNC_INFO) << " a new job replaces the current one";
+        detach();
+    }
+    m_tools = tools;
+    emit titleProgress(title);
+    for (IDeviceId id : ids) {
+        IDevice* gauge = tools->get(id);
+        if (!gauge || m_gauges.contains(id))
+            continue;
+        connect(gauge, &IDevice::valueProgress, this, &DeviceJobManager::onValueProgress);
+        connect(gauge, &IDevice::closeProgress, this, &DeviceJobManager::onCloseProgress);
+        connect(gauge, &IDevice::timeOut, this, &DeviceJobManager::onTimeOut);
+        m_gauges.insert(id, gauge);
+    }
+    m_lastProgress = NoProgress;
+    job.setToolManager(tools);
+    prepare();
+    m_current = &job;
+    connect(tools, &IToolManager::deviceUpdate, this, &DeviceJobManager::onDeviceUpdate);
+    connect(tools, &IToolManager::deviceRemove, this, &DeviceJobManager::onDeviceRemove);
+    job.start();
+    review();
+}
+
+void DeviceJobManager::onValueProgress(IDeviceId id, uint32_t value)
+{
+    if (!m_current)
+        return;
+    m_current->onValueProgress(id, value);
+    if (m_current->progress() != m_lastProgress) {
+        m_lastProgress = m_current->progress();
+        emit valueProgress(static_cast<uint32_t>(m_lastProgress));
+    }
+}
+
+void DeviceJobManager::onCloseProgress(IDeviceId id)
+{
+    if (!m_current)
+        return;
+    m_current->onCloseProgress(id);
+    review();
+}
+
+void DeviceJobManager::onDeviceUpdate(IDeviceId id)
+{
+    if (!m_current)
+        return;
+    m_current->onDeviceUpdate(id);
+    review();
+}
+
+void DeviceJobManager::onTimeOut(QString interfaceName)
+{
+    if (!m_current)
+        return;
+    m_current->onTimeOut(interfaceName);
+    review();
+}
+
+void DeviceJobManager::onDeviceRemove(IDeviceId id)
+{
+    if (!m_current)
+        return;
+    m_current->onDeviceRemove(id);
+    DiagLog::plain(Q_FUNC_INFO) << "begin";
+    if (IDevice* gauge = m_gauges.take(id))
+        disconnect(gauge, nullptr, this, nullptr);
+    DiagLog::plain(Q_FUNC_INFO) << "end";
+    review();
+}
+
+void DeviceJobManager::review()
+{
+    if (!m_current || m_advancePending || !m_current->isRunning() || !m_current->stepComplete())
+        return;
+    m_advancePending = true;
+    const int generation = m_generation;
+    QTimer::singleShot(0, this, [this, generation] { advance(generation); });
+}
+
+void DeviceJobManager::advance(int generation)
+{
+    if (generation != m_generation || !m_current)
+        return;
+    m_advancePending = false;
+    m_current->advance();
+    if (!m_current->isRunning()) {
+        endJob();
+        return;
+    }
+    review();
+}
+
+void DeviceJobManager::endJob()
+{
+    const JobReport report = m_current->report();
+    detach();
+    emit jobFinished(report);
+    emit closeProgress();
+}
+
+void DeviceJobManager::detach()
+{
+    if (m_tools)
+        disconnect(m_tools, nullptr, this, nullptr);
+    for (const QPointer<IDevice>& gauge : qAsConst(m_gauges)) {
+        if (gauge)
+            disconnect(gauge, nullptr, this, nullptr);
+    }
+    m_gauges.clear();
+    m_current = nullptr;
+    ++m_generation;
+    m_advancePending = false;
+}

@@ -1,0 +1,23 @@
+#pragma once
+
+#include "jobs/MemoryJob.h"
+
+#include <QString>
+
+// Copies the raw memory of gauges into dump files in a folder, stopping any
+// gauge that still records first.
+class DumpJob : public MemoryJob
+{
+public:
+    DumpJob();
+
+    void prepare(const QList<IDeviceId>& ids, const QString& folder);
+
+protected:
+    bool ready() const override;
+    void operate(IDevice* gauge) override;
+    void finalAnswer(IDeviceId id) override { settleFile(id); }
+
+private:
+    QString m_folder;
+};

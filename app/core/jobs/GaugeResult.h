@@ -1,0 +1,50 @@
+#pragma once
+
+#include "model/DeviceIds.h"
+
+#include <QString>
+
+class IDevice;
+
+// What one job did with one gauge. The gauge is named as it was known when
+// the job began, so a gauge that has been unplugged since is still named.
+struct GaugeResult
+{
+    enum Outcome {
+        Done,
+        // The read or dump found nothing recorded.
+        Empty,
+        // Another gauge failed first and the job stopped before this one was done.
+        NotDone,
+        // Unplugged, or unknown to the tool manager, before its part was done.
+        Gone,
+        NoAnswer,
+        // Recording when a start was asked.
+        Recording,
+        // Empty program, a step without duration, or a program that does not fit.
+        ProgramRejected,
+        CyclogramNotVerified,
+        ClockNotVerified,
+        NotStarted,
+        NotStopped,
+        FileNotWritten,
+    };
+
+    IDeviceId deviceId = -1;
+    // "name serial (port)"
+    QString gauge;
+    Outcome outcome = NotDone;
+    // What the operator reads, in the language of the moment it was recorded.
+    QString text;
+    // The data or dump file a read or dump wrote.
+    QString fileName;
+
+    bool isFailure() const { return outcome != Done && outcome != Empty; }
+    // "gauge: text", or the gauge alone when there is no text.
+    QString toString() const;
+
+    // The operator's text of an outcome, in the current language.
+    static QString describe(Outcome outcome);
+    // "name serial (port)" of a gauge as it reports itself now.
+    static QString gaugeText(const IDevice& device);
+};

@@ -1,0 +1,39 @@
+#include "jobs/JobReport.h"
+
+bool JobReport::succeeded() const
+{
+    for (const GaugeResult& gauge : gauges) {
+        if (gauge.isFailure())
+            return false;
+    }
+    return true;
+}
+
+QList<GaugeResult> JobReport::failures() const
+{
+    QList<GaugeResult> failed;
+    for (const GaugeResult& gauge : gauges) {
+        if (gauge.isFailure())
+            failed << gauge;
+    }
+    return failed;
+}
+
+QStringList JobReport::files() const
+{
+    QStringList written;
+    for (const GaugeResult& gauge : gauges) {
+        if (!gauge.fileName.isEmpty())
+            written << gauge.fileName;
+    }
+    return written;
+}
+
+GaugeResult JobReport::result(IDeviceId id) const
+{
+    for (const GaugeResult& gauge : gauges) {
+        if (gauge.deviceId == id)
+            return gauge;
+    }
+    return GaugeResult();
+}

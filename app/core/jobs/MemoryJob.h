@@ -1,0 +1,35 @@
+#pragma once
+
+#include "jobs/IJobState.h"
+
+// The read, dump and erase jobs: first make sure no gauge records (stopping
+// those that do and asking again), then give every gauge one operation on
+// its memory.
+class MemoryJob : public IJobState
+{
+public:
+    void start() override;
+    void nextStep() override;
+
+protected:
+    explicit MemoryJob(JobReport::Job job);
+
+    void prepareMemory(const QList<IDeviceId>& ids);
+
+    // Whether the job can begin at all (the file jobs need a folder).
+    virtual bool ready() const { return true; }
+    // The operation of the last step, and what a gauge's answer to it means.
+    virtual void operate(IDevice* gauge) = 0;
+    virtual void finalAnswer(IDeviceId id) = 0;
+    // Hooks around the steps, for what one job adds (log lines, stop times).
+    virtual void started() {}
+    virtual void stopping() {}
+    virtual void operating() {}
+
+    void onAnswer(IDeviceId id) override;
+
+private:
+    void askStatus();
+
+    int m_step = 0;
+};

@@ -1,0 +1,27 @@
+#pragma once
+
+#include "jobs/MemoryJob.h"
+
+#include <QString>
+
+// Reads the recorded memory of gauges into data files in a folder, stopping
+// any gauge that still records first (its stop time goes into the file).
+class ReadJob : public MemoryJob
+{
+public:
+    ReadJob();
+
+    void prepare(const QList<IDeviceId>& ids, const QString& folder);
+
+protected:
+    bool ready() const override;
+    void operate(IDevice* gauge) override;
+    void finalAnswer(IDeviceId id) override { settleFile(id); }
+    void started() override;
+    void stopping() override;
+    void operating() override;
+
+private:
+    QString m_folder;
+    bool m_stopTimesFixed = false;
+};

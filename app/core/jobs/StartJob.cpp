@@ -1,0 +1,148 @@
+#include "jobs/StartJob.h"
+
+#include "model/DiagLog.h"
+#include "model/IDevice.h"
+#include "model/InterfaceText.h"
+#include "model/TranslateAtUse.h"
+
+#include <QDateTime>
+
+StartJob::StartJob()
+    : IJobState(JobReport::Start)
+{
+}
+
+void StartJob::prepare(const Cyclograms& cyclograms)
+{
+    m_cyclograms = cyclograms;
+    m_step = 0;
+    m_cyclogramWrites = 0;
+    m_clockWrites = 0;
+    prepareGauges(cyclograms.keys());
+}
+
+void StartJob::start()
+{
+    m_step = 1;
+    if (!begin() || !programsValid())
+        return;
+    askAll([](IDeviceId, IDevice* gauge) { gauge->readStatus(); });
+}
+
+QString StartJob::programFault(const IDevice& gauge, const QSharedPointer<Cyclogramma>& program)
+{
+    if (!program || program->isEmpty() || program->size() > gauge.maxCycloSteps())
+        return trUse(InterfaceText::CycloTableNotFilled);
+    for (int i = 0; i < program->size(); ++i) {
+        if (program->at(i).interval.value() == 0)
+            return trUse(InterfaceText::DurationShouldNotBeZero);
+    }
+    if (gauge.flashUsage(*program) >= 100)
+        return trUse(InterfaceText::CycloTableNotFilled);
+    return QString();
+}
+
+bool StartJob::programsValid()
+{
+    bool valid = true;
+    for (IDeviceId id : qAsConst(m_devices)) {
+        const QString fault = programFault(*device(id), m_cyclograms.value(id));
+        if (!fault.isEmpty()) {
+            fail(id, GaugeResult::ProgramRejected, fault);
+            valid = false;
+        }
+    }
+    return valid;
+}
+
+void StartJob::writeCyclograms()
+{
+    askAll([this](IDeviceId id, IDevice* gauge) { gauge->writeCyclogramma(*m_cyclograms.value(id)); });
+}
+
+void StartJob::nextStep()
+{
+    switch (m_step) {
+    case 1: {
+        const QList<IDeviceId> recording = recordingGauges();
+        if (!recording.isEmpty()) {
+            DiagLog::timed(Q_FUNC_INFO) << " devices is work";
+            for (IDeviceId id : recording)
+                fail(id, GaugeResult::Recording);
+            m_step = 2;
+            finish();
+            return;
+        }
+        m_step = 3;
+        askAll([](IDeviceId, IDevice* gauge) { gauge->eraseMemory(); });
+        return;
+    }
+    case 3:
+        m_step = 4;
+        DiagLog::timed(Q_FUNC_INFO) << " WriteCyclo";
+        writeCyclograms();
+        return;
+    case 4: {
+        ++m_cyclogramWrites;
+        QList<IDeviceId> differing;
+        for (IDeviceId id : qAsConst(m_devices)) {
+            if (!device(id)->cyclogramma().isEqual(*m_cyclograms.value(id)))
+                differing << id;
+        }
+        if (!differing.isEmpty()) {
+            DiagLog::timed(Q_FUNC_INFO) << " cyclogramma is not equal";
+            if (m_cyclogramWrites >= MaxAttempts) {
+                for (IDeviceId id : qAsConst(differing))
+                    fail(id, GaugeResult::CyclogramNotVerified);
+                finish();
+                return;
+            }
+            writeCyclograms();
+            return;
+        }
+        DiagLog::timed(Q_FUNC_INFO) << " cyclogramma is equal";
+        m_step = 6;
+        askAll([](IDeviceId, IDevice* gauge) { gauge->syncTime(); });
+        return;
+    }
+    case 6: {
+        ++m_clockWrites;
+        const qint64 now = QDateTime::currentSecsSinceEpoch();
+        QList<IDeviceId> wrong;
+        for (IDeviceId id : qAsConst(m_devices)) {
+            if (qAbs(now - device(id)->rtcTime()) > ClockTolerance)
+                wrong << id;
+        }
+        if (!wrong.isEmpty()) {
+            DiagLog::timed(Q_FUNC_INFO) << " rtc is wrong ";
+            if (m_clockWrites >= MaxAttempts) {
+                for (IDeviceId id : qAsConst(wrong))
+                    fail(id, GaugeResult::ClockNotVerified);
+                finish();
+                return;
+            }
+            askAll([](IDeviceId, IDevice* gauge) { gauge->syncTime(); });
+            return;
+        }
+        DiagLog::timed(Q_FUNC_INFO) << " rtc is ok ";
+        m_step = 7;
+        askAll([](IDeviceId, IDevice* gauge) { gauge->startWork(); });
+        return;
+    }
+    case 7:
+        finish();
+        DiagLog::timed(Q_FUNC_INFO) << " is started";
+        return;
+    }
+}
+
+void StartJob::onAnswer(IDeviceId id)
+{
+    const IDevice* gauge = device(id);
+    if (m_step != 7 || !gauge)
+        return;
+    if (gauge->workState() == 1)
+        succeed(id);
+    else
+        fail(id, GaugeResult::NotStarted);
+}

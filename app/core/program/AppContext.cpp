@@ -1,0 +1,3 @@
+#include "program/AppContext.h"
+
+AppContext appContext;

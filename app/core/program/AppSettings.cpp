@@ -1,0 +1,42 @@
+#include "program/AppSettings.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QSettings>
+#include <QStandardPaths>
+#include <QTextCodec>
+
+void AppSettings::applyIdentity()
+{
+    const QString name = QCoreApplication::applicationName();
+    QCoreApplication::setOrganizationName(QString::fromLatin1(OrganisationName));
+    QCoreApplication::setApplicationName(name);
+    QTextCodec::setCodecForLocale(QTextCodec::codecForName("utf8"));
+}
+
+QString AppSettings::startupLanguage(const QString& localeName, const QSettings& settings)
+{
+    if (settings.value(QString::fromLatin1(KeyLanguageHandChanged), false).toBool())
+        return settings.value(QString::fromLatin1(KeyLanguage), QStringLiteral("en")).toString();
+    return localeName.left(2);
+}
+
+QString AppSettings::lastFolder()
+{
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    return QSettings().value(QString::fromLatin1(KeyLastFolder), documents).toString();
+}
+
+void AppSettings::setLastFolder(const QString& folder)
+{
+    QSettings().setValue(QString::fromLatin1(KeyLastFolder), folder);
+}
+
+QString AppSettings::ensureLogFolder()
+{
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (documents.isEmpty())
+        return QString();
+    const QString folder = QDir(documents).filePath(QStringLiteral("VandrelLogs"));
+    return QDir().mkpath(folder) ? folder : QString();
+}

@@ -1,0 +1,33 @@
+#pragma once
+
+#include "program/ProgramVersion.h"
+
+#include <QString>
+
+class QSettings;
+
+// The program's identity, settings keys and the folders derived from them.
+class AppSettings
+{
+public:
+    static constexpr const char* OrganisationName = "Corvane";
+    static constexpr const char* ProgramVersion = VANDREL_PROGRAM_VERSION;
+    static constexpr const char* StyleName = "Fusion";
+    static constexpr const char* KeyLanguage = "app/lang";
+    static constexpr const char* KeyLanguageHandChanged = "app/lang_hand_changed";
+    static constexpr const char* KeyLastFolder = "app/lastfolder";
+
+    // Sets the organisation and keeps the executable's base name as the
+    // application name; call once after the application object exists.
+    static void applyIdentity();
+
+    // Language to load at start-up: the locale's two letters unless the user
+    // chose one by hand.
+    static QString startupLanguage(const QString& localeName, const QSettings& settings);
+
+    static QString lastFolder();
+    static void setLastFolder(const QString& folder);
+
+    // "<Documents>/VandrelLogs", created when missing; empty when it cannot be.
+    static QString ensureLogFolder();
+};

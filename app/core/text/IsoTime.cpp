@@ -1,0 +1,64 @@
+#include "text/IsoTime.h"
+
+#include "text/CivilDate.h"
+
+#include <cmath>
+
+namespace {
+
+char* digits(char* out, qint64 value, int width)
+{
+    for (int i = width - 1; i >= 0; --i) {
+        out[i] = char('0' + value % 10);
+        value /= 10;
+    }
+    return out + width;
+}
+
+} // namespace
+
+char* IsoTime::write(char* out, double secondsSinceEpoch)
+{
+    // Beyond what a gauge or a file can hold, and keeps the fields in range.
+    const double clamped = std::isfinite(secondsSinceEpoch) ? qBound(-62135596800.0, secondsSinceEpoch, 253402300799.0) : 0.0;
+    const double whole = std::floor(clamped);
+    qint64 seconds = qint64(whole);
+    int millis = int(std::lround((clamped - whole) * 1000.0));
+    if (millis == 1000) {
+        millis = 0;
+        ++seconds;
+    }
+    qint64 days = seconds / 86400;
+    qint64 rest = seconds % 86400;
+    if (rest < 0) {
+        rest += 86400;
+        --days;
+    }
+    int year = 0;
+    int month = 0;
+    int day = 0;
+    CivilDate::fromDays(days, year, month, day);
+    out = digits(out, year, 4);
+    *out++ = '-';
+    out = digits(out, month, 2);
+    *out++ = '-';
+    out = digits(out, day, 2);
+    *out++ = 'T';
+    out = digits(out, rest / 3600, 2);
+    *out++ = ':';
+    out = digits(out, rest % 3600 / 60, 2);
+    *out++ = ':';
+    out = digits(out, rest % 60, 2);
+    if (millis > 0) {
+        *out++ = '.';
+        out = digits(out, millis, 3);
+    }
+    *out++ = 'Z';
+    return out;
+}
+
+QByteArray IsoTime::format(double secondsSinceEpoch)
+{
+    char text[MaxLength];
+    return QByteArray(text, int(write(text, secondsSinceEpoch) - text));
+}

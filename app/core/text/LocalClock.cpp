@@ -1,0 +1,63 @@
+#include "text/LocalClock.h"
+
+#include "text/CivilDate.h"
+
+#include <QDateTime>
+
+#include <cmath>
+
+namespace {
+
+constexpr qint64 BlockSeconds = 900;
+// About 30,000 years either side of 1970.
+constexpr double TimeLimit = 1e12;
+
+qint64 floorDiv(qint64 a, qint64 b)
+{
+    const qint64 q = a / b;
+    return (a % b != 0 && (a < 0) != (b < 0)) ? q - 1 : q;
+}
+
+} // namespace
+
+qint64 LocalClock::wholeSeconds(double seconds)
+{
+    if (std::isnan(seconds))
+        return 0;
+    return qint64(std::trunc(qBound(-TimeLimit, seconds, TimeLimit)));
+}
+
+int LocalClock::offsetAt(qint64 utcSeconds)
+{
+    // From the local date and time rather than offsetFromUtc(): in the hour
+    // repeated when clocks go back without a change of daylight saving (as
+    // in Moscow in 2014), Qt maps the local time back to its first instance
+    // and reports the offset before the change.
+    const QDateTime local = QDateTime::fromSecsSinceEpoch(utcSeconds, Qt::LocalTime);
+    return int(QDateTime(local.date(), local.time(), Qt::UTC).toSecsSinceEpoch() - utcSeconds);
+}
+
+LocalClock::Fields LocalClock::fields(qint64 utcSeconds)
+{
+    const qint64 block = floorDiv(utcSeconds, BlockSeconds);
+    if (!m_haveBlock || block != m_block) {
+        const qint64 start = block * BlockSeconds;
+        m_blockOffset = offsetAt(start);
+        m_blockUniform = offsetAt(start + BlockSeconds - 1) == m_blockOffset;
+        m_block = block;
+        m_haveBlock = true;
+    }
+    const qint64 local = utcSeconds + (m_blockUniform ? m_blockOffset : offsetAt(utcSeconds));
+    const qint64 days = floorDiv(local, 86400);
+    const int rest = int(local - days * 86400);
+    if (!m_haveDay || days != m_day) {
+        CivilDate::fromDays(days, m_date.year, m_date.month, m_date.day);
+        m_day = days;
+        m_haveDay = true;
+    }
+    Fields result = m_date;
+    result.hour = rest / 3600;
+    result.minute = rest % 3600 / 60;
+    result.second = rest % 60;
+    return result;
+}

@@ -1,5 +1,6 @@
 #include "cli/GaugeCommands.h"
 
+#include "model/WorkState.h"
 #include "program/AppContext.h"
 #include "jobs/CyclogramFile.h"
 #include "jobs/DeviceJobManager.h"
@@ -218,7 +219,7 @@ int GaugeCommands::listTools(ToolManager& tools, const QList<IDeviceId>& ids, bo
         const IDevice* gauge = tools.get(id);
         const Descriptor info = gauge->descriptor();
         m_out << id << "\t" << info.name << "\t" << info.serial << "\t" << gauge->interfaceName() << "\t"
-              << (gauge->workState() == 1 ? "recording" : "ready") << "\n";
+              << (WorkState::isRecording(gauge->workState()) ? "recording" : "ready") << "\n";
     }
     m_out.flush();
     if (!searchComplete)
@@ -241,7 +242,7 @@ int GaugeCommands::showStatus(ToolManager& tools, const QList<IDeviceId>& ids)
         const Descriptor info = gauge->descriptor();
         const qint64 clock = gauge->rtcTime();
         m_out << result.deviceId << "\t" << info.name << "\t" << info.serial << "\t" << gauge->interfaceName() << "\t"
-              << (gauge->workState() == 1 ? "recording" : "ready") << "\t"
+              << (WorkState::isRecording(gauge->workState()) ? "recording" : "ready") << "\t"
               << (clock > 0 ? QString::fromLatin1(IsoTime::format(double(clock))) : QStringLiteral("-")) << "\n";
     }
     m_out.flush();

@@ -2,17 +2,18 @@
 
 #include "model/InterfaceText.h"
 #include "model/TranslateAtUse.h"
+#include "model/WorkState.h"
 
 QString workStateText(int workState)
 {
     QString opening;
     QString word;
     switch (workState) {
-    case 0:
+    case WorkState::Ready:
         opening = QStringLiteral("<b><font color=blue> [");
         word = trUse(InterfaceText::Ready);
         break;
-    case 1:
+    case WorkState::Recording:
         opening = QStringLiteral("<b><font color=green> [");
         word = trUse(InterfaceText::Work);
         break;

@@ -3,6 +3,7 @@
 #include "model/DiagLog.h"
 #include "framework/ProtocolTable.h"
 #include "framework/TuvoDevice.h"
+#include "model/WorkState.h"
 
 #include <QtEndian>
 
@@ -43,7 +44,7 @@ void IToolState::parseStatus(const QByteArray& payload)
         return;
     // The recording flag is bit 1 of the word in the model's byte order: the
     // first byte of the first model's reply, the last of the second's.
-    device->setWorkState((word(payload) & 0x2u) ? 1 : 0);
+    device->setWorkState((word(payload) & 0x2u) ? WorkState::Recording : WorkState::Ready);
 }
 
 void IToolState::dataLengthParse(const QByteArray& payload)

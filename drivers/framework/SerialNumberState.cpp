@@ -3,6 +3,7 @@
 #include "model/DiagLog.h"
 #include "framework/ProtocolTable.h"
 #include "framework/TuvoDevice.h"
+#include "model/WorkState.h"
 
 void SerialNumberState::setSerial(const QByteArray& bytes, quint32 number)
 {
@@ -23,7 +24,7 @@ bool SerialNumberState::rxProcess(const QByteArray& reply)
     const ProtocolTable& t = table();
     if (code == t.cmdStatus) {
         parseStatus(payload);
-        if (device->workState() == 1) {
+        if (WorkState::isRecording(device->workState())) {
             active = false;
         } else if (t.serialAsText) {
             device->setTxPayload(serialBytes);

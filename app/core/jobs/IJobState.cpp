@@ -3,6 +3,7 @@
 #include "model/DiagLog.h"
 #include "model/IDevice.h"
 #include "gauges/IToolManager.h"
+#include "model/WorkState.h"
 
 IJobState::IJobState(JobReport::Job kind)
     : m_kind(kind)
@@ -58,7 +59,7 @@ QList<IDeviceId> IJobState::recordingGauges() const
     QList<IDeviceId> recording;
     for (IDeviceId id : m_devices) {
         const IDevice* gauge = device(id);
-        if (gauge && gauge->workState() == 1)
+        if (gauge && WorkState::isRecording(gauge->workState()))
             recording << id;
     }
     return recording;

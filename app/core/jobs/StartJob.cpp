@@ -4,6 +4,7 @@
 #include "model/IDevice.h"
 #include "model/InterfaceText.h"
 #include "model/TranslateAtUse.h"
+#include "model/WorkState.h"
 
 #include <QDateTime>
 
@@ -141,7 +142,7 @@ void StartJob::onAnswer(IDeviceId id)
     const IDevice* gauge = device(id);
     if (m_step != 7 || !gauge)
         return;
-    if (gauge->workState() == 1)
+    if (WorkState::isRecording(gauge->workState()))
         succeed(id);
     else
         fail(id, GaugeResult::NotStarted);

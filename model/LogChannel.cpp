@@ -1,8 +1,8 @@
 #include "model/LogChannel.h"
 
-LogChannel::LogChannel(const QString& name, const QString& unit)
-    : name(name)
-    , unit(unit)
+LogChannel::LogChannel(const QString& channelName, const QString& channelUnit)
+    : name(channelName)
+    , unit(channelUnit)
 {
 }
 

@@ -9,7 +9,7 @@
 class LogChannel
 {
 public:
-    LogChannel(const QString& name, const QString& unit);
+    LogChannel(const QString& channelName, const QString& channelUnit);
 
     void append(double v)
     {

@@ -2,7 +2,7 @@
 #include "tests/GaugeBytes.h"
 #include "framework/Polynomial.h"
 #include "framework/PolynomialEvaluator.h"
-#include "framework/PressureFrequency.h"
+#include "model/PressureFrequency.h"
 
 #include <QtTest>
 

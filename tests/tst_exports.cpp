@@ -372,6 +372,9 @@ void TstExports::lasPressure()
 
 void TstExports::lasIndependentReader()
 {
+#ifndef LAS_READER_DIR
+    QSKIP("built with VANDREL_LAS_READER=OFF: the independent LAS reader is not installed");
+#else
     const QString readerDir = QStringLiteral(LAS_READER_DIR);
     if (!QFile::exists(readerDir + QStringLiteral("/node_modules/las-js/package.json")))
         QFAIL(qPrintable(QStringLiteral("las-js is not installed in %1: ctest installs it before this test (its "
@@ -425,6 +428,7 @@ void TstExports::lasIndependentReader()
         for (int c = 0; c < row.size(); ++c)
             QCOMPARE(row.at(c).toDouble(), expected.at(i).at(c));
     }
+#endif
 }
 
 void TstExports::tabUnits_data()

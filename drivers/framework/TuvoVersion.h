@@ -3,7 +3,7 @@
 #include "model/LogChannel.h"
 #include "framework/Polynomial.h"
 #include "framework/PolynomialEvaluator.h"
-#include "framework/PressureFrequency.h"
+#include "model/PressureFrequency.h"
 #include "framework/VersionConstants.h"
 
 #include <QByteArray>

@@ -1,5 +1,6 @@
 #include "export/ExportFile.h"
 
+#include <QObject>
 #include <QThread>
 
 #include <future>
@@ -36,6 +37,15 @@ bool ExportFile::open(QString* error)
     }
     m_failed = false;
     return true;
+}
+
+bool ExportFile::hasSamples(int samples, QString* error)
+{
+    if (samples > 0)
+        return true;
+    if (error)
+        *error = QObject::tr("the log holds no samples");
+    return false;
 }
 
 void ExportFile::write(TextBuffer& text)

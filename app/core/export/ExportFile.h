@@ -24,6 +24,9 @@ public:
     explicit ExportFile(const QString& path);
 
     bool open(QString* error);
+    // The check every format makes before it opens anything: false with the
+    // reason when there are no samples to write.
+    static bool hasSamples(int samples, QString* error);
 
     // Appends the lines of rows [0, count); progress is told before each row
     // on the calling thread.

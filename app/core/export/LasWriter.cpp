@@ -121,11 +121,8 @@ void LasWriter::setProgress(const ExportProgress::Callback& progress)
 bool LasWriter::write(const QString& path, QString* error) const
 {
     const int samples = m_log.size();
-    if (samples <= 0) {
-        if (error)
-            *error = QObject::tr("the log holds no samples");
+    if (!ExportFile::hasSamples(samples, error))
         return false;
-    }
     const int timeKey = m_log.timeChannel();
     const double first = m_log.value(timeKey, 0);
     const double last = m_log.value(timeKey, samples - 1);

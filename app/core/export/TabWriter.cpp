@@ -1,50 +1,34 @@
 #include "export/TabWriter.h"
 
-#include "export/ChannelNames.h"
+#include "export/ExportColumn.h"
 #include "export/ExportFile.h"
 #include "model/IDataLog.h"
 #include "text/LocalClock.h"
-#include "model/LogColumn.h"
-
-#include <QObject>
+#include "text/TwoDigits.h"
 
 #include <vector>
 
 namespace {
 
-char* twoDigits(char* out, int value)
-{
-    out[0] = char('0' + value / 10 % 10);
-    out[1] = char('0' + value % 10);
-    return out + 2;
-}
 
 // "dd/MM/yy hh:mm:ss"
 void appendTime(TextBuffer& file, LocalClock& clock, double seconds)
 {
     const LocalClock::Fields f = clock.fields(LocalClock::wholeSeconds(seconds));
     char text[17];
-    char* p = twoDigits(text, f.day);
+    char* p = writeTwoDigits(text, f.day);
     *p++ = '/';
-    p = twoDigits(p, f.month);
+    p = writeTwoDigits(p, f.month);
     *p++ = '/';
-    p = twoDigits(p, ((f.year % 100) + 100) % 100);
+    p = writeTwoDigits(p, ((f.year % 100) + 100) % 100);
     *p++ = ' ';
-    p = twoDigits(p, f.hour);
+    p = writeTwoDigits(p, f.hour);
     *p++ = ':';
-    p = twoDigits(p, f.minute);
+    p = writeTwoDigits(p, f.minute);
     *p++ = ':';
-    twoDigits(p, f.second);
+    writeTwoDigits(p, f.second);
     file.append(text, int(sizeof text));
 }
-
-struct Column
-{
-    LogColumn values;
-    DecimalText::Formatter format;
-    bool pressure;
-    ChannelNames::PressureScale scale;
-};
 
 } // namespace
 
@@ -67,16 +51,12 @@ void TabWriter::setProgress(const ExportProgress::Callback& progress)
 bool TabWriter::write(const QString& path, QString* error) const
 {
     const int samples = m_log.size();
-    if (samples <= 0) {
-        if (error)
-            *error = QObject::tr("the log holds no samples");
+    if (!ExportFile::hasSamples(samples, error))
         return false;
-    }
     ExportFile file(path);
     if (!file.open(error))
         return false;
     const int timeKey = m_log.timeChannel();
-    const int pressureKey = ChannelNames::exportedPressure(m_log);
     const double factor = TabUnit::factor(m_unit);
     LocalClock startClock;
 
@@ -91,18 +71,13 @@ bool TabWriter::write(const QString& path, QString* error) const
     file.endLine();
     file.endLine();
 
-    std::vector<Column> columns;
+    std::vector<ExportColumn> columns = ExportColumn::visibleColumns(m_log);
     QByteArray names = "      Time       ";
     QByteArray units = "   (Real-Time)   ";
-    for (int key = 0; key < m_log.count(); ++key) {
-        if (!m_log.isVisible(key))
-            continue;
-        const bool pressure = key == pressureKey;
-        names += ' ' + m_log.name(key).toUtf8();
-        units += pressure ? TabUnit::columnText(m_unit) : " (" + m_log.unit(key).toUtf8() + ')';
-        columns.push_back({LogColumn(m_log, key),
-                           DecimalText::formatter(pressure ? TabUnit::decimals(m_unit) : m_log.precision(key)), pressure,
-                           ChannelNames::pressureScale(m_log.unit(key))});
+    for (ExportColumn& column : columns) {
+        names += ' ' + m_log.name(column.key).toUtf8();
+        units += column.pressure ? TabUnit::columnText(m_unit) : " (" + m_log.unit(column.key).toUtf8() + ')';
+        column.format = DecimalText::formatter(column.pressure ? TabUnit::decimals(m_unit) : m_log.precision(column.key));
     }
     file.append(names);
     file.endLine();
@@ -118,7 +93,7 @@ bool TabWriter::write(const QString& path, QString* error) const
             for (int i = begin; i < end; ++i) {
                 appendTime(out, clock, times.at(i));
                 out.append(' ');
-                for (const Column& column : columns) {
+                for (const ExportColumn& column : columns) {
                     const double value = column.values.at(i);
                     out.appendNumber(column.pressure ? ChannelNames::megapascals(value, column.scale) * factor : value,
                                      column.format);

@@ -6,7 +6,6 @@
 #include "model/IDataLog.h"
 #include "model/ParamRule.h"
 
-#include <QAbstractNativeEventFilter>
 #include <QList>
 #include <QMap>
 #include <QObject>
@@ -18,12 +17,11 @@ class IDevice;
 
 // The program's only door to the gauges: views and jobs reach it through
 // appContext and address gauges by their program-wide id.
-class IToolManager : public QObject, public QAbstractNativeEventFilter
+class IToolManager : public QObject
 {
     Q_OBJECT
 public:
     explicit IToolManager(QObject* parent = nullptr);
-    ~IToolManager() override;
 
     virtual IDevice* get(IDeviceId id) = 0;
     virtual IDevice* get(IDeviceId id) const = 0;
@@ -37,11 +35,8 @@ public:
     virtual QList<CycloColumn> CycloHeader(IDeviceId id) const = 0;
     virtual QMap<int, ParamRule> invariantCycloStep(IDeviceId id, const CycloStep& step) const = 0;
 
-    // The Windows device-change message; other platforms feed refresh()
-    // from their own notices.
-    bool nativeEventFilter(const QByteArray& eventType, void* message, long* result) override;
-
 public slots:
+    // Called on every device-change notice (DeviceChangeNotifier).
     virtual void refresh() = 0;
 
 signals:

@@ -1,5 +1,6 @@
 #include "import/CsvCalibration.h"
 
+#include "model/PressureFrequency.h"
 #include "text/DecimalNumber.h"
 
 #include <QFile>
@@ -73,10 +74,7 @@ double CsvCalibration::signalTemperature(double signal, bool ratioForm)
 
 double CsvCalibration::frequencyDeviation(double pressureSignal) const
 {
-    if (pressureSignal == 0.0)
-        return 0.0;
-    return double(m_periodCount) * double(m_referenceClock) * double(m_divider) / pressureSignal
-        - double(m_frequencyOffset);
+    return PressureFrequency(m_periodCount, m_divider, m_referenceClock, m_frequencyOffset).frequency(pressureSignal);
 }
 
 double CsvCalibration::temperature(double t) const

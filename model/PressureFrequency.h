@@ -4,7 +4,8 @@
 
 // Turns a gauge's averaged pressure count (the length of a period count of
 // the sensor's oscillation, in clock ticks) into the sensor frequency the
-// pressure polynomial expects.
+// pressure polynomial expects. The drivers and the CSV import's coefficient
+// files both convert this way.
 class PressureFrequency
 {
 public:

@@ -3,6 +3,9 @@
 #include "import/DataFileOpener.h"
 #include "export/ExportFormat.h"
 #include "cli/DiagnosticFilter.h"
+#include "cli/Doctor.h"
+#include "model/SerialPortCatalog.h"
+#include "program/AppSettings.h"
 #include "cli/ExitCode.h"
 #include "cli/GaugeCommands.h"
 #include "model/IDriver.h"
@@ -28,6 +31,8 @@ const char* const Commands =
     "  erase --yes                  erase the gauges' memory\n"
     "  start --cyclogram F --yes    erase, program the cyclogram of file F, set the\n"
     "                               clock and start recording\n"
+    "  doctor                       check this workstation: plug-ins, ports and access to\n"
+    "                               them, ModemManager, folders, time zone\n"
     "  info FILE                    what a data file holds\n"
     "  export FILE --format F       write a data or CSV file as las, tab, bsp or csv\n"
     "         [--unit U]            TAB pressure unit: MPa, Psi, Bar, Kg/cm2\n"
@@ -118,7 +123,8 @@ int CommandLine::run(const QStringList& arguments)
         return GaugeCommands(m_out, m_err).run(request);
     }
     const bool fileCommand = command == QLatin1String("info") || command == QLatin1String("export");
-    if (command != QLatin1String("drivers") && !fileCommand) {
+    const bool doctor = command == QLatin1String("doctor");
+    if (command != QLatin1String("drivers") && !fileCommand && !doctor) {
         m_err << "unknown command: " << command << "\n\n" << Commands;
         return ExitUsage;
     }
@@ -129,6 +135,8 @@ int CommandLine::run(const QStringList& arguments)
     options.watchDevices = false;
     options.searchPorts = false;
     ToolManager tools(options);
+    if (doctor)
+        return checkWorkstation(tools, options.componentsDir);
     if (tools.loadedDrivers().isEmpty())
         return fail(QStringLiteral("no driver plug-in could be loaded from %1").arg(options.componentsDir));
     if (command == QLatin1String("drivers"))
@@ -136,6 +144,23 @@ int CommandLine::run(const QStringList& arguments)
     if (command == QLatin1String("info"))
         return showInfo(tools, positional.at(1));
     return exportFile(tools, positional.at(1), parser);
+}
+
+int CommandLine::checkWorkstation(const ToolManager& tools, const QString& componentsDir)
+{
+    Doctor::Places places;
+    places.componentsDir = componentsDir;
+    places.portsDir = SerialPortCatalog::simulatedPortsDir();
+    places.logFolder = AppSettings::logFolder();
+    places.ports = SerialPortCatalog::availablePorts();
+    bool failed = false;
+    const QList<Doctor::Line> lines = Doctor::check(tools, places);
+    for (const Doctor::Line& line : lines) {
+        m_out << Doctor::format(line) << "\n";
+        failed = failed || line.status == Doctor::Status::Fail;
+    }
+    m_out.flush();
+    return failed ? ExitFailed : ExitOk;
 }
 
 int CommandLine::listDrivers(ToolManager& tools)

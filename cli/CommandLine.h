@@ -16,6 +16,7 @@ public:
 
 private:
     int listDrivers(ToolManager& tools);
+    int checkWorkstation(const ToolManager& tools, const QString& componentsDir);
     int showInfo(ToolManager& tools, const QString& file);
     int exportFile(ToolManager& tools, const QString& file, const QCommandLineParser& parser);
     int fail(const QString& message);

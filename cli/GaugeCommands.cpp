@@ -125,12 +125,15 @@ int GaugeCommands::run(const Request& request)
         return fail(QStringLiteral("the search for gauges did not finish within %1 s, so not every gauge is known "
                                    "(raise --wait or name the gauges with --tool)")
                         .arg(request.waitSeconds));
+    if (command == Tools && request.tools.isEmpty())
+        return listAllTools(tools, searchComplete);
+    reportBlockedPorts(tools);
     QList<IDeviceId> ids;
     if (!select(tools, request.tools, &ids))
         return ExitFailed;
-
     if (command == Tools)
         return listTools(tools, ids, searchComplete);
+
     if (command == Status)
         return showStatus(tools, ids);
 
@@ -213,6 +216,15 @@ bool GaugeCommands::select(ToolManager& tools, const QStringList& wanted, QList<
     return true;
 }
 
+void GaugeCommands::reportBlockedPorts(const ToolManager& tools)
+{
+    const QMap<QString, PortAccess::Problem> blocked = tools.blockedPorts();
+    for (auto it = blocked.cbegin(); it != blocked.cend(); ++it)
+        m_err << it.key() << ": a gauge port that cannot be opened: " << it.value().reason << " -- " << it.value().fix
+              << "\n";
+    m_err.flush();
+}
+
 int GaugeCommands::listTools(ToolManager& tools, const QList<IDeviceId>& ids, bool searchComplete)
 {
     for (IDeviceId id : ids) {
@@ -225,6 +237,20 @@ int GaugeCommands::listTools(ToolManager& tools, const QList<IDeviceId>& ids, bo
     if (!searchComplete)
         return fail(QStringLiteral("the search for gauges did not finish: more gauges may be plugged in"));
     return ExitOk;
+}
+
+int GaugeCommands::listAllTools(ToolManager& tools, bool searchComplete)
+{
+    // A gauge port this user may not open is listed with why, so that it is
+    // not taken for a port without a gauge.
+    const QMap<QString, PortAccess::Problem> blocked = tools.blockedPorts();
+    for (auto it = blocked.cbegin(); it != blocked.cend(); ++it)
+        m_out << "-\t-\t-\t" << it.key() << "\tcannot be opened: " << it.value().reason << " -- " << it.value().fix
+              << "\n";
+    m_out.flush();
+    if (tools.count() == 0)
+        return fail(QStringLiteral("no gauge found"));
+    return listTools(tools, tools.devices(), searchComplete);
 }
 
 int GaugeCommands::showStatus(ToolManager& tools, const QList<IDeviceId>& ids)

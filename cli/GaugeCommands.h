@@ -46,6 +46,8 @@ private:
     bool waitForSearch(ToolManager& tools, int seconds);
     bool select(ToolManager& tools, const QStringList& wanted, QList<IDeviceId>* ids);
     int listTools(ToolManager& tools, const QList<IDeviceId>& ids, bool searchComplete);
+    int listAllTools(ToolManager& tools, bool searchComplete);
+    void reportBlockedPorts(const ToolManager& tools);
     int showStatus(ToolManager& tools, const QList<IDeviceId>& ids);
     int reportJob(const JobReport& report);
     int fail(const QString& message);

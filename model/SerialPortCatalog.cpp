@@ -41,45 +41,61 @@ QStringList SerialPortCatalog::simulatedPorts()
 
 quint16 SerialPortCatalog::usbVendorId(const QString& portName)
 {
+    return usbIds(portName).vendor;
+}
+
+SerialPortCatalog::UsbIds SerialPortCatalog::usbIds(const QString& portName)
+{
     const QFileInfo asPath(portName);
     if (asPath.isAbsolute() && asPath.absolutePath() == QDir(simulatedPortsDir()).absolutePath())
-        return simulatedVendorId(asPath.absoluteFilePath());
+        return simulatedIds(asPath.absoluteFilePath());
 
     const QSerialPortInfo info(portName);
     if (info.hasVendorIdentifier())
-        return info.vendorIdentifier();
+        return {info.vendorIdentifier(), info.hasProductIdentifier() ? info.productIdentifier() : quint16(0)};
     // Without the udev database (containers) Qt knows no USB ids; sysfs does.
     const QString location = info.systemLocation().isEmpty() ? portName : info.systemLocation();
-    return sysfsVendorId(location);
+    return sysfsIds(location);
 }
 
-quint16 SerialPortCatalog::simulatedVendorId(const QString& linkPath)
+namespace {
+
+quint16 hexId(const QByteArray& text)
+{
+    bool ok = false;
+    const uint id = text.trimmed().toUInt(&ok, 16);
+    return ok && id <= 0xFFFF ? quint16(id) : 0;
+}
+
+} // namespace
+
+SerialPortCatalog::UsbIds SerialPortCatalog::simulatedIds(const QString& linkPath)
 {
     QFile ids(linkPath + QStringLiteral(".usb"));
     if (!ids.open(QIODevice::ReadOnly))
-        return 0;
+        return {};
     const QByteArray text = ids.read(64).trimmed();
     const int colon = text.indexOf(':');
-    bool ok = false;
-    const uint vendor = text.left(colon < 0 ? text.size() : colon).toUInt(&ok, 16);
-    return ok && vendor <= 0xFFFF ? quint16(vendor) : 0;
+    if (colon < 0)
+        return {hexId(text), 0};
+    return {hexId(text.left(colon)), hexId(text.mid(colon + 1))};
 }
 
-quint16 SerialPortCatalog::sysfsVendorId(const QString& systemLocation)
+SerialPortCatalog::UsbIds SerialPortCatalog::sysfsIds(const QString& systemLocation)
 {
     const QString ttyName = QFileInfo(systemLocation).fileName();
     if (ttyName.isEmpty())
-        return 0;
+        return {};
     QString dir = QFileInfo(QStringLiteral("/sys/class/tty/%1/device").arg(ttyName)).canonicalFilePath();
-    // The tty hangs off a USB interface; the vendor id is on the device above it.
+    // The tty hangs off a USB interface; the ids are on the device above it.
     while (!dir.isEmpty() && dir != QLatin1String("/sys") && dir != QLatin1String("/")) {
         QFile idVendor(dir + QStringLiteral("/idVendor"));
         if (idVendor.open(QIODevice::ReadOnly)) {
-            bool ok = false;
-            const uint vendor = idVendor.readAll().trimmed().toUInt(&ok, 16);
-            return ok && vendor <= 0xFFFF ? quint16(vendor) : 0;
+            QFile idProduct(dir + QStringLiteral("/idProduct"));
+            const quint16 product = idProduct.open(QIODevice::ReadOnly) ? hexId(idProduct.readAll()) : quint16(0);
+            return {hexId(idVendor.readAll()), product};
         }
         dir = QFileInfo(dir).path();
     }
-    return 0;
+    return {};
 }

@@ -15,11 +15,19 @@ public:
     // paths of the simulated ports whose pseudo-terminal still exists.
     static QStringList availablePorts();
 
+    struct UsbIds
+    {
+        quint16 vendor = 0;
+        quint16 product = 0;
+    };
+
     // USB vendor id of the port, 0 when it has none or is unknown.
     static quint16 usbVendorId(const QString& portName);
+    // USB vendor and product ids of the port, 0 where unknown.
+    static UsbIds usbIds(const QString& portName);
 
 private:
     static QStringList simulatedPorts();
-    static quint16 simulatedVendorId(const QString& linkPath);
-    static quint16 sysfsVendorId(const QString& systemLocation);
+    static UsbIds simulatedIds(const QString& linkPath);
+    static UsbIds sysfsIds(const QString& systemLocation);
 };

@@ -2,8 +2,10 @@
 
 #include "sim/GaugeModel.h"
 #include "model/SerialPortCatalog.h"
+#include "program/ProgramVersion.h"
 
 #include <QCommandLineParser>
+#include <QCoreApplication>
 #include <QTextStream>
 
 #include <cstdio>
@@ -88,6 +90,7 @@ SimOptions::Outcome SimOptions::parse(const QStringList& arguments)
     QCommandLineParser parser;
     parser.setApplicationDescription(QString::fromLatin1(Description));
     parser.addHelpOption();
+    parser.addVersionOption();
 
     const QCommandLineOption modelOption(QStringLiteral("model"),
                                          QStringLiteral("Gauge model: k1 (Tuvo-K1, default) or k2 (Tuvo-K2)."),
@@ -170,6 +173,10 @@ SimOptions::Outcome SimOptions::parse(const QStringList& arguments)
 
     if (!parser.parse(arguments))
         return usage(parser.errorText());
+    if (parser.isSet(QStringLiteral("version"))) {
+        out << QCoreApplication::applicationName() << " " << VANDREL_PROGRAM_VERSION << "\n";
+        return Outcome::Done;
+    }
     if (parser.isSet(QStringLiteral("help"))) {
         out << parser.helpText();
         return Outcome::Done;

@@ -4,6 +4,7 @@
 #include "model/DiagLog.h"
 #include "model/IDevice.h"
 #include "model/IDriver.h"
+#include "model/IDriverExtension.h"
 #include "model/SerialPortCatalog.h"
 
 #include <QCoreApplication>
@@ -80,6 +81,7 @@ void ToolManager::loadDriver(const QString& path)
     QPluginLoader loader(path);
     if (!loader.load()) {
         DiagLog::plain(Q_FUNC_INFO) << "\t" << path << " is not load " << loader.errorString() << "\n";
+        m_failed.append({path, loader.errorString()});
         return;
     }
     QObject* instance = loader.instance();
@@ -98,6 +100,8 @@ void ToolManager::loadDriver(const QString& path)
         m_drivers.insert(id, QSharedPointer<IDriver>(driver));
         m_loaded.append({id, path, loader.metaData().value(QStringLiteral("MetaData")).toObject()});
         DiagLog::plain(Q_FUNC_INFO) << "\tLoaded: " << path;
+    } else {
+        m_failed.append({path, QStringLiteral("the library is no gauge driver plug-in")});
     }
     DiagLog::plain(Q_FUNC_INFO) << "";
 }
@@ -211,6 +215,16 @@ bool ToolManager::searchIdle() const
 
 void ToolManager::refresh()
 {
+    // A port that could not be opened is offered again: the change may be
+    // the fix (a new udev rule, a closed program holding it).
+    if (!m_blockedPorts.isEmpty()) {
+        for (auto it = m_blockedPorts.cbegin(); it != m_blockedPorts.cend(); ++it) {
+            m_emptyPorts.removeOne(it.key());
+            m_searchedPorts.removeOne(it.key());
+        }
+        m_blockedPorts.clear();
+        emit blockedPortsChanged();
+    }
     m_pollTimer.start();
     enum_serial_port();
 }
@@ -251,6 +265,32 @@ void ToolManager::onFindFinished(DriverId drv_id, QString interface_name)
     DiagLog::timed(Q_FUNC_INFO) << " search finished";
     m_pendingPorts.removeOne(interface_name);
     m_emptyPorts.append(interface_name);
+    explainEmptyPort(interface_name);
+}
+
+void ToolManager::explainEmptyPort(const QString& port)
+{
+    if (!gaugeVendorIds().contains(SerialPortCatalog::usbVendorId(port)))
+        return;
+    const PortAccess::Problem problem = PortAccess::check(port);
+    if (problem.isNull())
+        return;
+    DiagLog::timed(Q_FUNC_INFO) << "gauge port" << port << "cannot be opened:" << problem.reason << "--" << problem.fix;
+    m_blockedPorts.insert(port, problem);
+    emit blockedPortsChanged();
+}
+
+QSet<quint16> ToolManager::gaugeVendorIds() const
+{
+    QSet<quint16> ids;
+    for (const auto& driver : m_drivers) {
+        if (const auto* extension = qobject_cast<IDriverExtension*>(driver.data())) {
+            const QList<quint16> vendors = extension->usbVendorIds();
+            for (quint16 vendor : vendors)
+                ids.insert(vendor);
+        }
+    }
+    return ids;
 }
 
 void ToolManager::onFound(DriverId drv_id, IDeviceId id)

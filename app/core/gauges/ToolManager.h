@@ -1,8 +1,10 @@
 #pragma once
 
 #include "gauges/IToolManager.h"
+#include "gauges/PortAccess.h"
 
 #include <QJsonObject>
+#include <QSet>
 #include <QSharedPointer>
 #include <QTimer>
 #include <QVariantMap>
@@ -59,15 +61,32 @@ public:
     // (model, file type, pages, calibration date); empty when none takes it.
     QVariantMap fileInfo(const QString& fileName) const;
 
+    struct FailedDriver
+    {
+        QString fileName;
+        QString error;
+    };
+
     QList<LoadedDriver> loadedDrivers() const { return m_loaded; }
+    // Libraries in the plug-in folders that did not load as drivers, and why.
+    QList<FailedDriver> failedDrivers() const { return m_failed; }
     QSharedPointer<IDriver> driver(DriverId id) const { return m_drivers.value(id); }
     // Ports that are being searched or hold a gauge, and ports no driver took.
     QStringList searchedPorts() const { return m_searchedPorts; }
     QStringList emptyPorts() const { return m_emptyPorts; }
     // True once every port present has been offered to every driver it needed.
     bool searchIdle() const;
+    // The USB vendor ids the loaded drivers serve.
+    QSet<quint16> gaugeVendorIds() const;
+    // Ports of a gauge vendor that no driver could take because this user
+    // cannot open them, with the reason and the fix; tried again at the next
+    // device change.
+    QMap<QString, PortAccess::Problem> blockedPorts() const { return m_blockedPorts; }
 
     static constexpr int PollIntervalMs = 1000;
+
+signals:
+    void blockedPortsChanged();
 
 public slots:
     void refresh() override;
@@ -86,6 +105,7 @@ private:
     void loadDrivers(const QString& componentsDir);
     void loadDriver(const QString& path);
     void enum_serial_port();
+    void explainEmptyPort(const QString& port);
     IDriver* owner(IDeviceId id) const;
     IDriver* driverFor(const QString& fileName) const;
 
@@ -100,5 +120,7 @@ private:
     QTimer m_pollTimer;
     std::function<QStringList()> m_listPorts;
     QList<LoadedDriver> m_loaded;
+    QList<FailedDriver> m_failed;
+    QMap<QString, PortAccess::Problem> m_blockedPorts;
     DeviceChangeNotifier* m_notifier = nullptr;
 };

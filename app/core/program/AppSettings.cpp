@@ -32,11 +32,14 @@ void AppSettings::setLastFolder(const QString& folder)
     QSettings().setValue(QString::fromLatin1(KeyLastFolder), folder);
 }
 
-QString AppSettings::ensureLogFolder()
+QString AppSettings::logFolder()
 {
     const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    if (documents.isEmpty())
-        return QString();
-    const QString folder = QDir(documents).filePath(QStringLiteral("VandrelLogs"));
-    return QDir().mkpath(folder) ? folder : QString();
+    return documents.isEmpty() ? QString() : QDir(documents).filePath(QStringLiteral("VandrelLogs"));
+}
+
+QString AppSettings::ensureLogFolder()
+{
+    const QString folder = logFolder();
+    return !folder.isEmpty() && QDir().mkpath(folder) ? folder : QString();
 }

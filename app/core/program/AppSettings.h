@@ -30,4 +30,7 @@ public:
 
     // "<Documents>/VandrelLogs", created when missing; empty when it cannot be.
     static QString ensureLogFolder();
+    // Where that folder is, whether or not it exists; empty without a
+    // documents folder.
+    static QString logFolder();
 };

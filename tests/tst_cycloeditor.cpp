@@ -26,7 +26,7 @@ class TestCycloEditor : public QObject
     Q_OBJECT
 
 private:
-    FakeTools* m_tools = nullptr;
+    std::unique_ptr<InstalledTools> m_tools;
 
     static Cyclogramma program(const Steps& steps)
     {
@@ -118,18 +118,8 @@ private:
     }
 
 private slots:
-    void init()
-    {
-        m_tools = new FakeTools;
-        appContext.setToolManager(m_tools);
-    }
-
-    void cleanup()
-    {
-        appContext.setToolManager(nullptr);
-        delete m_tools;
-        m_tools = nullptr;
-    }
+    void init() { m_tools = std::make_unique<InstalledTools>(); }
+    void cleanup() { m_tools.reset(); }
 
     void agreeingProgramsShowEachGaugesValues()
     {
@@ -417,7 +407,7 @@ private slots:
             // Outside 2..30 continuous mode cannot be switched on.
             QVERIFY(!continuous->isEnabled());
         }
-        appContext.setToolManager(m_tools);
+        appContext.setToolManager(m_tools.get());
     }
 };
 

@@ -30,7 +30,7 @@ class TestMainWindow : public QObject
 
 private:
     QTemporaryDir m_dir;
-    std::unique_ptr<WindowTools> m_tools;
+    std::unique_ptr<FakeTools> m_tools;
     std::unique_ptr<RecordingJobs> m_jobs;
     std::unique_ptr<Language> m_language;
     ScriptedDialogs* m_dialogs = nullptr;
@@ -94,7 +94,7 @@ private slots:
     void init()
     {
         QSettings().clear();
-        m_tools = std::make_unique<WindowTools>();
+        m_tools = std::make_unique<FakeTools>();
         m_jobs = std::make_unique<RecordingJobs>();
         appContext.setToolManager(m_tools.get());
         appContext.setJobManager(m_jobs.get());

@@ -1,11 +1,10 @@
 #include "tests/FakeGauges.h"
+#include "tests/ProgramSteps.h"
 #include "ui/CycloProgramRules.h"
 
 #include <QtTest>
 
 #include <limits>
-
-using Steps = QList<QList<int>>; // per step: seconds, on/off, interval, continuous
 
 // The cyclogram's editing rules without a window: the drivers' limits, how
 // entered values are held within them, and inserting and deleting steps of
@@ -15,33 +14,6 @@ class TestCycloRules : public QObject
     Q_OBJECT
 
 private:
-    static Cyclogramma program(const Steps& steps)
-    {
-        Cyclogramma cyclogram;
-        for (const QList<int>& s : steps) {
-            CycloStep step;
-            step.interval.setValue(quint32(s.at(0)));
-            for (int id = 0; id < 3; ++id) {
-                ParamValue param(id);
-                param.setValue(s.at(id + 1));
-                step.setParam(param);
-            }
-            cyclogram.append(step);
-        }
-        return cyclogram;
-    }
-
-    static Steps stepsOf(const Cyclogramma& cyclogram)
-    {
-        Steps steps;
-        for (int i = 0; i < cyclogram.size(); ++i) {
-            const CycloStep& step = cyclogram.at(i);
-            steps << QList<int>{int(step.interval.value()), step.params.value(ParamOnOff).value(),
-                                step.params.value(ParamInterval).value(), step.params.value(ParamContinuous).value()};
-        }
-        return steps;
-    }
-
     // As the drivers do: continuous sampling narrows the interval to 2..30 s,
     // and may be switched on only while the interval is within that.
     static QMap<int, ParamRule> continuousRules(const CycloStep& step)
@@ -60,7 +32,7 @@ private:
         tools.add(2, QStringLiteral("Tuvo-K2"), 2042)->stepLimit = secondLimit;
         CycloProgramRules rules(&tools);
         for (IDeviceId id : {1, 2})
-            rules.addGauge(id, program(steps), tools.CycloHeader(id));
+            rules.addGauge(id, programOf(steps), tools.CycloHeader(id));
         return rules;
     }
 
@@ -226,8 +198,8 @@ private slots:
         QFETCH(bool, agree);
         FakeTools tools;
         CycloProgramRules rules(&tools);
-        rules.addGauge(1, program(first), tools.CycloHeader(1));
-        rules.addGauge(2, program(second), tools.CycloHeader(2));
+        rules.addGauge(1, programOf(first), tools.CycloHeader(1));
+        rules.addGauge(2, programOf(second), tools.CycloHeader(2));
         QCOMPARE(rules.programsAgree(), agree);
         rules.emptyPrograms();
         QCOMPARE(rules.stepCount(), 0);
@@ -243,7 +215,7 @@ private slots:
         QVERIFY(!rules.removeStep(0));
         QCOMPARE(rules.stepLimit(), std::numeric_limits<int>::max());
         // A gauge whose driver cannot be asked has no rules and no limit.
-        rules.addGauge(1, program({{60, 1, 5, 0}}), {});
+        rules.addGauge(1, programOf({{60, 1, 5, 0}}), {});
         QVERIFY(rules.limits(1, rules.program(1)->at(0)).isEmpty());
         QVERIFY(rules.insertStep(1));
         QCOMPARE(stepsOf(*rules.program(1)), (Steps{{60, 1, 5, 0}, {60, 0, 0, 0}}));

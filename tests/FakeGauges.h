@@ -1,13 +1,19 @@
 #pragma once
 
-// Gauges and a tool manager held in memory, for the views that only read a
-// gauge's identity, state and program and ask its driver for the editing rules.
+// Gauges and a tool manager held in memory: the views read a gauge's
+// identity, state and program and ask its driver for the editing rules; the
+// jobs derive their scripted gauges from FakeGauge and see plugging and
+// unplugging as the tool manager reports them.
 
-#include "model/IDevice.h"
 #include "gauges/IToolManager.h"
+#include "model/IDevice.h"
+#include "program/AppContext.h"
 
+#include <QList>
 #include <QMap>
 #include <QSharedPointer>
+
+#include <functional>
 
 class FakeGauge : public IDevice
 {
@@ -52,9 +58,20 @@ class FakeTools : public IToolManager
 {
     Q_OBJECT
 public:
+    using Rules = std::function<QMap<int, ParamRule>(const CycloStep&)>;
+
     QMap<IDeviceId, QSharedPointer<FakeGauge>> gauges;
     // Caption of the interval column; a test changes it to see titles re-read.
     QString intervalCaption = QStringLiteral("Interval");
+    // The driver's editing rules: everything editable, the interval over its
+    // whole range; the drivers' own rules are exercised against the real plug-ins.
+    Rules rules = [](const CycloStep&) {
+        return QMap<int, ParamRule>{
+            {ParamOnOff, {true, 0, 0, 0}}, {ParamInterval, {true, 86400, 1, 1}}, {ParamContinuous, {true, 0, 0, 0}}};
+    };
+    // Logs logOpen gives by file name, and the names it was asked for.
+    QMap<QString, QSharedPointer<IDataLog>> files;
+    QStringList opened;
 
     FakeGauge* add(IDeviceId id, const QString& name, quint32 serialNumber)
     {
@@ -63,8 +80,28 @@ public:
         gauge->info.serial_number = serialNumber;
         gauge->info.serial = QString::number(serialNumber);
         gauge->port = QStringLiteral("/dev/ttyFAKE%1").arg(id);
+        return plug(id, gauge);
+    }
+
+    // Registers a gauge the way the tool manager does: its deviceUpdate is
+    // relayed as the manager's own.
+    template<typename Gauge>
+    Gauge* plug(IDeviceId id, const QSharedPointer<Gauge>& gauge)
+    {
         gauges.insert(id, gauge);
+        connect(gauge.data(), &IDevice::deviceUpdate, this, &IToolManager::deviceUpdate);
         return gauge.data();
+    }
+
+    // A removal as the tool manager reports it: registry first, then the
+    // signal. The gauge stays alive for whoever still holds it.
+    void unplug(IDeviceId id)
+    {
+        const QSharedPointer<FakeGauge> gauge = gauges.take(id);
+        disconnect(gauge.data(), &IDevice::deviceUpdate, this, &IToolManager::deviceUpdate);
+        gauge->interfaceRemoved();
+        m_unplugged << gauge;
+        emit deviceRemove(id);
     }
 
     IDevice* get(IDeviceId id) override { return gauges.value(id).data(); }
@@ -72,8 +109,12 @@ public:
     bool contains(IDeviceId id) const override { return gauges.contains(id); }
     QList<IDeviceId> devices() const override { return gauges.keys(); }
     int count() const override { return gauges.size(); }
-    QStringList suffixes() const override { return {}; }
-    QSharedPointer<IDataLog> logOpen(const QString&) override { return {}; }
+    QStringList suffixes() const override { return {QStringLiteral("kdt")}; }
+    QSharedPointer<IDataLog> logOpen(const QString& fileName) override
+    {
+        opened << fileName;
+        return files.value(fileName);
+    }
     void setLanguage(const QString&) override {}
     QString driverName(IDeviceId) const override { return QStringLiteral("Fake"); }
 
@@ -98,13 +139,20 @@ public:
         return {onOff, interval, continuous};
     }
 
-    // Everything editable, the interval over its whole range; the drivers'
-    // own rules are exercised against the real plug-ins.
-    QMap<int, ParamRule> invariantCycloStep(IDeviceId, const CycloStep&) const override
-    {
-        return {{ParamOnOff, {true, 0, 0, 0}}, {ParamInterval, {true, 86400, 1, 1}}, {ParamContinuous, {true, 0, 0, 0}}};
-    }
+    QMap<int, ParamRule> invariantCycloStep(IDeviceId, const CycloStep& step) const override { return rules(step); }
 
 public slots:
     void refresh() override {}
+
+private:
+    QList<QSharedPointer<FakeGauge>> m_unplugged;
+};
+
+// A FakeTools that is the program's tool manager for as long as it lives.
+class InstalledTools : public FakeTools
+{
+    Q_OBJECT
+public:
+    InstalledTools() { appContext.setToolManager(this); }
+    ~InstalledTools() override { appContext.setToolManager(nullptr); }
 };

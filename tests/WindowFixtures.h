@@ -1,8 +1,8 @@
 #pragma once
 
-// What the main window talks to, held in memory: answers to its dialogs, a
-// tool manager that opens prepared logs and a job manager that records the
-// jobs asked for and ends them when the test says so.
+// What the main window talks to, held in memory: answers to its dialogs and
+// a job manager that records the jobs asked for and ends them when the test
+// says so; the tool manager (which opens prepared logs) is FakeTools.
 
 #include "model/DataLog.h"
 #include "ui/ExportDialogBase.h"
@@ -70,21 +70,6 @@ public:
         create->click();
         exported = wizard->writtenFile();
         exportError = wizard->lastError();
-    }
-};
-
-class WindowTools : public FakeTools
-{
-    Q_OBJECT
-public:
-    QMap<QString, QSharedPointer<IDataLog>> files;
-    QStringList opened;
-
-    QStringList suffixes() const override { return {QStringLiteral("kdt")}; }
-    QSharedPointer<IDataLog> logOpen(const QString& fileName) override
-    {
-        opened << fileName;
-        return files.value(fileName);
     }
 };
 

@@ -1,6 +1,7 @@
 #include "program/AppContext.h"
 #include "ui/CycloGrammaEditor.h"
 #include "tests/FakeGauges.h"
+#include "tests/ProgramSteps.h"
 #include "model/IDriver.h"
 #include "tests/SimProcess.h"
 #include "gauges/ToolManager.h"
@@ -17,8 +18,6 @@
 
 #include <memory>
 
-using Steps = QList<QList<int>>; // per step: seconds, on/off, interval, continuous
-
 // The cyclogram editor: table layout, agreement of the selected gauges'
 // programs, cell editing, the step menu, and the drivers' editing rules.
 class TestCycloEditor : public QObject
@@ -26,34 +25,8 @@ class TestCycloEditor : public QObject
     Q_OBJECT
 
 private:
-    FakeTools* m_tools = nullptr;
+    std::unique_ptr<InstalledTools> m_tools;
 
-    static Cyclogramma program(const Steps& steps)
-    {
-        Cyclogramma cyclogram;
-        for (const QList<int>& s : steps) {
-            CycloStep step;
-            step.interval.setValue(quint32(s.at(0)));
-            for (int id = 0; id < 3; ++id) {
-                ParamValue param(id);
-                param.setValue(s.at(id + 1));
-                step.setParam(param);
-            }
-            cyclogram.append(step);
-        }
-        return cyclogram;
-    }
-
-    static Steps stepsOf(const Cyclogramma& cyclogram)
-    {
-        Steps steps;
-        for (int i = 0; i < cyclogram.size(); ++i) {
-            const CycloStep& step = cyclogram.at(i);
-            steps << QList<int>{int(step.interval.value()), step.params.value(0).value(), step.params.value(1).value(),
-                                step.params.value(2).value()};
-        }
-        return steps;
-    }
 
     static QTableWidget* tableOf(CycloGrammaEditor& editor)
     {
@@ -110,26 +83,16 @@ private:
     // Two gauges, ids 1 and 2, with the given programs; the editor shows both.
     void showTwo(CycloGrammaEditor& editor, const Steps& first, const Steps& second)
     {
-        m_tools->add(1, QStringLiteral("Tuvo-K1"), 1701)->program = program(first);
-        m_tools->add(2, QStringLiteral("Tuvo-K2"), 2042)->program = program(second);
+        m_tools->add(1, QStringLiteral("Tuvo-K1"), 1701)->program = programOf(first);
+        m_tools->add(2, QStringLiteral("Tuvo-K2"), 2042)->program = programOf(second);
         editor.resize(900, 500);
         editor.show();
         editor.setCurrentSelectedDevices({1, 2});
     }
 
 private slots:
-    void init()
-    {
-        m_tools = new FakeTools;
-        appContext.setToolManager(m_tools);
-    }
-
-    void cleanup()
-    {
-        appContext.setToolManager(nullptr);
-        delete m_tools;
-        m_tools = nullptr;
-    }
+    void init() { m_tools = std::make_unique<InstalledTools>(); }
+    void cleanup() { m_tools.reset(); }
 
     void agreeingProgramsShowEachGaugesValues()
     {
@@ -417,7 +380,7 @@ private slots:
             // Outside 2..30 continuous mode cannot be switched on.
             QVERIFY(!continuous->isEnabled());
         }
-        appContext.setToolManager(m_tools);
+        appContext.setToolManager(m_tools.get());
     }
 };
 

@@ -1,8 +1,6 @@
-#include "program/AppContext.h"
 #include "jobs/DeviceJobManager.h"
-#include "model/IDevice.h"
-#include "gauges/IToolManager.h"
 #include "model/InterfaceText.h"
+#include "tests/FakeGauges.h"
 
 #include <QDateTime>
 #include <QPointer>
@@ -53,7 +51,7 @@ Cyclogramma program(int steps = 1, quint32 duration = 3600)
 // A gauge that answers as the drivers do: one deviceUpdate per operation from
 // a later event (an erase or dump sends closeProgress right before it). The
 // test scripts how each operation goes by its name.
-class FakeGauge : public IDevice
+class ScriptedGauge : public FakeGauge
 {
     Q_OBJECT
 public:
@@ -67,23 +65,23 @@ public:
         Held,
     };
 
-    FakeGauge(IDeviceId id, const QString& serial)
+    ScriptedGauge(IDeviceId id, const QString& serial)
         : m_id(id)
         , m_serial(serial)
-        , m_port(QStringLiteral("/dev/fake") + serial)
     {
+        info.name = QStringLiteral("Tuvo-K1");
+        info.serial = serial;
+        port = QStringLiteral("/dev/fake") + serial;
+        flash = 10;
     }
 
-    double powerConsumption(const Cyclogramma&) const override { return 1.0; }
-    int flashUsage(const Cyclogramma&) const override { return flash; }
-    int maxCycloSteps() const override { return 16; }
     void writeCyclogramma(const Cyclogramma& cyclogram) override
     {
         run(QStringLiteral("writeCyclogramma"), [this, cyclogram] {
-            m_cyclogram = cyclogram;
+            program = cyclogram;
             if (badReadbacks > 0) {
                 --badReadbacks;
-                m_cyclogram.step(0).interval.setValue(cyclogram.at(0).interval.value() + 1);
+                program.step(0).interval.setValue(cyclogram.at(0).interval.value() + 1);
             }
         });
     }
@@ -125,21 +123,10 @@ public:
         IDevice::fixStopTime();
     }
     void setId(IDeviceId id) override { m_id = id; }
-    QString interfaceName() const override { return m_port; }
     void interfaceRemoved() override { m_id = -1; }
     int workState() const override { return recording ? 1 : 0; }
-    Cyclogramma cyclogramma() const override { return m_cyclogram; }
-    Descriptor descriptor() const override
-    {
-        Descriptor info;
-        info.name = QStringLiteral("Tuvo-K1");
-        info.serial = m_serial;
-        return info;
-    }
-    QString fileSuffix() const override { return QStringLiteral("kdt"); }
-    void find(const QString&) override {}
 
-    QString label() const { return QStringLiteral("Tuvo-K1 %1 (%2)").arg(m_serial, m_port); }
+    QString label() const { return QStringLiteral("Tuvo-K1 %1 (%2)").arg(m_serial, port); }
     int count(const QString& operation) const { return calls.count(operation); }
 
     // Answers what was held back, as the gauge would have.
@@ -158,7 +145,6 @@ public:
     bool startsRecording = true;
     int badReadbacks = 0;
     QList<qint64> clockOffsets;
-    int flash = 10;
     // What a read or dump finds: a file is written unless nothing is
     // recorded or fileError says why it could not be.
     bool recorded = true;
@@ -172,12 +158,12 @@ private:
         calls << operation;
         const Answer answer = answers.value(operation, Answers);
         if (answer == CannotStart) {
-            emit timeOut(m_port);
+            emit timeOut(port);
             return;
         }
         const auto reply = [this, answer, effect, closes] {
             if (answer == StopsAnswering) {
-                emit timeOut(m_port);
+                emit timeOut(port);
                 emit deviceUpdate(m_id);
                 return;
             }
@@ -206,61 +192,16 @@ private:
 
     IDeviceId m_id;
     QString m_serial;
-    QString m_port;
-    Cyclogramma m_cyclogram;
     std::function<void()> m_pending;
-};
-
-// The registry of gauges as the jobs see it: relays deviceUpdate and reports
-// a removal the way the tool manager does (registry first, then the signal).
-class FakeTools : public IToolManager
-{
-    Q_OBJECT
-public:
-    IDevice* get(IDeviceId id) override { return m_gauges.value(id); }
-    IDevice* get(IDeviceId id) const override { return m_gauges.value(id); }
-    bool contains(IDeviceId id) const override { return m_gauges.contains(id); }
-    QList<IDeviceId> devices() const override { return m_gauges.keys(); }
-    int count() const override { return m_gauges.size(); }
-    QStringList suffixes() const override { return {}; }
-    QSharedPointer<IDataLog> logOpen(const QString&) override { return {}; }
-    void setLanguage(const QString&) override {}
-    QString driverName(IDeviceId) const override { return {}; }
-    QList<CycloColumn> CycloHeader(IDeviceId) const override { return {}; }
-    QMap<int, ParamRule> invariantCycloStep(IDeviceId, const CycloStep&) const override { return {}; }
-    void refresh() override {}
-
-    FakeGauge* add(const QString& serial)
-    {
-        const IDeviceId id = m_nextId++;
-        auto* gauge = new FakeGauge(id, serial);
-        m_owned.emplace_back(gauge);
-        m_gauges.insert(id, gauge);
-        connect(gauge, &IDevice::deviceUpdate, this, &IToolManager::deviceUpdate);
-        return gauge;
-    }
-
-    void unplug(IDeviceId id)
-    {
-        FakeGauge* gauge = m_gauges.take(id);
-        disconnect(gauge, &IDevice::deviceUpdate, this, &IToolManager::deviceUpdate);
-        gauge->interfaceRemoved();
-        emit deviceRemove(id);
-    }
-
-private:
-    QMap<IDeviceId, FakeGauge*> m_gauges;
-    std::vector<std::unique_ptr<FakeGauge>> m_owned;
-    IDeviceId m_nextId = 0;
 };
 
 // Two gauges, 0 and 1, a job manager over them and spies on its signals.
 struct Bench
 {
-    FakeTools tools;
+    InstalledTools tools;
     DeviceJobManager jobs;
-    FakeGauge* first = nullptr;
-    FakeGauge* second = nullptr;
+    ScriptedGauge* first = nullptr;
+    ScriptedGauge* second = nullptr;
     QSignalSpy finished{&jobs, &IJobManager::jobFinished};
     QSignalSpy closed{&jobs, &IJobManager::closeProgress};
     QSignalSpy progress{&jobs, &IJobManager::valueProgress};
@@ -268,11 +209,9 @@ struct Bench
 
     Bench()
     {
-        appContext.setToolManager(&tools);
-        first = tools.add(QStringLiteral("0001"));
-        second = tools.add(QStringLiteral("0002"));
+        first = tools.plug(0, QSharedPointer<ScriptedGauge>::create(0, QStringLiteral("0001")));
+        second = tools.plug(1, QSharedPointer<ScriptedGauge>::create(1, QStringLiteral("0002")));
     }
-    ~Bench() { appContext.setToolManager(nullptr); }
 
     IJobManager::Cyclograms programs(const Cyclogramma& cyclogram, const QList<IDeviceId>& ids) const
     {
@@ -427,7 +366,7 @@ private slots:
         QFETCH(QString, text);
 
         Bench bench;
-        FakeGauge* gauge = bench.first;
+        ScriptedGauge* gauge = bench.first;
         gauge->badReadbacks = badReadbacks;
         gauge->clockOffsets = clockOffsets;
         gauge->recording = recording;
@@ -505,8 +444,8 @@ private slots:
         QTest::addColumn<int>("answer");
         QTest::addColumn<QString>("secondStopsAfter");
 
-        const int silent = FakeGauge::StopsAnswering;
-        const int closed = FakeGauge::CannotStart;
+        const int silent = ScriptedGauge::StopsAnswering;
+        const int closed = ScriptedGauge::CannotStart;
         QTest::newRow("start: status") << "start" << "readStatus" << false << silent << "readStatus";
         QTest::newRow("start: erase") << "start" << "eraseMemory" << false << silent << "eraseMemory";
         QTest::newRow("start: cyclogram") << "start" << "writeCyclogramma" << false << silent << "writeCyclogramma";
@@ -531,7 +470,7 @@ private slots:
         QFETCH(QString, secondStopsAfter);
 
         Bench bench;
-        bench.first->answers.insert(operation, FakeGauge::Answer(answer));
+        bench.first->answers.insert(operation, ScriptedGauge::Answer(answer));
         bench.first->recording = recording;
         if (job == QLatin1String("start"))
             bench.jobs.startWork(bench.programs(program(), {0, 1}));
@@ -558,7 +497,7 @@ private slots:
     void lastStepSettlesTheGaugesThatAnswered()
     {
         Bench bench;
-        bench.second->answers.insert(QStringLiteral("readData"), FakeGauge::StopsAnswering);
+        bench.second->answers.insert(QStringLiteral("readData"), ScriptedGauge::StopsAnswering);
         bench.jobs.readData({0, 1}, QStringLiteral("/data"));
         QVERIFY(bench.waitForEnd());
 
@@ -594,7 +533,7 @@ private slots:
         QFETCH(QStringList, firstCalls);
 
         Bench bench;
-        bench.second->answers.insert(heldOperation, FakeGauge::Held);
+        bench.second->answers.insert(heldOperation, ScriptedGauge::Held);
         bench.jobs.readData({0, 1}, QStringLiteral("/data"));
         QVERIFY(QTest::qWaitFor([&] { return bench.second->count(heldOperation) == 1; }, 5000));
         QTest::qWait(30);
@@ -614,8 +553,8 @@ private slots:
     void jobWhoseGaugesAreAllGoneEnds()
     {
         Bench bench;
-        bench.first->answers.insert(QStringLiteral("eraseMemory"), FakeGauge::Held);
-        bench.second->answers.insert(QStringLiteral("eraseMemory"), FakeGauge::Held);
+        bench.first->answers.insert(QStringLiteral("eraseMemory"), ScriptedGauge::Held);
+        bench.second->answers.insert(QStringLiteral("eraseMemory"), ScriptedGauge::Held);
         bench.jobs.eraseMemory({0, 1});
         QVERIFY(QTest::qWaitFor([&] { return bench.second->count(QStringLiteral("eraseMemory")) == 1; }, 5000));
 
@@ -642,8 +581,8 @@ private slots:
     void lateSecondAnswerIsIgnored()
     {
         Bench bench;
-        FakeGauge* gauge = bench.first;
-        gauge->answers.insert(QStringLiteral("writeCyclogramma"), FakeGauge::Held);
+        ScriptedGauge* gauge = bench.first;
+        gauge->answers.insert(QStringLiteral("writeCyclogramma"), ScriptedGauge::Held);
         bench.jobs.startWork(bench.programs(program(), {0}));
         QVERIFY(QTest::qWaitFor([&] { return gauge->count(QStringLiteral("writeCyclogramma")) == 1; }, 5000));
         QTest::qWait(30);

@@ -30,7 +30,7 @@ class TestMainWindow : public QObject
 
 private:
     QTemporaryDir m_dir;
-    std::unique_ptr<WindowTools> m_tools;
+    std::unique_ptr<FakeTools> m_tools;
     std::unique_ptr<RecordingJobs> m_jobs;
     std::unique_ptr<Language> m_language;
     ScriptedDialogs* m_dialogs = nullptr;
@@ -94,7 +94,7 @@ private slots:
     void init()
     {
         QSettings().clear();
-        m_tools = std::make_unique<WindowTools>();
+        m_tools = std::make_unique<FakeTools>();
         m_jobs = std::make_unique<RecordingJobs>();
         appContext.setToolManager(m_tools.get());
         appContext.setJobManager(m_jobs.get());
@@ -123,7 +123,7 @@ private slots:
         QVERIFY(action(*window, "action_Open")->isEnabled());
         QVERIFY(exportsDisabled(*window));
         QVERIFY(plotDock(*window)->isHidden());
-        QCOMPARE(window->jobKind(), int(TuvoApp::JobNone));
+        QCOMPARE(window->jobKind(), JobReport::NoJob);
 
         m_tools->add(0, QStringLiteral("Tuvo-K1"), 1701);
         emit m_tools->deviceFound(0);
@@ -195,7 +195,7 @@ private slots:
         QCOMPARE(m_dialogs->folderQuestions, 1);
         QCOMPARE(m_dialogs->lastCaption, InterfaceText::OpenDirectory);
         QVERIFY(m_jobs->requests.isEmpty());
-        QCOMPARE(window->jobKind(), int(TuvoApp::JobNone));
+        QCOMPARE(window->jobKind(), JobReport::NoJob);
         QVERIFY(window->isEnabled());
         QCOMPARE(QSettings().value(QStringLiteral("app/lastfolder")).toString(), m_dir.path());
     }
@@ -205,14 +205,13 @@ private slots:
         QTest::addColumn<QString>("command");
         QTest::addColumn<bool>("confirmed");
         QTest::addColumn<int>("job");
-        QTest::addColumn<int>("kind");
         QTest::addColumn<bool>("disablesWindow");
-        QTest::newRow("read") << "actionRead" << true << int(JobReport::Read) << int(TuvoApp::JobRead) << true;
-        QTest::newRow("dump") << "actionRead_memory_dump" << true << int(JobReport::Dump) << int(TuvoApp::JobDump) << false;
-        QTest::newRow("erase") << "actionClear_memory" << true << int(JobReport::Erase) << int(TuvoApp::JobErase) << false;
-        QTest::newRow("erase refused") << "actionClear_memory" << false << int(JobReport::NoJob) << int(TuvoApp::JobNone) << false;
-        QTest::newRow("start") << "actionStart" << true << int(JobReport::Start) << int(TuvoApp::JobStart) << true;
-        QTest::newRow("start refused") << "actionStart" << false << int(JobReport::NoJob) << int(TuvoApp::JobNone) << false;
+        QTest::newRow("read") << "actionRead" << true << int(JobReport::Read) << true;
+        QTest::newRow("dump") << "actionRead_memory_dump" << true << int(JobReport::Dump) << false;
+        QTest::newRow("erase") << "actionClear_memory" << true << int(JobReport::Erase) << false;
+        QTest::newRow("erase refused") << "actionClear_memory" << false << int(JobReport::NoJob) << false;
+        QTest::newRow("start") << "actionStart" << true << int(JobReport::Start) << true;
+        QTest::newRow("start refused") << "actionStart" << false << int(JobReport::NoJob) << false;
     }
 
     void jobCommands()
@@ -220,7 +219,6 @@ private slots:
         QFETCH(QString, command);
         QFETCH(bool, confirmed);
         QFETCH(int, job);
-        QFETCH(int, kind);
         QFETCH(bool, disablesWindow);
         for (IDeviceId id : {3, 5}) {
             FakeGauge* gauge = m_tools->add(id, QStringLiteral("Tuvo-K1"), quint32(id));
@@ -236,7 +234,7 @@ private slots:
         m_dialogs->yes = confirmed;
         action(*window, command.toLatin1().constData())->trigger();
 
-        QCOMPARE(window->jobKind(), kind);
+        QCOMPARE(int(window->jobKind()), job);
         if (job == JobReport::NoJob) {
             QVERIFY(m_jobs->requests.isEmpty());
             QVERIFY(window->isEnabled());
@@ -271,7 +269,7 @@ private slots:
         action(*window, "actionRead")->trigger();
         QCOMPARE(m_jobs->requests.size(), 1);
         QVERIFY(window->isEnabled());
-        QCOMPARE(window->jobKind(), int(TuvoApp::JobNone));
+        QCOMPARE(window->jobKind(), JobReport::NoJob);
     }
 
     void readResult_data()
@@ -323,7 +321,7 @@ private slots:
         QCOMPARE(exportsEnabled(*window), opens);
         if (opens) {
             QCOMPARE(window->source().fileName, data);
-            QCOMPARE(window->jobKind(), int(TuvoApp::JobNone));
+            QCOMPARE(window->jobKind(), JobReport::NoJob);
             QVERIFY(curveCount(*window->plot()) > 0);
         }
         QCOMPARE(window->statusBar()->currentMessage(), status);

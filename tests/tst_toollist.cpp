@@ -10,13 +10,15 @@
 #include <QSignalSpy>
 #include <QtTest>
 
+#include <memory>
+
 // The tool list, its rows and the identity window, over gauges held in memory.
 class TestToolList : public QObject
 {
     Q_OBJECT
 
 private:
-    FakeTools* m_tools = nullptr;
+    std::unique_ptr<InstalledTools> m_tools;
 
     static QListWidget* listOf(ToolList& list) { return list.findChild<QListWidget*>(QStringLiteral("widgetList")); }
 
@@ -46,18 +48,8 @@ private:
     }
 
 private slots:
-    void init()
-    {
-        m_tools = new FakeTools;
-        appContext.setToolManager(m_tools);
-    }
-
-    void cleanup()
-    {
-        appContext.setToolManager(nullptr);
-        delete m_tools;
-        m_tools = nullptr;
-    }
+    void init() { m_tools = std::make_unique<InstalledTools>(); }
+    void cleanup() { m_tools.reset(); }
 
     void selectionIsSortedWhateverTheClickOrder_data()
     {

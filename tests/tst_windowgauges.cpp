@@ -141,7 +141,7 @@ private slots:
         QVERIFY(window->source().log->size() > 0);
         QVERIFY(plotDock(*window)->isVisible());
         QVERIFY(window->findChild<QAction*>(QStringLiteral("actionSave_as_LAS_file"))->isEnabled());
-        QCOMPARE(window->jobKind(), int(TuvoApp::JobNone));
+        QCOMPARE(window->jobKind(), JobReport::NoJob);
     }
 
     void readOfTwoGaugesOpensNothing()

@@ -22,8 +22,6 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
-#include <algorithm>
-#include <limits>
 
 namespace {
 
@@ -91,10 +89,10 @@ void CycloGrammaEditor::setupMenus()
     m_emptyMenu->setObjectName(QStringLiteral("emptyMenu"));
     m_insertNew = m_emptyMenu->addAction(trUse(InterfaceText::InsertNewRow));
 
-    connect(m_insertAfter, &QAction::triggered, this, qOverload<bool>(&CycloGrammaEditor::contextMenuInsertAfter));
-    connect(m_insertBefore, &QAction::triggered, this, qOverload<bool>(&CycloGrammaEditor::contextMenuInsertBefore));
-    connect(m_removeThis, &QAction::triggered, this, qOverload<bool>(&CycloGrammaEditor::contextMenuRemoveThis));
-    connect(m_insertNew, &QAction::triggered, this, qOverload<bool>(&CycloGrammaEditor::contextMenuInsertNew));
+    connect(m_insertAfter, &QAction::triggered, this, &CycloGrammaEditor::contextMenuInsertAfter);
+    connect(m_insertBefore, &QAction::triggered, this, &CycloGrammaEditor::contextMenuInsertBefore);
+    connect(m_removeThis, &QAction::triggered, this, &CycloGrammaEditor::contextMenuRemoveThis);
+    connect(m_insertNew, &QAction::triggered, this, &CycloGrammaEditor::contextMenuInsertNew);
 }
 
 QTableWidgetItem* CycloGrammaEditor::centredItem(const QString& text) const
@@ -108,9 +106,9 @@ void CycloGrammaEditor::setupFixedPart()
 {
     m_table->setRowCount(HeaderRows);
     m_table->setColumnCount(FixedColumns);
-    m_table->setSpan(0, 0, 3, 2);
+    m_table->setSpan(0, 0, HeaderRows, NumberColumns);
     m_table->setItem(0, 0, centredItem(QString()));
-    m_table->setSpan(0, DaysColumn, 2, 3);
+    m_table->setSpan(0, DaysColumn, TitleRow, DurationColumns);
     retranslateFixedPart();
     m_table->resizeColumnsToContents();
     m_table->resizeRowsToContents();
@@ -119,14 +117,14 @@ void CycloGrammaEditor::setupFixedPart()
 void CycloGrammaEditor::retranslateFixedPart()
 {
     m_table->setItem(0, DaysColumn, centredItem(trUse(InterfaceText::Duration)));
-    m_table->setItem(2, DaysColumn, centredItem(trUse(InterfaceText::Days)));
-    m_table->setItem(2, HoursColumn, centredItem(trUse(InterfaceText::Hours)));
-    m_table->setItem(2, MinutesColumn, centredItem(trUse(InterfaceText::Minutes)));
+    m_table->setItem(TitleRow, DaysColumn, centredItem(trUse(InterfaceText::Days)));
+    m_table->setItem(TitleRow, HoursColumn, centredItem(trUse(InterfaceText::Hours)));
+    m_table->setItem(TitleRow, MinutesColumn, centredItem(trUse(InterfaceText::Minutes)));
 }
 
 QMap<IDeviceId, QSharedPointer<Cyclogramma>> CycloGrammaEditor::cyclograms() const
 {
-    return m_programs;
+    return m_rules.programs();
 }
 
 void CycloGrammaEditor::setCurrentDevice(IDeviceId id)
@@ -141,10 +139,8 @@ void CycloGrammaEditor::clearTable()
         m_table->removeRow(m_table->rowCount() - 1);
     while (m_table->columnCount() > FixedColumns)
         m_table->removeColumn(m_table->columnCount() - 1);
-    m_devices.clear();
-    m_programs.clear();
+    m_rules = CycloProgramRules(tools());
     m_descriptors.clear();
-    m_columns.clear();
     m_firstColumn.clear();
 }
 
@@ -153,61 +149,50 @@ void CycloGrammaEditor::setCurrentSelectedDevices(QList<IDeviceId> ids)
     clearTable();
     IToolManager* manager = tools();
     for (IDeviceId id : qAsConst(ids)) {
-        if (id == -1 || m_programs.contains(id))
+        if (id == -1 || m_rules.contains(id))
             continue;
         IDevice* device = manager ? manager->get(id) : nullptr;
         if (!device) {
             DiagLog::plain("void CycloGrammaEditor::setCurrentSelectedDevices(QList<IDeviceId>)") << "no such tool:" << id;
             continue;
         }
-        m_programs.insert(id, QSharedPointer<Cyclogramma>::create(device->cyclogramma()));
+        m_rules.addGauge(id, device->cyclogramma(), manager->CycloHeader(id));
         m_descriptors.insert(id, device->descriptor());
-        m_columns.insert(id, manager->CycloHeader(id));
-        m_devices << id;
         connect(device, &IDevice::deviceUpdate, this, &CycloGrammaEditor::onDeviceUpdate, Qt::UniqueConnection);
     }
 
-    for (IDeviceId id : qAsConst(m_devices))
+    const QList<IDeviceId> gauges = m_rules.gauges();
+    for (IDeviceId id : gauges)
         addBlock(id);
 
-    if (programsAgree()) {
-        const Cyclogramma& first = *m_programs.value(m_devices.first());
+    if (m_rules.programsAgree()) {
+        const Cyclogramma& first = *m_rules.program(gauges.first());
         for (int i = 0; i < first.size(); ++i)
-            addStepRow(i + HeaderRows, first.at(i).interval.value());
-        for (IDeviceId id : qAsConst(m_devices)) {
-            for (int i = 0; i < m_programs.value(id)->size(); ++i)
+            addStepRow(rowOfStep(i), first.at(i).interval.value());
+        for (IDeviceId id : gauges) {
+            for (int i = 0; i < m_rules.program(id)->size(); ++i)
                 fillParamCells(id, i);
         }
     } else {
-        for (const QSharedPointer<Cyclogramma>& program : qAsConst(m_programs))
-            program->clear();
+        m_rules.emptyPrograms();
         // The headers were made from the gauges' own programs; show what is edited now.
         refreshHeaders();
     }
     refit();
 }
 
-bool CycloGrammaEditor::programsAgree() const
-{
-    if (m_programs.isEmpty())
-        return false;
-    const Cyclogramma& first = *m_programs.first();
-    return std::all_of(m_programs.cbegin(), m_programs.cend(),
-                       [&first](const QSharedPointer<Cyclogramma>& program) { return *program == first; });
-}
-
 void CycloGrammaEditor::addBlock(IDeviceId id)
 {
     const int first = m_table->columnCount();
     m_firstColumn.insert(id, first);
-    const QList<CycloColumn> columns = m_columns.value(id);
+    const QList<CycloColumn> columns = m_rules.columns(id);
     if (columns.isEmpty()) {
         DiagLog::plain("void CycloGrammaEditor::addBlock(IDeviceId)") << "the driver gives no columns for tool" << id;
         return;
     }
     m_table->setColumnCount(first + columns.size());
     writeColumnTitles(id);
-    m_table->setSpan(0, first, 2, columns.size());
+    m_table->setSpan(0, first, TitleRow, columns.size());
     auto* header = new QLabel;
     header->setTextFormat(Qt::RichText);
     header->setAlignment(Qt::AlignCenter);
@@ -218,17 +203,17 @@ void CycloGrammaEditor::addBlock(IDeviceId id)
 void CycloGrammaEditor::writeColumnTitles(IDeviceId id)
 {
     const int first = m_firstColumn.value(id);
-    for (const CycloColumn& column : m_columns.value(id)) {
+    for (const CycloColumn& column : m_rules.columns(id)) {
         if (first + column.id < m_table->columnCount())
-            m_table->setItem(2, first + column.id, centredItem(columnTitle(column)));
+            m_table->setItem(TitleRow, first + column.id, centredItem(columnTitle(column)));
     }
 }
 
 void CycloGrammaEditor::addStepRow(int row, quint32 seconds)
 {
     m_table->insertRow(row);
-    m_table->setSpan(row, 0, 1, 2);
-    m_table->setItem(row, 0, centredItem(QString::number(row - HeaderRows + 1)));
+    m_table->setSpan(row, 0, 1, NumberColumns);
+    m_table->setItem(row, 0, centredItem(QString::number(stepIndexAt(row) + 1)));
     const DurationParts parts = splitDuration(seconds);
     QSpinBox* days = durationSpinBox(365, int(parts.days));
     QSpinBox* hours = durationSpinBox(10000, int(parts.hours));
@@ -236,22 +221,19 @@ void CycloGrammaEditor::addStepRow(int row, quint32 seconds)
     m_table->setCellWidget(row, DaysColumn, days);
     m_table->setCellWidget(row, HoursColumn, hours);
     m_table->setCellWidget(row, MinutesColumn, minutes);
-    for (QSpinBox* box : {days, hours, minutes})
-        connect(box, qOverload<int>(&QSpinBox::valueChanged), this, &CycloGrammaEditor::onValueChangedTime);
+    for (QSpinBox* box : {days, hours, minutes}) {
+        connect(box, qOverload<int>(&QSpinBox::valueChanged), this,
+                [this, box](int value) { onValueChangedTime(box, value); });
+    }
 }
 
 void CycloGrammaEditor::fillParamCells(IDeviceId id, int stepIndex)
 {
-    const QSharedPointer<Cyclogramma> program = m_programs.value(id);
-    const int row = stepIndex + HeaderRows;
+    const int row = rowOfStep(stepIndex);
     const int first = m_firstColumn.value(id);
-    CycloStep& step = program->step(stepIndex);
-    for (const CycloColumn& column : m_columns.value(id)) {
-        if (!step.params.contains(column.id))
-            step.setParam(ParamValue(column.id));
-    }
-    const QMap<int, ParamRule> rules = tools() ? tools()->invariantCycloStep(id, step) : QMap<int, ParamRule>();
-    for (const CycloColumn& column : m_columns.value(id)) {
+    const QMap<int, ParamRule> rules = m_rules.prepareStep(id, stepIndex);
+    const CycloStep& step = m_rules.program(id)->at(stepIndex);
+    for (const CycloColumn& column : m_rules.columns(id)) {
         const int value = step.params.value(column.id).value();
         const ParamRule rule = rules.value(column.id);
         QWidget* cell = nullptr;
@@ -259,7 +241,8 @@ void CycloGrammaEditor::fillParamCells(IDeviceId id, int stepIndex)
         case CycloColumn::OnOff: {
             auto* box = new CheckBoxCell;
             box->checkBox()->setChecked(value != 0);
-            connect(box->checkBox(), &QCheckBox::stateChanged, this, &CycloGrammaEditor::onStateChangedParam);
+            connect(box->checkBox(), &QCheckBox::stateChanged, this,
+                    [this, box](int state) { onStateChangedParam(box, state); });
             cell = box;
             break;
         }
@@ -270,7 +253,8 @@ void CycloGrammaEditor::fillParamCells(IDeviceId id, int stepIndex)
             box->setRange(rule.minimum, rule.maximum);
             box->setSingleStep(rule.step);
             box->setValue(value);
-            connect(box, qOverload<int>(&QSpinBox::valueChanged), this, &CycloGrammaEditor::onValueChangedParam);
+            connect(box, qOverload<int>(&QSpinBox::valueChanged), this,
+                    [this, box](int entered) { onValueChangedParam(box, entered); });
             cell = box;
             break;
         }
@@ -279,7 +263,7 @@ void CycloGrammaEditor::fillParamCells(IDeviceId id, int stepIndex)
             box->addItems(column.texts);
             box->setCurrentIndex(value);
             connect(box, qOverload<int>(&QComboBox::currentIndexChanged), this,
-                    &CycloGrammaEditor::onCurrentIndexChangedParam);
+                    [this, box](int index) { onCurrentIndexChangedParam(box, index); });
             cell = box;
             break;
         }
@@ -291,58 +275,23 @@ void CycloGrammaEditor::fillParamCells(IDeviceId id, int stepIndex)
     }
 }
 
-void CycloGrammaEditor::applyRules(IDeviceId id, int stepIndex)
-{
-    const QSharedPointer<Cyclogramma> program = m_programs.value(id);
-    const int row = stepIndex + HeaderRows;
-    const int first = m_firstColumn.value(id);
-    // A narrower range can clamp a shown interval; the clamped value is what
-    // the gauge gets, and it may in turn change the rules, so repeat until
-    // the row is stable (one extra pass suffices for the current drivers).
-    for (int pass = 0; pass < 3; ++pass) {
-        CycloStep& step = program->step(stepIndex);
-        const QMap<int, ParamRule> rules = tools() ? tools()->invariantCycloStep(id, step) : QMap<int, ParamRule>();
-        bool clamped = false;
-        for (const CycloColumn& column : m_columns.value(id)) {
-            QWidget* cell = m_table->cellWidget(row, first + column.id);
-            if (!cell)
-                continue;
-            const auto found = rules.constFind(column.id);
-            const bool hasRule = found != rules.constEnd();
-            if (auto* box = qobject_cast<QSpinBox*>(cell); box && column.kind == CycloColumn::Numeric && hasRule) {
-                const QSignalBlocker blocker(box);
-                box->setRange(found->minimum, found->maximum);
-                box->setSingleStep(found->step);
-                ParamValue& param = step.params[column.id];
-                if (param.value() != box->value()) {
-                    param = ParamValue(column.id);
-                    param.setValue(box->value());
-                    clamped = true;
-                }
-            }
-            cell->setEnabled(hasRule && found->enabled);
-        }
-        if (!clamped)
-            return;
-    }
-}
-
 void CycloGrammaEditor::refreshHeader(IDeviceId id)
 {
-    if (!m_columns.contains(id))
+    if (!m_rules.contains(id))
         return;
     auto* header = qobject_cast<QLabel*>(m_table->cellWidget(0, m_firstColumn.value(id)));
     IDevice* device = tools() ? static_cast<const IToolManager*>(tools())->get(id) : nullptr;
     if (!header || !device)
         return;
-    const Cyclogramma& program = *m_programs.value(id);
+    const Cyclogramma& program = *m_rules.program(id);
     header->setText(gaugeHeaderText(m_descriptors.value(id), device->workState(), device->powerConsumption(program),
                                     device->flashUsage(program)));
 }
 
 void CycloGrammaEditor::refreshHeaders()
 {
-    for (IDeviceId id : qAsConst(m_devices))
+    const QList<IDeviceId> gauges = m_rules.gauges();
+    for (IDeviceId id : gauges)
         refreshHeader(id);
 }
 
@@ -361,110 +310,102 @@ void CycloGrammaEditor::refit()
     m_table->setEnabled(true);
 }
 
-bool CycloGrammaEditor::findCell(const QObject* widget, int firstColumn, int lastColumn, int* row, int* column) const
+int CycloGrammaEditor::rowOfCell(const QWidget* cell, int firstColumn, int lastColumn) const
 {
-    if (!widget)
-        return false;
-    for (int r = HeaderRows; r < m_table->rowCount(); ++r) {
-        for (int c = firstColumn; c <= lastColumn && c < m_table->columnCount(); ++c) {
-            const QWidget* cell = m_table->cellWidget(r, c);
-            if (cell && (cell == widget || cell == widget->parent())) {
-                *row = r;
-                *column = c;
-                return true;
-            }
+    for (int row = HeaderRows; row < m_table->rowCount(); ++row) {
+        for (int column = firstColumn; column <= lastColumn && column < m_table->columnCount(); ++column) {
+            if (m_table->cellWidget(row, column) == cell)
+                return row;
         }
-    }
-    return false;
-}
-
-IDeviceId CycloGrammaEditor::gaugeAtColumn(int column) const
-{
-    for (IDeviceId id : m_devices) {
-        const int first = m_firstColumn.value(id);
-        if (column >= first && column < first + m_columns.value(id).size())
-            return id;
     }
     return -1;
 }
 
-void CycloGrammaEditor::onValueChangedTime(int)
+void CycloGrammaEditor::onValueChangedTime(QWidget* cell, int)
 {
-    const QObject* source = sender();
-    if (!source || !source->isWidgetType())
+    const int row = rowOfCell(cell, DaysColumn, MinutesColumn);
+    if (row < 0)
         return;
-    int row = -1;
-    int column = -1;
-    if (!findCell(source, DaysColumn, MinutesColumn, &row, &column))
-        return;
-    const auto value = [this, row](int c) {
-        const auto* box = qobject_cast<const QSpinBox*>(m_table->cellWidget(row, c));
+    const auto value = [this, row](int column) {
+        const auto* box = qobject_cast<const QSpinBox*>(m_table->cellWidget(row, column));
         return box ? quint32(box->value()) : 0u;
     };
     const quint32 seconds = value(DaysColumn) * 86400u + value(HoursColumn) * 3600u + value(MinutesColumn) * 60u;
-    const int stepIndex = row - HeaderRows;
-    for (IDeviceId id : qAsConst(m_devices)) {
-        const QSharedPointer<Cyclogramma> program = m_programs.value(id);
-        if (stepIndex < program->size())
-            program->step(stepIndex).interval.setValue(seconds);
+    m_rules.setDuration(stepIndexAt(row), seconds);
+    refreshHeaders();
+}
+
+void CycloGrammaEditor::storeParam(QWidget* cell, int value)
+{
+    // A gauge's cells sit in its own block of columns, in column-id order.
+    const QList<IDeviceId> gauges = m_rules.gauges();
+    for (IDeviceId id : gauges) {
+        const int first = m_firstColumn.value(id);
+        const QList<CycloColumn> columns = m_rules.columns(id);
+        const int row = rowOfCell(cell, first, first + columns.size() - 1);
+        if (row < 0)
+            continue;
+        if (stepIndexAt(row) >= m_rules.program(id)->size())
+            return;
+        int paramId = -1;
+        QMap<int, int> shown;
+        for (const CycloColumn& column : columns) {
+            QWidget* shownCell = m_table->cellWidget(row, first + column.id);
+            if (shownCell == cell)
+                paramId = column.id;
+            auto* box = qobject_cast<QSpinBox*>(shownCell);
+            if (box && column.kind == CycloColumn::Numeric)
+                shown.insert(column.id, box->value());
+        }
+        const QMap<int, ParamRule> rules = m_rules.setParam(id, stepIndexAt(row), paramId, value, &shown);
+        showRules(id, row, rules, shown);
         refreshHeader(id);
+        return;
     }
 }
 
-void CycloGrammaEditor::storeParam(const QObject* source, int value)
+void CycloGrammaEditor::showRules(IDeviceId id, int row, const QMap<int, ParamRule>& rules, const QMap<int, int>& shown)
 {
-    int row = -1;
-    int column = -1;
-    if (!findCell(source, FixedColumns, m_table->columnCount() - 1, &row, &column))
-        return;
-    const IDeviceId id = gaugeAtColumn(column);
-    if (id == -1)
-        return;
-    const int stepIndex = row - HeaderRows;
-    const QSharedPointer<Cyclogramma> program = m_programs.value(id);
-    if (stepIndex >= program->size())
-        return;
-    ParamValue param(column - m_firstColumn.value(id));
-    param.setValue(value);
-    program->step(stepIndex).setParam(param);
-    applyRules(id, stepIndex);
-    refreshHeader(id);
-}
-
-void CycloGrammaEditor::onValueChangedParam(int i)
-{
-    storeParam(sender(), i);
-}
-
-void CycloGrammaEditor::onStateChangedParam(int state)
-{
-    storeParam(sender(), state == Qt::Unchecked ? 0 : 1);
-}
-
-void CycloGrammaEditor::onCurrentIndexChangedParam(int state)
-{
-    storeParam(sender(), state);
-}
-
-int CycloGrammaEditor::stepLimit() const
-{
-    int limit = std::numeric_limits<int>::max();
-    IToolManager* manager = tools();
-    for (IDeviceId id : m_devices) {
-        const IDevice* device = manager ? static_cast<const IToolManager*>(manager)->get(id) : nullptr;
-        if (device)
-            limit = std::min(limit, device->maxCycloSteps());
+    const int first = m_firstColumn.value(id);
+    for (const CycloColumn& column : m_rules.columns(id)) {
+        QWidget* cell = m_table->cellWidget(row, first + column.id);
+        if (!cell)
+            continue;
+        const auto found = rules.constFind(column.id);
+        const bool hasRule = found != rules.constEnd();
+        auto* box = qobject_cast<QSpinBox*>(cell);
+        if (box && shown.contains(column.id) && hasRule) {
+            const QSignalBlocker blocker(box);
+            box->setRange(found->minimum, found->maximum);
+            box->setSingleStep(found->step);
+            box->setValue(shown.value(column.id));
+        }
+        cell->setEnabled(hasRule && found->enabled);
     }
-    return limit;
+}
+
+void CycloGrammaEditor::onValueChangedParam(QWidget* cell, int i)
+{
+    storeParam(cell, i);
+}
+
+void CycloGrammaEditor::onStateChangedParam(QWidget* cell, int state)
+{
+    storeParam(cell, state == Qt::Unchecked ? 0 : 1);
+}
+
+void CycloGrammaEditor::onCurrentIndexChangedParam(QWidget* cell, int state)
+{
+    storeParam(cell, state);
 }
 
 void CycloGrammaEditor::onCustomMenuRequested(QPoint pos)
 {
     // Without a gauge there is nothing to insert into, so no menu at all.
-    if (m_programs.isEmpty())
+    if (m_rules.gauges().isEmpty())
         return;
     const QPoint global = m_table->viewport()->mapToGlobal(pos);
-    if (m_programs.first()->size() == 0) {
+    if (m_rules.stepCount() == 0) {
         m_emptyMenu->popup(global);
         return;
     }
@@ -479,40 +420,25 @@ void CycloGrammaEditor::onCustomMenuRequested(QPoint pos)
     m_clickedRow = item->row();
     if (m_clickedRow < HeaderRows)
         return;
-    const bool room = m_programs.first()->size() < stepLimit();
+    const bool room = m_rules.canInsert();
     m_insertAfter->setEnabled(room);
     m_insertBefore->setEnabled(room);
     m_stepMenu->popup(global);
 }
 
-CycloStep CycloGrammaEditor::newStep(IDeviceId id) const
+void CycloGrammaEditor::insertStep(int stepIndex)
 {
-    CycloStep step;
-    step.interval.setValue(60);
-    for (const CycloColumn& column : m_columns.value(id)) {
-        ParamValue param(column.id);
-        param.setValue(column.defaultValue);
-        step.setParam(param);
-    }
-    return step;
-}
-
-void CycloGrammaEditor::insertStep(int stepIndex, int row)
-{
-    if (m_devices.isEmpty() || row < HeaderRows || row > m_table->rowCount())
+    if (m_rules.gauges().isEmpty() || stepIndex < 0 || stepIndex > m_rules.stepCount())
         return;
     // The menu already greys these out at the limit; a direct call must not pass it either.
-    if (m_programs.first()->size() >= stepLimit()) {
-        DiagLog::plain("void CycloGrammaEditor::insertStep(int, int)") << "step limit reached:" << stepLimit();
+    if (!m_rules.insertStep(stepIndex)) {
+        DiagLog::plain("void CycloGrammaEditor::insertStep(int, int)") << "step limit reached:" << m_rules.stepLimit();
         return;
     }
-    addStepRow(row, 60);
-    for (IDeviceId id : qAsConst(m_devices)) {
-        const QSharedPointer<Cyclogramma> program = m_programs.value(id);
-        const int index = std::min(stepIndex, program->size());
-        program->insert(index, newStep(id));
-        fillParamCells(id, index);
-    }
+    addStepRow(rowOfStep(stepIndex), CycloProgramRules::NewStepSeconds);
+    const QList<IDeviceId> gauges = m_rules.gauges();
+    for (IDeviceId id : gauges)
+        fillParamCells(id, stepIndex);
     renumber();
     refreshHeaders();
     refit();
@@ -522,7 +448,7 @@ void CycloGrammaEditor::renumber()
 {
     for (int row = HeaderRows; row < m_table->rowCount(); ++row) {
         if (QTableWidgetItem* item = m_table->item(row, 0))
-            item->setText(QString::number(row - 2));
+            item->setText(QString::number(stepIndexAt(row) + 1));
     }
 }
 
@@ -531,12 +457,7 @@ void CycloGrammaEditor::contextMenuInsertAfter(bool)
     DiagLog::plain("void CycloGrammaEditor::contextMenuInsertAfter(bool)") << " " << m_clickedColumn << " " << m_clickedRow;
     if (m_clickedRow < HeaderRows || m_clickedRow >= m_table->rowCount())
         return;
-    insertStep(m_clickedRow - 2, m_clickedRow + 1);
-}
-
-void CycloGrammaEditor::contextMenuInsertAfter()
-{
-    contextMenuInsertAfter(false);
+    insertStep(stepIndexAt(m_clickedRow) + 1);
 }
 
 void CycloGrammaEditor::contextMenuInsertBefore(bool)
@@ -544,46 +465,30 @@ void CycloGrammaEditor::contextMenuInsertBefore(bool)
     DiagLog::plain("void CycloGrammaEditor::contextMenuInsertBefore(bool)") << " " << m_clickedColumn << " " << m_clickedRow;
     if (m_clickedRow < HeaderRows || m_clickedRow >= m_table->rowCount())
         return;
-    insertStep(m_clickedRow - HeaderRows, m_clickedRow);
-}
-
-void CycloGrammaEditor::contextMenuInsertBefore()
-{
-    contextMenuInsertBefore(false);
+    insertStep(stepIndexAt(m_clickedRow));
 }
 
 void CycloGrammaEditor::contextMenuRemoveThis(bool)
 {
     DiagLog::plain("void CycloGrammaEditor::contextMenuRemoveThis(bool)") << " " << m_clickedColumn << " " << m_clickedRow;
-    if (m_table->rowCount() < HeaderRows + 2) {
+    if (!m_rules.canRemove()) {
         DiagLog::plain("void CycloGrammaEditor::contextMenuRemoveThis(bool)") << " нет строк для удаления";
         return;
     }
     if (m_clickedRow < HeaderRows || m_clickedRow >= m_table->rowCount())
         return;
-    const int stepIndex = m_clickedRow - HeaderRows;
-    for (const QSharedPointer<Cyclogramma>& program : qAsConst(m_programs))
-        program->removeAt(stepIndex);
+    if (!m_rules.removeStep(stepIndexAt(m_clickedRow)))
+        return;
     m_table->removeRow(m_clickedRow);
     m_clickedRow = -1;
     renumber();
     refreshHeaders();
 }
 
-void CycloGrammaEditor::contextMenuRemoveThis()
-{
-    contextMenuRemoveThis(false);
-}
-
 void CycloGrammaEditor::contextMenuInsertNew(bool)
 {
     DiagLog::plain("void CycloGrammaEditor::contextMenuInsertNew(bool)");
-    insertStep(0, HeaderRows);
-}
-
-void CycloGrammaEditor::contextMenuInsertNew()
-{
-    contextMenuInsertNew(false);
+    insertStep(0);
 }
 
 void CycloGrammaEditor::changeEvent(QEvent* event)
@@ -592,9 +497,10 @@ void CycloGrammaEditor::changeEvent(QEvent* event)
         setWindowTitle(QCoreApplication::translate("CycloGrammaEditor", "Form"));
         retranslateFixedPart();
         IToolManager* manager = tools();
-        for (IDeviceId id : qAsConst(m_devices)) {
+        const QList<IDeviceId> gauges = m_rules.gauges();
+        for (IDeviceId id : gauges) {
             if (manager)
-                m_columns.insert(id, manager->CycloHeader(id));
+                m_rules.setColumns(id, manager->CycloHeader(id));
             writeColumnTitles(id);
             refreshHeader(id);
         }

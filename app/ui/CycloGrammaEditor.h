@@ -1,10 +1,9 @@
 #pragma once
 
-#include "model/CycloColumn.h"
 #include "model/Cyclogramma.h"
 #include "model/Descriptor.h"
 #include "model/DeviceIds.h"
-#include "model/ParamRule.h"
+#include "ui/CycloProgramRules.h"
 
 #include <QList>
 #include <QMap>
@@ -20,7 +19,8 @@ class QVBoxLayout;
 
 // Edits one sampling program for every selected gauge at once: steps are
 // rows, the duration is shared, and each gauge has its own block of
-// parameter columns shaped and constrained by its driver.
+// parameter columns shaped by its driver. What may be entered is decided by
+// CycloProgramRules; the editor shows it and passes the cells' edits on.
 class CycloGrammaEditor : public QWidget
 {
     Q_OBJECT
@@ -35,25 +35,27 @@ public slots:
     void setCurrentSelectedDevices(QList<IDeviceId> ids);
     void onCustomMenuRequested(QPoint pos);
     void contextMenuInsertAfter(bool checked);
-    void contextMenuInsertAfter();
     void contextMenuInsertBefore(bool checked);
-    void contextMenuInsertBefore();
     void contextMenuRemoveThis(bool checked);
-    void contextMenuRemoveThis();
     void contextMenuInsertNew(bool checked);
-    void contextMenuInsertNew();
-    void onValueChangedTime(int i);
-    void onValueChangedParam(int i);
-    void onStateChangedParam(int state);
-    void onCurrentIndexChangedParam(int state);
+    // The cell that changed is bound to these when it is made.
+    void onValueChangedTime(QWidget* cell, int i);
+    void onValueChangedParam(QWidget* cell, int i);
+    void onStateChangedParam(QWidget* cell, int state);
+    void onCurrentIndexChangedParam(QWidget* cell, int state);
     void onDeviceUpdate(IDeviceId id);
 
 protected:
     void changeEvent(QEvent* event) override;
 
 private:
+    // Above the steps: the gauges' headers (two rows) and the column titles.
     static constexpr int HeaderRows = 3;
+    static constexpr int TitleRow = HeaderRows - 1;
+    // The step number (two columns wide) and the duration's three columns.
     static constexpr int FixedColumns = 5;
+    static constexpr int NumberColumns = 2;
+    static constexpr int DurationColumns = 3;
     static constexpr int DaysColumn = 2;
     static constexpr int HoursColumn = 3;
     static constexpr int MinutesColumn = 4;
@@ -63,23 +65,24 @@ private:
     void setupFixedPart();
     void retranslateFixedPart();
     void clearTable();
-    bool programsAgree() const;
     void addBlock(IDeviceId id);
     void writeColumnTitles(IDeviceId id);
     void addStepRow(int row, quint32 seconds);
     void fillParamCells(IDeviceId id, int stepIndex);
-    void applyRules(IDeviceId id, int stepIndex);
     void refreshHeader(IDeviceId id);
     void refreshHeaders();
-    void insertStep(int stepIndex, int row);
+    void insertStep(int stepIndex);
     void renumber();
     void refit();
-    int stepLimit() const;
-    CycloStep newStep(IDeviceId id) const;
-    bool findCell(const QObject* widget, int firstColumn, int lastColumn, int* row, int* column) const;
-    IDeviceId gaugeAtColumn(int column) const;
-    void storeParam(const QObject* sender, int value);
+    // The row of the cell within those columns; -1 when it is not shown there.
+    int rowOfCell(const QWidget* cell, int firstColumn, int lastColumn) const;
+    void storeParam(QWidget* cell, int value);
+    // The cells of a step as the rules leave them: ranges, held values, enabled.
+    void showRules(IDeviceId id, int row, const QMap<int, ParamRule>& rules, const QMap<int, int>& shown);
     QTableWidgetItem* centredItem(const QString& text) const;
+
+    static int stepIndexAt(int row) { return row - HeaderRows; }
+    static int rowOfStep(int stepIndex) { return stepIndex + HeaderRows; }
 
     QVBoxLayout* m_verticalLayout = nullptr;
     QTableWidget* m_table = nullptr;
@@ -93,9 +96,7 @@ private:
     IDeviceId m_currentDevice = -1;
     int m_clickedColumn = -1;
     int m_clickedRow = -1;
-    QList<IDeviceId> m_devices;
-    QMap<IDeviceId, QSharedPointer<Cyclogramma>> m_programs;
+    CycloProgramRules m_rules;
     QMap<IDeviceId, Descriptor> m_descriptors;
-    QMap<IDeviceId, QList<CycloColumn>> m_columns;
     QMap<IDeviceId, int> m_firstColumn;
 };

@@ -108,9 +108,9 @@ void TuvoApp::connectManagers()
     }
     if (IJobManager* jobs = appContext.jobManager()) {
         connect(jobs, &IJobManager::valueProgress, this, &TuvoApp::onValueProgress);
-        connect(jobs, &IJobManager::titleProgress, this, &TuvoApp::onTitleProgress);
+        connect(jobs, &IJobManager::titleProgress, this, &TuvoApp::onJobTitleProgress);
         connect(jobs, &IJobManager::jobFinished, this, &TuvoApp::onJobFinished);
-        connect(jobs, &IJobManager::closeProgress, this, &TuvoApp::onCloseProgress);
+        connect(jobs, &IJobManager::closeProgress, this, &TuvoApp::onJobCloseProgress);
     }
 }
 
@@ -246,7 +246,7 @@ QString TuvoApp::chooseFolder()
     return folder;
 }
 
-void TuvoApp::runJob(JobKind kind, bool disableWindow, const std::function<void(IJobManager&)>& request)
+void TuvoApp::runJob(JobReport::Job kind, bool disableWindow, const std::function<void(IJobManager&)>& request)
 {
     IJobManager* jobs = appContext.jobManager();
     if (!jobs) {
@@ -264,7 +264,7 @@ void TuvoApp::runJob(JobKind kind, bool disableWindow, const std::function<void(
     if (m_jobState == JobState::Requested) {
         DiagLog::plain(Q_FUNC_INFO) << "the job manager started no job";
         m_jobState = JobState::Idle;
-        m_jobKind = JobNone;
+        m_jobKind = JobReport::NoJob;
         setEnabled(true);
     }
 }
@@ -274,7 +274,7 @@ void TuvoApp::onStartWork()
     if (!m_dialogs->warningYes(this, trUse(InterfaceText::Warning), trUse(InterfaceText::AllDataWillBeDeleted)))
         return;
     const IJobManager::Cyclograms programs = ui->cycloEditor->cyclograms();
-    runJob(JobStart, true, [&](IJobManager& jobs) { jobs.startWork(programs); });
+    runJob(JobReport::Start, true, [&](IJobManager& jobs) { jobs.startWork(programs); });
 }
 
 void TuvoApp::onEraseAllMemory()
@@ -284,35 +284,40 @@ void TuvoApp::onEraseAllMemory()
     if (!m_dialogs->questionYes(this, trUse(InterfaceText::Warning), trUse(InterfaceText::AllDataWillBeDeleted)))
         return;
     const QList<IDeviceId> ids = ui->tools->selectedDevices();
-    runJob(JobErase, false, [&](IJobManager& jobs) { jobs.eraseMemory(ids); });
+    runJob(JobReport::Erase, false, [&](IJobManager& jobs) { jobs.eraseMemory(ids); });
+}
+
+void TuvoApp::runFolderJob(JobReport::Job kind, bool disableWindow,
+                           void (IJobManager::*request)(const QList<IDeviceId>&, const QString&))
+{
+    if (!ui->tools->hasSelection())
+        return;
+    const QString folder = chooseFolder();
+    if (folder.isEmpty())
+        return;
+    const QList<IDeviceId> ids = ui->tools->selectedDevices();
+    runJob(kind, disableWindow, [&](IJobManager& jobs) { (jobs.*request)(ids, folder); });
 }
 
 void TuvoApp::onReadData()
 {
-    if (!ui->tools->hasSelection())
-        return;
-    const QString folder = chooseFolder();
-    if (folder.isEmpty())
-        return;
-    const QList<IDeviceId> ids = ui->tools->selectedDevices();
-    runJob(JobRead, true, [&](IJobManager& jobs) { jobs.readData(ids, folder); });
+    runFolderJob(JobReport::Read, true, &IJobManager::readData);
 }
 
 void TuvoApp::onDumpMemory()
 {
-    if (!ui->tools->hasSelection())
-        return;
-    const QString folder = chooseFolder();
-    if (folder.isEmpty())
-        return;
-    const QList<IDeviceId> ids = ui->tools->selectedDevices();
-    runJob(JobDump, false, [&](IJobManager& jobs) { jobs.dumpMemory(ids, folder); });
+    runFolderJob(JobReport::Dump, false, &IJobManager::dumpMemory);
+}
+
+void TuvoApp::onJobTitleProgress(QString str)
+{
+    if (m_jobState == JobState::Requested)
+        m_jobState = JobState::Running;
+    onTitleProgress(str);
 }
 
 void TuvoApp::onTitleProgress(QString str)
 {
-    if (sender() && sender() == appContext.jobManager() && m_jobState == JobState::Requested)
-        m_jobState = JobState::Running;
     m_progress->setTitle(str);
     m_progress->setValue(0);
     m_progress->show();
@@ -333,22 +338,26 @@ void TuvoApp::onCloseProgress()
 {
     m_progress->close();
     repaintPending();
-    // The ends of data-file opening and CSV import also arrive here; only the
-    // end of the job this window asked for closes that job.
-    if (sender() && sender() == appContext.jobManager() && m_jobState == JobState::Running)
+}
+
+void TuvoApp::onJobCloseProgress()
+{
+    onCloseProgress();
+    // Only the end of the job this window asked for closes that job.
+    if (m_jobState == JobState::Running)
         finishJob();
 }
 
 void TuvoApp::finishJob()
 {
     const JobReport report = m_report;
-    const int kind = m_jobKind;
+    const JobReport::Job kind = m_jobKind;
     m_report = JobReport();
     m_jobState = JobState::Idle;
-    if (kind == JobRead || kind == JobStart)
+    if (kind == JobReport::Read || kind == JobReport::Start)
         setEnabled(true);
     showFailures(report);
-    if (kind == JobRead)
+    if (kind == JobReport::Read)
         openReadResult(report);
 }
 
@@ -386,7 +395,7 @@ void TuvoApp::openReadResult(const JobReport& report)
         showStatus(InterfaceText::ToolIsEmpty);
         return;
     }
-    m_jobKind = JobNone;
+    m_jobKind = JobReport::NoJob;
     loadSource();
     updateActions();
 }
@@ -509,7 +518,6 @@ void TuvoApp::rebuildPlot()
     m_plot->setLog(m_source.log);
     ui->plotWidget->show();
 }
-
 
 void TuvoApp::changeEvent(QEvent* event)
 {

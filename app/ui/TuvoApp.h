@@ -32,9 +32,6 @@ class TuvoApp : public QMainWindow
 {
     Q_OBJECT
 public:
-    // The last job the window asked for, as the progress end needs to know it.
-    enum JobKind { JobNone = 0, JobRead = 1, JobStart = 2, JobErase = 3, JobDump = 4 };
-
     explicit TuvoApp(QWidget* parent = nullptr);
     ~TuvoApp() override;
 
@@ -51,7 +48,8 @@ public:
     void updateActions();
 
     const LogSource& source() const { return m_source; }
-    int jobKind() const { return m_jobKind; }
+    // The last job the window asked for, as the progress end needs to know it.
+    JobReport::Job jobKind() const { return m_jobKind; }
     CombinedPlot* plot() const { return m_plot; }
     ProgressForm* progressForm() const { return m_progress; }
     ToolInfoDlg* toolInfo() const { return m_toolInfo; }
@@ -82,6 +80,13 @@ public slots:
     void onCurrentSelectedDevice(QList<IDeviceId> ids);
     void onJobFinished(JobReport report);
 
+private slots:
+    // The job manager's progress: the shared progress work, plus the state of
+    // the job this window asked for (data-file opening and CSV import report
+    // their progress through the shared slots only).
+    void onJobTitleProgress(QString str);
+    void onJobCloseProgress();
+
 protected:
     void changeEvent(QEvent* event) override;
 
@@ -91,7 +96,10 @@ private:
 
     void connectManagers();
     void connectActions();
-    void runJob(JobKind kind, bool disableWindow, const std::function<void(IJobManager&)>& request);
+    void runJob(JobReport::Job kind, bool disableWindow, const std::function<void(IJobManager&)>& request);
+    // A job on the selected gauges that writes into a folder the operator chooses.
+    void runFolderJob(JobReport::Job kind, bool disableWindow,
+                      void (IJobManager::*request)(const QList<IDeviceId>&, const QString&));
     void finishJob();
     void openReadResult(const JobReport& report);
     void showFailures(const JobReport& report);
@@ -108,7 +116,7 @@ private:
     ToolInfoDlg* m_toolInfo = nullptr;
     LogSource m_source;
     Language* m_language = nullptr;
-    int m_jobKind = JobNone;
+    JobReport::Job m_jobKind = JobReport::NoJob;
 
     std::unique_ptr<UserDialogs> m_dialogs;
     JobState m_jobState = JobState::Idle;

@@ -10,8 +10,37 @@
 #include <QLocale>
 #include <QSettings>
 
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+// --version and --help are answered before the window's application object
+// exists, so that they work without a display.
+bool answeredAtOnce(int argc, char* argv[])
+{
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--version") == 0 || std::strcmp(argv[i], "-v") == 0) {
+            std::printf("Vandrel %s\n", AppSettings::ProgramVersion);
+            return true;
+        }
+        if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
+            std::printf("Usage: Vandrel [--help | --version] [Qt options]\n"
+                        "The desktop program for Tuvo-K1 and Tuvo-K2 memory gauges: program, start and read\n"
+                        "them, open, plot and export their data files. vandrel-cli does the same from a\n"
+                        "terminal.\n");
+            return true;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
 int main(int argc, char* argv[])
 {
+    if (answeredAtOnce(argc, argv))
+        return 0;
     auto* app = new QApplication(argc, argv);
     AppSettings::applyIdentity();
 

@@ -13,17 +13,16 @@ set(CPACK_DEBIAN_PACKAGE_RELEASE 1)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION science)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
-set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "${CPACK_PACKAGE_DESCRIPTION_SUMMARY}
- Vandrel works with battery-powered pressure and temperature memory gauges
- (Tuvo-K1, Tuvo-K2) plugged in as USB serial ports: it shows the gauges,
- programs their sampling schedule and starts them, reads their memory into
- data files, and opens, plots and exports those files as LAS 2.0, TAB, BSP
- and CSV.
- .
- The package holds the desktop program, the command line vandrel-cli, the
- gauge simulator vandrel-gauge-sim, one driver plug-in per gauge model and
- a udev rule that gives the seated user access to the gauges and keeps
- ModemManager away from them.")
+set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "Vandrel works with battery-powered pressure and temperature memory gauges
+(Tuvo-K1, Tuvo-K2) plugged in as USB serial ports: it shows the gauges,
+programs their sampling schedule and starts them, reads their memory into
+data files, and opens, plots and exports those files as LAS 2.0, TAB, BSP
+and CSV.
+.
+The package holds the desktop program, the command line vandrel-cli, the
+gauge simulator vandrel-gauge-sim, one driver plug-in per gauge model and
+a udev rule that gives the seated user access to the gauges and keeps
+ModemManager away from them.")
 # Depends from the libraries the binaries link, found by dpkg-shlibdeps; the
 # model library is the package's own.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)

@@ -1,4 +1,5 @@
 #include "model/Cyclogramma.h"
+#include "model/DiagSignature.h"
 
 #include <QDebug>
 #include <QStringList>
@@ -24,7 +25,7 @@ bool Cyclogramma::isEqual(const Cyclogramma& other) const
         for (auto it = mine.params.cbegin(); it != mine.params.cend(); ++it) {
             const int otherValue = theirs.params.value(it.key()).value();
             if (it.value().value() != otherValue) {
-                qInfo() << "bool Cyclogramma::isEqual(const Cyclogramma&) const"
+                qInfo() << DiagSignature::CyclogrammaIsEqual
                         << " params is not equal: " << it.key() << " " << it.value().value()
                         << " != " << otherValue;
                 return false;

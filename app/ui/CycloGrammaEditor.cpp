@@ -9,6 +9,7 @@
 #include "gauges/IToolManager.h"
 #include "model/InterfaceText.h"
 #include "model/TranslateAtUse.h"
+#include "model/DiagSignature.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -153,7 +154,7 @@ void CycloGrammaEditor::setCurrentSelectedDevices(QList<IDeviceId> ids)
             continue;
         IDevice* device = manager ? manager->get(id) : nullptr;
         if (!device) {
-            DiagLog::plain("void CycloGrammaEditor::setCurrentSelectedDevices(QList<IDeviceId>)") << "no such tool:" << id;
+            DiagLog::plain(DiagSignature::EditorSelectedDevices) << "no such tool:" << id;
             continue;
         }
         m_rules.addGauge(id, device->cyclogramma(), manager->CycloHeader(id));
@@ -187,7 +188,7 @@ void CycloGrammaEditor::addBlock(IDeviceId id)
     m_firstColumn.insert(id, first);
     const QList<CycloColumn> columns = m_rules.columns(id);
     if (columns.isEmpty()) {
-        DiagLog::plain("void CycloGrammaEditor::addBlock(IDeviceId)") << "the driver gives no columns for tool" << id;
+        DiagLog::plain(DiagSignature::EditorAddBlock) << "the driver gives no columns for tool" << id;
         return;
     }
     m_table->setColumnCount(first + columns.size());
@@ -432,7 +433,7 @@ void CycloGrammaEditor::insertStep(int stepIndex)
         return;
     // The menu already greys these out at the limit; a direct call must not pass it either.
     if (!m_rules.insertStep(stepIndex)) {
-        DiagLog::plain("void CycloGrammaEditor::insertStep(int, int)") << "step limit reached:" << m_rules.stepLimit();
+        DiagLog::plain(DiagSignature::EditorInsertStep) << "step limit reached:" << m_rules.stepLimit();
         return;
     }
     addStepRow(rowOfStep(stepIndex), CycloProgramRules::NewStepSeconds);
@@ -454,7 +455,7 @@ void CycloGrammaEditor::renumber()
 
 void CycloGrammaEditor::contextMenuInsertAfter(bool)
 {
-    DiagLog::plain("void CycloGrammaEditor::contextMenuInsertAfter(bool)") << " " << m_clickedColumn << " " << m_clickedRow;
+    DiagLog::plain(DiagSignature::EditorInsertAfter) << " " << m_clickedColumn << " " << m_clickedRow;
     if (m_clickedRow < HeaderRows || m_clickedRow >= m_table->rowCount())
         return;
     insertStep(stepIndexAt(m_clickedRow) + 1);
@@ -462,7 +463,7 @@ void CycloGrammaEditor::contextMenuInsertAfter(bool)
 
 void CycloGrammaEditor::contextMenuInsertBefore(bool)
 {
-    DiagLog::plain("void CycloGrammaEditor::contextMenuInsertBefore(bool)") << " " << m_clickedColumn << " " << m_clickedRow;
+    DiagLog::plain(DiagSignature::EditorInsertBefore) << " " << m_clickedColumn << " " << m_clickedRow;
     if (m_clickedRow < HeaderRows || m_clickedRow >= m_table->rowCount())
         return;
     insertStep(stepIndexAt(m_clickedRow));
@@ -470,9 +471,9 @@ void CycloGrammaEditor::contextMenuInsertBefore(bool)
 
 void CycloGrammaEditor::contextMenuRemoveThis(bool)
 {
-    DiagLog::plain("void CycloGrammaEditor::contextMenuRemoveThis(bool)") << " " << m_clickedColumn << " " << m_clickedRow;
+    DiagLog::plain(DiagSignature::EditorRemoveThis) << " " << m_clickedColumn << " " << m_clickedRow;
     if (!m_rules.canRemove()) {
-        DiagLog::plain("void CycloGrammaEditor::contextMenuRemoveThis(bool)") << " нет строк для удаления";
+        DiagLog::plain(DiagSignature::EditorRemoveThis) << " нет строк для удаления";
         return;
     }
     if (m_clickedRow < HeaderRows || m_clickedRow >= m_table->rowCount())
@@ -487,7 +488,7 @@ void CycloGrammaEditor::contextMenuRemoveThis(bool)
 
 void CycloGrammaEditor::contextMenuInsertNew(bool)
 {
-    DiagLog::plain("void CycloGrammaEditor::contextMenuInsertNew(bool)");
+    DiagLog::plain(DiagSignature::EditorInsertNew);
     insertStep(0);
 }
 

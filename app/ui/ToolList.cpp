@@ -4,6 +4,7 @@
 #include "model/DiagLog.h"
 #include "gauges/IToolManager.h"
 #include "ui/ToolWidget.h"
+#include "model/DiagSignature.h"
 
 #include <QListWidget>
 #include <QVBoxLayout>
@@ -49,12 +50,12 @@ bool ToolList::hasSelection() const
 void ToolList::append(IDeviceId id)
 {
     if (id == -1) {
-        DiagLog::plain("void ToolList::append(IDeviceId)") << "неправильный id";
+        DiagLog::plain(DiagSignature::ToolListAppend) << "неправильный id";
         return;
     }
     IToolManager* tools = appContext.toolManager();
     if (!tools || !tools->contains(id)) {
-        DiagLog::plain("void ToolList::append(IDeviceId)") << "нет такого прибора: " << id;
+        DiagLog::plain(DiagSignature::ToolListAppend) << "нет такого прибора: " << id;
         return;
     }
     auto* item = new QListWidgetItem(nullptr, 0);
@@ -66,10 +67,24 @@ void ToolList::append(IDeviceId id)
     m_items.insert(id, item);
 }
 
+void ToolList::setBlockedPorts(const QMap<QString, PortAccess::Problem>& ports)
+{
+    qDeleteAll(m_blockedItems);
+    m_blockedItems.clear();
+    for (auto it = ports.cbegin(); it != ports.cend(); ++it) {
+        auto* item = new QListWidgetItem(tr("%1: cannot be opened (%2)").arg(it.key(), it.value().reason));
+        // Shown, never selected: there is no gauge to work on behind it.
+        item->setFlags(Qt::NoItemFlags);
+        item->setToolTip(it.value().reason + QLatin1Char('\n') + it.value().fix);
+        m_widgetList->addItem(item);
+        m_blockedItems.append(item);
+    }
+}
+
 void ToolList::onDeviceFound(IDeviceId id)
 {
     if (m_widgets.contains(id)) {
-        DiagLog::plain("void ToolList::onDeviceFound(IDeviceId)") << "уже добавлен в список, нельзя повторно добавить";
+        DiagLog::plain(DiagSignature::ToolListDeviceFound) << "уже добавлен в список, нельзя повторно добавить";
         return;
     }
     append(id);
@@ -78,7 +93,7 @@ void ToolList::onDeviceFound(IDeviceId id)
 void ToolList::onDeviceRemove(IDeviceId id)
 {
     if (!m_widgets.contains(id)) {
-        DiagLog::plain("void ToolList::onDeviceRemove(IDeviceId)") << "нет в спискеб невозможно удалить";
+        DiagLog::plain(DiagSignature::ToolListDeviceRemove) << "нет в спискеб невозможно удалить";
         return;
     }
     QListWidgetItem* item = m_items.value(id);

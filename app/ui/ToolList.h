@@ -1,5 +1,6 @@
 #pragma once
 
+#include "gauges/PortAccess.h"
 #include "model/DeviceIds.h"
 
 #include <QList>
@@ -22,6 +23,9 @@ public:
     QList<IDeviceId> selectedDevices() const;
     bool hasSelection() const;
     void append(IDeviceId id);
+    // Gauge ports this user cannot open: one greyed row each, after the
+    // gauges, naming the port and why; the fix is the row's tool tip.
+    void setBlockedPorts(const QMap<QString, PortAccess::Problem>& ports);
 
 signals:
     void currentSelectedDevice(QList<IDeviceId> ids);
@@ -37,4 +41,5 @@ private:
     QListWidget* m_widgetList = nullptr;
     QMap<IDeviceId, ToolWidget*> m_widgets;
     QMap<IDeviceId, QListWidgetItem*> m_items;
+    QList<QListWidgetItem*> m_blockedItems;
 };

@@ -5,6 +5,7 @@
 #include "model/IDevice.h"
 #include "gauges/IToolManager.h"
 #include "ui/WorkStateText.h"
+#include "model/DiagSignature.h"
 
 #include <QCoreApplication>
 #include <QEvent>
@@ -19,7 +20,7 @@ IDevice* deviceOf(IDeviceId id)
     IToolManager* tools = appContext.toolManager();
     IDevice* device = tools ? tools->get(id) : nullptr;
     if (!device)
-        DiagLog::plain("IDevice* ToolWidget::device()") << "no such tool:" << id;
+        DiagLog::plain(DiagSignature::ToolWidgetDevice) << "no such tool:" << id;
     return device;
 }
 

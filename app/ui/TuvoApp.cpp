@@ -86,6 +86,8 @@ TuvoApp::TuvoApp(QWidget* parent)
             ui->tools->onDeviceFound(id);
             onDeviceFound(id);
         }
+        if (!tools->blockedPorts().isEmpty())
+            onBlockedPortsChanged();
     }
 
     connect(ui->tools, &ToolList::currentSelectedDevice, ui->cycloEditor, &CycloGrammaEditor::setCurrentSelectedDevices);
@@ -105,6 +107,7 @@ void TuvoApp::connectManagers()
         connect(tools, &IToolManager::valueProgress, this, &TuvoApp::onValueProgress);
         connect(tools, &IToolManager::titleProgress, this, &TuvoApp::onTitleProgress);
         connect(tools, &IToolManager::closeProgress, this, &TuvoApp::onCloseProgress);
+        connect(tools, &IToolManager::blockedPortsChanged, this, &TuvoApp::onBlockedPortsChanged);
     }
     if (IJobManager* jobs = appContext.jobManager()) {
         connect(jobs, &IJobManager::valueProgress, this, &TuvoApp::onValueProgress);
@@ -217,6 +220,25 @@ void TuvoApp::onDeviceFound(IDeviceId id)
     if (m_status == InterfaceText::SearchTool)
         showStatus(QString());
     updateActions();
+}
+
+void TuvoApp::onBlockedPortsChanged()
+{
+    IToolManager* tools = appContext.toolManager();
+    if (!tools)
+        return;
+    const QMap<QString, PortAccess::Problem> blocked = tools->blockedPorts();
+    ui->tools->setBlockedPorts(blocked);
+    if (tools->count() > 0)
+        return;
+    // With no gauge to show, "Search tool" would hide that one is there.
+    if (blocked.isEmpty()) {
+        showStatus(InterfaceText::SearchTool);
+        return;
+    }
+    m_status.clear();
+    ui->statusBar->showMessage(tr("A gauge port cannot be opened: %1 -- %2")
+                                   .arg(blocked.cbegin().value().reason, blocked.cbegin().value().fix));
 }
 
 void TuvoApp::onDeviceRemove(IDeviceId id)

@@ -76,6 +76,7 @@ public slots:
     void onToolInfo();
     void onTranslate(QAction* action);
     void onDeviceFound(IDeviceId id);
+    void onBlockedPortsChanged();
     void onDeviceRemove(IDeviceId id);
     void onCurrentSelectedDevice(QList<IDeviceId> ids);
     void onJobFinished(JobReport report);

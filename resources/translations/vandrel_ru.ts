@@ -502,6 +502,17 @@ or cyclo size is big</source>
         <source>Written: %1</source>
         <translation>Записан файл: %1</translation>
     </message>
+    <message>
+        <source>A gauge port cannot be opened: %1 -- %2</source>
+        <translation>Порт прибора не открывается: %1 -- %2</translation>
+    </message>
+</context>
+<context>
+    <name>ToolList</name>
+    <message>
+        <source>%1: cannot be opened (%2)</source>
+        <translation>%1: не открывается (%2)</translation>
+    </message>
 </context>
 <context>
     <name>TuvoK1_version_1</name>

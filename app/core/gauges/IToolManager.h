@@ -5,6 +5,7 @@
 #include "model/DeviceIds.h"
 #include "model/IDataLog.h"
 #include "model/ParamRule.h"
+#include "gauges/PortAccess.h"
 
 #include <QList>
 #include <QMap>
@@ -34,6 +35,8 @@ public:
     virtual QString driverName(IDeviceId id) const = 0;
     virtual QList<CycloColumn> CycloHeader(IDeviceId id) const = 0;
     virtual QMap<int, ParamRule> invariantCycloStep(IDeviceId id, const CycloStep& step) const = 0;
+    // Gauge ports this user cannot open, by port, with why and what to do.
+    virtual QMap<QString, PortAccess::Problem> blockedPorts() const { return {}; }
 
 public slots:
     // Called on every device-change notice (DeviceChangeNotifier).
@@ -46,4 +49,5 @@ signals:
     void valueProgress(uint32_t value);
     void titleProgress(QString str);
     void closeProgress();
+    void blockedPortsChanged();
 };

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "gauges/IToolManager.h"
-#include "gauges/PortAccess.h"
 
 #include <QJsonObject>
 #include <QSet>
@@ -81,12 +80,9 @@ public:
     // Ports of a gauge vendor that no driver could take because this user
     // cannot open them, with the reason and the fix; tried again at the next
     // device change.
-    QMap<QString, PortAccess::Problem> blockedPorts() const { return m_blockedPorts; }
+    QMap<QString, PortAccess::Problem> blockedPorts() const override { return m_blockedPorts; }
 
     static constexpr int PollIntervalMs = 1000;
-
-signals:
-    void blockedPortsChanged();
 
 public slots:
     void refresh() override;

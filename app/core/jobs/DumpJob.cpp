@@ -2,6 +2,7 @@
 
 #include "model/DiagLog.h"
 #include "model/IDevice.h"
+#include "model/DiagSignature.h"
 
 DumpJob::DumpJob()
     : MemoryJob(JobReport::Dump)
@@ -17,7 +18,7 @@ void DumpJob::prepare(const QList<IDeviceId>& ids, const QString& folder)
 bool DumpJob::ready() const
 {
     if (m_folder.isEmpty())
-        DiagLog::plain("virtual void DumpJob::start()") << " no folder to dump into";
+        DiagLog::plain(DiagSignature::DumpJobStart) << " no folder to dump into";
     return !m_folder.isEmpty();
 }
 

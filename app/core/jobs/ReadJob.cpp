@@ -2,6 +2,7 @@
 
 #include "model/DiagLog.h"
 #include "model/IDevice.h"
+#include "model/DiagSignature.h"
 
 ReadJob::ReadJob()
     : MemoryJob(JobReport::Read)
@@ -18,19 +19,19 @@ void ReadJob::prepare(const QList<IDeviceId>& ids, const QString& folder)
 bool ReadJob::ready() const
 {
     if (m_folder.isEmpty())
-        DiagLog::plain("virtual void ReadJob::start()") << " no folder to read into";
+        DiagLog::plain(DiagSignature::ReadJobStart) << " no folder to read into";
     return !m_folder.isEmpty();
 }
 
 void ReadJob::started()
 {
     for (IDeviceId id : qAsConst(m_devices))
-        DiagLog::plain("virtual void ReadJob::start()") << id << " start " << device(id)->interfaceName();
+        DiagLog::plain(DiagSignature::ReadJobStart) << id << " start " << device(id)->interfaceName();
 }
 
 void ReadJob::stopping()
 {
-    DiagLog::plain("virtual void ReadJob::nextStep()") << " stop devices";
+    DiagLog::plain(DiagSignature::ReadJobNextStep) << " stop devices";
     // Once per job: a later round must not move the stop time of a gauge
     // that stopped in the first.
     if (m_stopTimesFixed)
@@ -43,7 +44,7 @@ void ReadJob::stopping()
 void ReadJob::operating()
 {
     for (IDeviceId id : qAsConst(m_devices))
-        DiagLog::plain("virtual void ReadJob::nextStep()") << id << " Read " << device(id)->interfaceName();
+        DiagLog::plain(DiagSignature::ReadJobNextStep) << id << " Read " << device(id)->interfaceName();
 }
 
 void ReadJob::operate(IDevice* gauge)

@@ -11,6 +11,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <cmath>
+
 namespace {
 
 // c0..c2, c3..c8, then period count, divider, reference clock, frequency offset.
@@ -62,6 +64,9 @@ private slots:
     void blankLineEndsImport();
     void fields_data();
     void fields();
+    void hostileFiles_data();
+    void hostileFiles();
+    void ratioFormLimitRowIsSkipped();
     void coefficientFile_data();
     void coefficientFile();
     void parametersKeptForLaterImports();
@@ -257,14 +262,10 @@ void TstCsvImport::fields_data()
     QTest::newRow("decimal points") << QByteArray("1.5\t2.25\t-3e2\n") << QVector<double>{1.5, 2.25, -300};
     QTest::newRow("CR LF") << QByteArray("1\t2\t3\r\n") << QVector<double>{1, 2, 3};
     QTest::newRow("no line feed at the end") << QByteArray("1\t2\t3") << QVector<double>{1, 2, 3};
-    QTest::newRow("missing fields") << QByteArray("7\n") << QVector<double>{7, 0, 0};
-    QTest::newRow("empty field") << QByteArray("7\t\t9\n") << QVector<double>{7, 0, 9};
     QTest::newRow("more fields") << QByteArray("1\t2\t3\t4\t5\n") << QVector<double>{1, 2, 3};
     QTest::newRow("leading blanks and plus") << QByteArray("  1\t +2\t .5\n") << QVector<double>{1, 2, 0.5};
-    QTest::newRow("not numbers") << QByteArray("abc\tx1\t,5\n") << QVector<double>{0, 0, 0};
-    QTest::newRow("number then text") << QByteArray("12abc\t5;\t3,5\n") << QVector<double>{12, 5, 3};
-    QTest::newRow("no infinities") << QByteArray("inf\t-nan\t1e999\n") << QVector<double>{0, 0, 0};
-    QTest::newRow("underflow is zero") << QByteArray("1e-999\t0x10\t2\n") << QVector<double>{0, 0, 2};
+    QTest::newRow("trailing blanks") << QByteArray("1 \t2  \t3 \n") << QVector<double>{1, 2, 3};
+    QTest::newRow("underflow is zero") << QByteArray("1e-999\t1\t2\n") << QVector<double>{0, 1, 2};
 }
 
 void TstCsvImport::fields()
@@ -279,6 +280,79 @@ void TstCsvImport::fields()
     QVERIFY(log);
     QCOMPARE(log->size(), 1);
     QCOMPARE(QVector<double>({log->value(0, 0), log->value(1, 0), log->value(2, 0)}), fields);
+}
+
+// Files that are no gauge table, or only partly one: what is not a row of
+// three numbers is never taken as zeros; it is skipped and said, and a file
+// with no row at all is refused with its first line.
+void TstCsvImport::hostileFiles_data()
+{
+    QTest::addColumn<QByteArray>("data");
+    QTest::addColumn<int>("samples");
+    QTest::addColumn<QString>("said");
+
+    const QString refused = QStringLiteral("not a gauge table: line 1");
+    QByteArray utf16;
+    for (const QChar c : QStringLiteral("1\t2\t3\n4\t5\t6\n"))
+        utf16 += char(c.unicode()) + QByteArray(1, '\0');
+    QTest::newRow("random bytes") << QByteArray::fromHex("00ff13a7c4e9017f80feff0a3c9b") << -1 << refused;
+    QTest::newRow("UTF-16") << QByteArray("\xff\xfe") + utf16 << -1 << refused;
+    QTest::newRow("comma separated") << QByteArray("1,2,3\n4,5,6\n") << -1 << refused;
+    QTest::newRow("semicolon separated") << QByteArray("1;2;3\n4;5;6\n") << -1 << refused;
+    QTest::newRow("numbers with text") << QByteArray("12abc\t5\t3\n") << -1 << refused;
+    QTest::newRow("header line") << QByteArray("time\ttemp\tpress\n1\t2\t3\n4\t5\t6\n") << 2
+                                 << QStringLiteral("lines skipped that are no rows of three numbers: 1 (the first: "
+                                                   "line 1: \"time?temp?press\")");
+    QTest::newRow("a short row among good ones")
+        << QByteArray("1\t2\t3\n7\n4\t5\t6\n") << 2 << QStringLiteral("(the first: line 2: \"7\")");
+    QTest::newRow("CR line ends") << QByteArray("1\t2\t3\r4\t5\t6\r7\t8\t9\r") << 3 << QString();
+    QTest::newRow("blank line after row 2") << QByteArray("1\t2\t3\n4\t5\t6\n\n7\t8\t9\n10\t11\t12\n") << 2
+                                            << QStringLiteral("blank line 3; lines after it not read: 2");
+}
+
+void TstCsvImport::hostileFiles()
+{
+    QFETCH(QByteArray, data);
+    QFETCH(int, samples);
+    QFETCH(QString, said);
+
+    TuvoKX_ImportCSV importer;
+    const bool read = importer.readFile(write(QStringLiteral("hostile%1.csv").arg(++m_files), data));
+    QCOMPARE(read, samples >= 0);
+    if (samples < 0) {
+        QVERIFY2(importer.errorString().startsWith(said), qPrintable(importer.errorString()));
+        QCOMPARE(importer.log()->size(), 0);
+        return;
+    }
+    QCOMPARE(importer.log()->size(), samples);
+    for (int i = 0; i < samples; ++i)
+        QVERIFY(importer.log()->value(0, i) != 0.0);
+    const QString warnings = importer.warnings().join(QLatin1Char('\n'));
+    if (said.isEmpty())
+        QVERIFY2(warnings.isEmpty(), qPrintable(warnings));
+    else
+        QVERIFY2(warnings.contains(said), qPrintable(warnings));
+}
+
+// The ratio form divides by 2^24 minus the temperature signal: a row at
+// 2^24 has no temperature and is left out of every channel, said.
+void TstCsvImport::ratioFormLimitRowIsSkipped()
+{
+    QByteArray data = rows(11, 8388608.0, 1000000.0);
+    data += QByteArray::number(1710400900) + "\t16777216\t1000000\n";
+    write(QStringLiteral("limit.coeff"), coefficientText(PlainTemperature));
+    TuvoKX_ImportCSV importer;
+    QVERIFY(importer.readFile(write(QStringLiteral("limit.csv"), data)));
+    const DataLogPtr log = importer.log();
+    QCOMPARE(log->count(), 6);
+    QCOMPARE(log->size(), 11);
+    for (int c = 0; c < log->count(); ++c) {
+        for (int i = 0; i < log->size(); ++i)
+            QVERIFY(std::isfinite(log->value(c, i)));
+    }
+    QVERIFY(!values(log, 0).contains(1710400900.0));
+    QVERIFY2(importer.warnings().join(QLatin1Char(' ')).contains(QStringLiteral("in the ratio form: 1")),
+             qPrintable(importer.warnings().join(QLatin1Char(' '))));
 }
 
 void TstCsvImport::coefficientFile_data()

@@ -31,6 +31,13 @@ public:
     virtual int count() const = 0;
     virtual QStringList suffixes() const = 0;
     virtual QSharedPointer<IDataLog> logOpen(const QString& fileName) = 0;
+    // Whether a driver takes the file: its suffix and its content are that
+    // driver's. A manager without drivers takes nothing.
+    virtual bool recognises(const QString& fileName) const
+    {
+        Q_UNUSED(fileName)
+        return false;
+    }
     virtual void setLanguage(const QString& lang) = 0;
     virtual QString driverName(IDeviceId id) const = 0;
     virtual QList<CycloColumn> CycloHeader(IDeviceId id) const = 0;

@@ -161,6 +161,11 @@ IDriver* ToolManager::driverFor(const QString& fileName) const
     return nullptr;
 }
 
+bool ToolManager::recognises(const QString& fileName) const
+{
+    return driverFor(fileName) != nullptr;
+}
+
 QSharedPointer<IDataLog> ToolManager::logOpen(const QString& fileName)
 {
     IDriver* driver = driverFor(fileName);

@@ -51,6 +51,7 @@ public:
     int count() const override;
     QStringList suffixes() const override;
     QSharedPointer<IDataLog> logOpen(const QString& fileName) override;
+    bool recognises(const QString& fileName) const override;
     void setLanguage(const QString& lang) override;
     QString driverName(IDeviceId id) const override;
     QList<CycloColumn> CycloHeader(IDeviceId id) const override;

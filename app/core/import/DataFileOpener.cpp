@@ -13,10 +13,10 @@ DataFileOpener::DataFileOpener(IToolManager& tools, QObject* parent)
 
 bool DataFileOpener::isCsv(const QString& fileName)
 {
-    return fileName.contains(QLatin1String(".csv"));
+    return QFileInfo(fileName).fileName().contains(QLatin1String(".csv"));
 }
 
-DataLogPtr DataFileOpener::open(const QString& fileName, QString* error)
+DataLogPtr DataFileOpener::open(const QString& fileName, QString* error, QStringList* warnings)
 {
     const auto fail = [error, &fileName](const QString& reason) {
         if (error)
@@ -25,6 +25,12 @@ DataLogPtr DataFileOpener::open(const QString& fileName, QString* error)
     };
     if (!QFileInfo(fileName).isFile())
         return fail(tr("no such file"));
+    if (m_tools.recognises(fileName)) {
+        const DataLogPtr log = m_tools.logOpen(fileName);
+        if (!log)
+            return fail(tr("no driver reads this file"));
+        return log;
+    }
     if (isCsv(fileName)) {
         TuvoKX_ImportCSV importer;
         connect(&importer, &TuvoKX_ImportCSV::valueProgress, this,
@@ -33,6 +39,10 @@ DataLogPtr DataFileOpener::open(const QString& fileName, QString* error)
         connect(&importer, &TuvoKX_ImportCSV::closeProgress, this, &DataFileOpener::closeProgress);
         if (!importer.readFile(fileName) || !importer.log())
             return fail(importer.errorString());
+        if (warnings) {
+            for (const QString& warning : importer.warnings())
+                *warnings << QStringLiteral("%1: %2").arg(fileName, warning);
+        }
         return importer.log();
     }
     const DataLogPtr log = m_tools.logOpen(fileName);

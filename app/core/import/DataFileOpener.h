@@ -4,23 +4,27 @@
 
 #include <QObject>
 #include <QString>
+#include <QStringList>
 
 class IToolManager;
 
-// Turns a file the operator names into a measurement log: a CSV file of raw
-// signals through the program's own importer, any other file through the
-// driver that recognises it. Used by the main window and the command line.
+// Turns a file the operator names into a measurement log: a file a driver
+// recognises by its content through that driver, else a CSV file of raw
+// signals through the program's own importer. Used by the main window and
+// the command line.
 class DataFileOpener : public QObject
 {
     Q_OBJECT
 public:
     explicit DataFileOpener(IToolManager& tools, QObject* parent = nullptr);
 
-    // A file whose name contains ".csv" is imported by the program.
+    // A file whose name (not its folders) contains ".csv" is imported by the
+    // program when no driver recognises it.
     static bool isCsv(const QString& fileName);
 
-    // Null when nothing could be read; error then says why.
-    DataLogPtr open(const QString& fileName, QString* error = nullptr);
+    // Null when nothing could be read; error then says why. warnings gets
+    // what was read but left out.
+    DataLogPtr open(const QString& fileName, QString* error = nullptr, QStringList* warnings = nullptr);
 
 signals:
     // The CSV import's progress, for a progress window.

@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <cmath>
 #include <cstring>
 #include <limits>
 #include <memory>
@@ -29,18 +30,52 @@ constexpr double RatioFormLimit = 30000000.0;
 constexpr int TemperatureDecimals = 5;
 constexpr int PressureDecimals = 3;
 
-// One field: the text up to the next TAB (or the end of the line); a field
-// that does not begin with a number is 0.
-double field(const char*& p, const char* lineEnd)
+// The time, temperature signal and pressure signal of one line: three
+// TAB-separated fields, each a whole number in the C locale (blanks around
+// it allowed); further fields are not read. False for anything else, which
+// is then no row of the table.
+bool rowFields(const char* p, const char* lineEnd, double* out)
 {
-    const char* fieldEnd = p;
-    while (fieldEnd < lineEnd && *fieldEnd != '\t' && *fieldEnd != '\r')
-        ++fieldEnd;
-    double value = 0.0;
-    if (!DecimalNumber::parse(p, fieldEnd, &value))
-        value = 0.0;
-    p = fieldEnd < lineEnd && *fieldEnd == '\t' ? fieldEnd + 1 : lineEnd;
-    return value;
+    for (int i = 0; i < 3; ++i) {
+        const char* fieldEnd = static_cast<const char*>(std::memchr(p, '\t', size_t(lineEnd - p)));
+        if (!fieldEnd)
+            fieldEnd = lineEnd;
+        if (i < 2 && fieldEnd == lineEnd)
+            return false;
+        const char* parsed = DecimalNumber::parse(p, fieldEnd, &out[i]);
+        if (!parsed)
+            return false;
+        while (parsed < fieldEnd && (*parsed == ' ' || *parsed == '\v' || *parsed == '\f'))
+            ++parsed;
+        if (parsed != fieldEnd)
+            return false;
+        p = fieldEnd < lineEnd ? fieldEnd + 1 : lineEnd;
+    }
+    return true;
+}
+
+// The end of the line that starts at p (before its CR, LF or CR LF), and
+// where the next one starts.
+const char* lineEndOf(const char* p, const char* end, const char** next)
+{
+    const char* q = p;
+    while (q < end && *q != '\n' && *q != '\r')
+        ++q;
+    *next = q;
+    if (*next < end && **next == '\r')
+        ++*next;
+    if (*next < end && **next == '\n' && (*next == q || *q == '\r'))
+        ++*next;
+    return q;
+}
+
+// A line as a message shows it: printable ASCII, the rest as '?', cut short.
+QString lineText(const char* p, const char* lineEnd)
+{
+    QString text;
+    for (; p < lineEnd && text.size() < 60; ++p)
+        text += (*p >= 0x20 && *p < 0x7f) ? QLatin1Char(*p) : QLatin1Char('?');
+    return text;
 }
 
 // Nine passes of a centred moving average of five values; the two values at
@@ -90,6 +125,7 @@ bool TuvoKX_ImportCSV::readFile(const QString& fileName)
 {
     m_error.clear();
     m_calibrationError.clear();
+    m_warnings.clear();
     auto time = channel(LogText::Time, LogText::Sec, 0, false);
     auto temperatureSignal = channel(MeasurementText::Temperature, LogText::Signal, 0, false);
     auto pressureSignal = channel(MeasurementText::Pressure, LogText::Signal, 0, false);
@@ -127,13 +163,14 @@ bool TuvoKX_ImportCSV::readFile(const QString& fileName)
         c->values.reserve(int(qMin<quint64>(estimate, MaxRows)));
     qint64 shown = -1;
     quint64 row = 0;
-    for (const char* p = begin; p < end; ++row) {
-        const char* lineEnd = static_cast<const char*>(std::memchr(p, '\n', size_t(end - p)));
-        if (!lineEnd)
-            lineEnd = end;
-        const char* next = lineEnd < end ? lineEnd + 1 : end;
-        if (lineEnd > p && lineEnd[-1] == '\r')
-            --lineEnd;
+    qint64 lineNumber = 0;
+    qint64 skipped = 0;
+    QString firstBadLine;
+    const char* p = begin;
+    for (; p < end; ++row) {
+        const char* next = nullptr;
+        const char* lineEnd = lineEndOf(p, end, &next);
+        ++lineNumber;
         if (lineEnd == p)
             break;
         if (qint64(row) == MaxRows) {
@@ -147,12 +184,38 @@ bool TuvoKX_ImportCSV::readFile(const QString& fileName)
                 emit valueProgress(int32_t(qMin<qint64>(percent, std::numeric_limits<int32_t>::max())));
             }
         }
-        time->append(field(p, lineEnd));
-        temperatureSignal->append(field(p, lineEnd));
-        pressureSignal->append(field(p, lineEnd));
-        cycloItem->append(0.0);
+        double fields[3];
+        if (rowFields(p, lineEnd, fields)) {
+            time->append(fields[0]);
+            temperatureSignal->append(fields[1]);
+            pressureSignal->append(fields[2]);
+            cycloItem->append(0.0);
+        } else {
+            if (skipped++ == 0)
+                firstBadLine = tr("line %1: \"%2\"").arg(lineNumber).arg(lineText(p, lineEnd));
+            --row;
+        }
         p = next;
     }
+    // The table ends at a blank line; what follows it is said, not dropped in silence.
+    qint64 unread = 0;
+    while (p < end) {
+        const char* next = nullptr;
+        if (lineEndOf(p, end, &next) != p)
+            ++unread;
+        p = next;
+    }
+    if (m_error.isEmpty() && skipped > 0 && time->values.isEmpty()) {
+        m_error = tr("not a gauge table: %1").arg(firstBadLine);
+    } else if (skipped > 0) {
+        m_warnings << tr("lines skipped that are no rows of three numbers: %1 (the first: %2)")
+                          .arg(skipped)
+                          .arg(firstBadLine);
+    }
+    if (unread > 0)
+        m_warnings << tr("the table ends at the blank line %1; lines after it not read: %2")
+                          .arg(lineNumber)
+                          .arg(unread);
     if (!m_error.isEmpty())
         DiagLog::timed(Q_FUNC_INFO) << fileName << m_error;
 
@@ -197,9 +260,29 @@ bool TuvoKX_ImportCSV::readFile(const QString& fileName)
             temperatureOut[i] = m_calibration.temperature(t);
             pressureOut[i] = m_calibration.pressure(ts, f);
         }
+        // The ratio form divides by (2^24 - signal): a signal at 2^24 has no
+        // temperature, and its row is left out of every channel.
+        int kept = 0;
+        for (int i = 0; i < n; ++i) {
+            if (!std::isfinite(temperatureOut[i]) || !std::isfinite(pressureOut[i]))
+                continue;
+            for (LogChannel* c : {time.get(), temperatureSignal.get(), pressureSignal.get(), cycloItem.get(),
+                                  temperature.get(), pressure.get()})
+                c->values[kept] = c->values.at(i);
+            ++kept;
+        }
+        if (kept < n) {
+            for (LogChannel* c : {time.get(), temperatureSignal.get(), pressureSignal.get(), cycloItem.get(),
+                                  temperature.get(), pressure.get()})
+                c->values.resize(kept);
+            m_warnings << tr("rows skipped whose temperature signal has no temperature in the ratio form: %1")
+                              .arg(n - kept);
+        }
         temperature->recalcRange();
         pressure->recalcRange();
     }
+    if (!m_calibrationError.isEmpty())
+        m_warnings << tr("coefficients not used: %1").arg(m_calibrationError);
 
     auto log = QSharedPointer<DataLog>::create();
     for (auto* c : {&time, &temperatureSignal, &pressureSignal, &cycloItem, &temperature, &pressure}) {
@@ -219,6 +302,11 @@ DataLogPtr TuvoKX_ImportCSV::log() const
 QString TuvoKX_ImportCSV::errorString() const
 {
     return m_error;
+}
+
+QStringList TuvoKX_ImportCSV::warnings() const
+{
+    return m_warnings;
 }
 
 QString TuvoKX_ImportCSV::calibrationError() const

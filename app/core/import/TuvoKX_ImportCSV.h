@@ -5,6 +5,7 @@
 
 #include <QObject>
 #include <QString>
+#include <QStringList>
 
 #include <cstdint>
 
@@ -31,6 +32,10 @@ public:
     // Why a coefficient file beside the data was not used; empty when there
     // was none or it was used.
     QString calibrationError() const;
+    // What the last import left out although it read the file: lines that
+    // are no rows of numbers, lines after the blank line that ends the
+    // table, rows without a temperature, a coefficient file not used.
+    QStringList warnings() const;
     // Where the coefficient file of fileName is looked for.
     static QString coefficientPath(const QString& fileName);
 
@@ -49,4 +54,5 @@ private:
     CsvCalibration m_calibration;
     QString m_error;
     QString m_calibrationError;
+    QStringList m_warnings;
 };

@@ -1,6 +1,7 @@
 #include "program/AppContext.h"
 #include "jobs/DeviceJobManager.h"
 #include "model/IDevice.h"
+#include "model/IDeviceExtension.h"
 #include "gauges/IToolManager.h"
 #include "model/InterfaceText.h"
 
@@ -53,9 +54,10 @@ Cyclogramma program(int steps = 1, quint32 duration = 3600)
 // A gauge that answers as the drivers do: one deviceUpdate per operation from
 // a later event (an erase or dump sends closeProgress right before it). The
 // test scripts how each operation goes by its name.
-class FakeGauge : public IDevice
+class FakeGauge : public IDevice, public IDeviceExtension
 {
     Q_OBJECT
+    Q_INTERFACES(IDeviceExtension)
 public:
     enum Answer {
         Answers,
@@ -138,6 +140,7 @@ public:
     }
     QString fileSuffix() const override { return QStringLiteral("kdt"); }
     void find(const QString&) override {}
+    QString lastError() const override { return m_lastError; }
 
     QString label() const { return QStringLiteral("Tuvo-K1 %1 (%2)").arg(m_serial, m_port); }
     int count(const QString& operation) const { return calls.count(operation); }
@@ -195,11 +198,11 @@ private:
 
     void writeFile(const QString& folder, const QString& suffix)
     {
-        setProperty("lastError", QString());
+        m_lastError.clear();
         if (readProgress >= 0)
             emit valueProgress(m_id, static_cast<uint32_t>(readProgress));
         if (!fileError.isEmpty())
-            setProperty("lastError", fileError);
+            m_lastError = fileError;
         else if (recorded)
             m_lastFileName = folder + QStringLiteral("/") + m_serial + QStringLiteral(".") + suffix;
     }
@@ -208,6 +211,7 @@ private:
     QString m_serial;
     QString m_port;
     Cyclogramma m_cyclogram;
+    QString m_lastError;
     std::function<void()> m_pending;
 };
 

@@ -4,6 +4,7 @@
 #include "model/DiagLog.h"
 #include "model/IDevice.h"
 #include "model/IDriver.h"
+#include "model/IDriverExtension.h"
 #include "model/SerialPortCatalog.h"
 
 #include <QCoreApplication>
@@ -166,11 +167,9 @@ QSharedPointer<IDataLog> ToolManager::logOpen(const QString& fileName)
 QVariantMap ToolManager::fileInfo(const QString& fileName) const
 {
     QVariantMap info;
-    if (IDriver* driver = driverFor(fileName)) {
-        if (driver->metaObject()->indexOfMethod("fileInfo(QString)") >= 0)
-            QMetaObject::invokeMethod(driver, "fileInfo", Qt::DirectConnection, Q_RETURN_ARG(QVariantMap, info),
-                                      Q_ARG(QString, fileName));
-    }
+    // A plug-in without the extension tells nothing beyond its log.
+    if (const auto* extension = qobject_cast<IDriverExtension*>(driverFor(fileName)))
+        info = extension->fileInfo(fileName);
     return info;
 }
 

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QString>
+#include <QVariantMap>
+#include <QtPlugin>
+
+// What a driver plug-in offers beyond IDriver, which stays as it is so that
+// every plug-in keeps loading. The program asks for it with
+// qobject_cast<IDriverExtension*>(driver); a null answer means a plug-in
+// without these additions, which works as before without them.
+//
+// New members go at the end, and the version in the IID goes up with them:
+// a plug-in built against an older version then gives a null cast instead
+// of being called through a table of functions it does not have.
+class IDriverExtension
+{
+public:
+    virtual ~IDriverExtension() = default;
+
+    // What the command line shows of a data file: "model", "fileType",
+    // "pages" in the memory image and "calibrationDate"; empty for a file
+    // of another model.
+    virtual QVariantMap fileInfo(const QString& fileName) const = 0;
+
+    // Multiplies the reply time-outs of the devices the driver supplies
+    // from now on. Tests shorten them; the gauges need the full ones (1.0).
+    virtual void setTimeoutScale(double scale) = 0;
+};
+
+#define IDriverExtension_iid "com.Corvane.Share.IDriverExtension/1.0"
+Q_DECLARE_INTERFACE(IDriverExtension, IDriverExtension_iid)

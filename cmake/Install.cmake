@@ -68,4 +68,5 @@ install(FILES ${VANDREL_GENERATED_DIR}/changelog.Debian.gz ${VANDREL_PACKAGING_D
 
 install(FILES ${VANDREL_PACKAGING_DIR}/bash-completion/vandrel-cli
         DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions)
-install(FILES ${VANDREL_PACKAGING_DIR}/60-vandrel.rules DESTINATION ${VANDREL_UDEV_RULES_DIR})
+# The rule lives beside the drivers whose USB ids it names.
+install(FILES ${PROJECT_SOURCE_DIR}/drivers/60-vandrel.rules DESTINATION ${VANDREL_UDEV_RULES_DIR})

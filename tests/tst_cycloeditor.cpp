@@ -3,6 +3,7 @@
 #include "tests/FakeGauges.h"
 #include "tests/ProgramSteps.h"
 #include "model/IDriver.h"
+#include "model/IDriverExtension.h"
 #include "tests/SimProcess.h"
 #include "gauges/ToolManager.h"
 
@@ -327,8 +328,11 @@ private slots:
         };
         options.watchDevices = false;
         ToolManager tools(options);
-        for (const auto& entry : tools.loadedDrivers())
-            tools.driver(entry.id)->setProperty("timeoutScale", 0.2);
+        for (const auto& entry : tools.loadedDrivers()) {
+            auto* extension = qobject_cast<IDriverExtension*>(tools.driver(entry.id).data());
+            QVERIFY(extension);
+            extension->setTimeoutScale(0.2);
+        }
         appContext.setToolManager(&tools);
 
         std::vector<std::unique_ptr<SimProcess>> sims;

@@ -1,5 +1,6 @@
 #include "model/IDevice.h"
 #include "model/IDriver.h"
+#include "model/IDriverExtension.h"
 #include "tests/SimProcess.h"
 #include "gauges/ToolManager.h"
 
@@ -106,8 +107,11 @@ private slots:
         options.watchDevices = false;
         m_tools = std::make_unique<ToolManager>(options);
         QCOMPARE(m_tools->loadedDrivers().size(), 2);
-        for (const auto& entry : m_tools->loadedDrivers())
-            m_tools->driver(entry.id)->setProperty("timeoutScale", TimeoutScale);
+        for (const auto& entry : m_tools->loadedDrivers()) {
+            auto* extension = qobject_cast<IDriverExtension*>(m_tools->driver(entry.id).data());
+            QVERIFY(extension);
+            extension->setTimeoutScale(TimeoutScale);
+        }
     }
 
     void cleanup()

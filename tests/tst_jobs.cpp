@@ -1,4 +1,5 @@
 #include "jobs/DeviceJobManager.h"
+#include "model/IDeviceExtension.h"
 #include "model/InterfaceText.h"
 #include "tests/FakeGauges.h"
 
@@ -51,9 +52,10 @@ Cyclogramma program(int steps = 1, quint32 duration = 3600)
 // A gauge that answers as the drivers do: one deviceUpdate per operation from
 // a later event (an erase or dump sends closeProgress right before it). The
 // test scripts how each operation goes by its name.
-class ScriptedGauge : public FakeGauge
+class ScriptedGauge : public FakeGauge, public IDeviceExtension
 {
     Q_OBJECT
+    Q_INTERFACES(IDeviceExtension)
 public:
     enum Answer {
         Answers,
@@ -125,6 +127,7 @@ public:
     void setId(IDeviceId id) override { m_id = id; }
     void interfaceRemoved() override { m_id = -1; }
     int workState() const override { return recording ? 1 : 0; }
+    QString lastError() const override { return m_lastError; }
 
     QString label() const { return QStringLiteral("Tuvo-K1 %1 (%2)").arg(m_serial, port); }
     int count(const QString& operation) const { return calls.count(operation); }
@@ -181,17 +184,18 @@ private:
 
     void writeFile(const QString& folder, const QString& suffix)
     {
-        setProperty("lastError", QString());
+        m_lastError.clear();
         if (readProgress >= 0)
             emit valueProgress(m_id, static_cast<uint32_t>(readProgress));
         if (!fileError.isEmpty())
-            setProperty("lastError", fileError);
+            m_lastError = fileError;
         else if (recorded)
             m_lastFileName = folder + QStringLiteral("/") + m_serial + QStringLiteral(".") + suffix;
     }
 
     IDeviceId m_id;
     QString m_serial;
+    QString m_lastError;
     std::function<void()> m_pending;
 };
 

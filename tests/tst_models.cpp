@@ -197,6 +197,35 @@ private slots:
         QTEST(table.replyLength(code), "reply");
     }
 
+    void everyCommandHasItsOwnRow_data()
+    {
+        QTest::addColumn<bool>("k1");
+        QTest::newRow("k1") << true;
+        QTest::newRow("k2") << false;
+    }
+
+    // A command without a row would go out as nothing and wait forever.
+    void everyCommandHasItsOwnRow()
+    {
+        QFETCH(bool, k1);
+        const ProtocolTable& table = k1 ? TuvoK1::protocol() : TuvoK2::protocol();
+        const GaugeCommand sent[] = {
+            GaugeCommand::Descriptor,  GaugeCommand::Status,      GaugeCommand::ClockRead,
+            GaugeCommand::ClockWrite,  GaugeCommand::DataLength,  GaugeCommand::EraseSector,
+            GaugeCommand::Busy,        GaugeCommand::MemoryRead,  GaugeCommand::StartStop,
+            GaugeCommand::CycloRead,   GaugeCommand::CycloWrite,  GaugeCommand::SerialWrite,
+            GaugeCommand::CalibrationRead, GaugeCommand::CalibrationWrite,
+        };
+        for (const GaugeCommand command : sent) {
+            const quint8 code = table.code(command);
+            QVERIFY2(code != 0, qPrintable(QString::number(int(command))));
+            QVERIFY(table.command(code) == command);
+            QVERIFY(table.requestLength(code) > 0);
+            QVERIFY(table.replyLength(code) > 0);
+        }
+        QVERIFY(table.command(0) == GaugeCommand::Unused);
+    }
+
     void modelConstants()
     {
         TuvoK1_V1 k1;

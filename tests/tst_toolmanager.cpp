@@ -1,5 +1,6 @@
 #include "model/IDevice.h"
 #include "model/IDriver.h"
+#include "model/IDriverExtension.h"
 #include "gauges/ToolManager.h"
 
 #include <QDir>
@@ -225,6 +226,20 @@ private slots:
         QVERIFY(!manager->logOpen(dir.filePath(QStringLiteral("data.FKD"))));
         QVERIFY(!manager->logOpen(dir.filePath(QStringLiteral("data.txt"))));
         QVERIFY(!manager->logOpen(dir.filePath(QStringLiteral("missing.fkd"))));
+    }
+
+    void driverWithoutTheExtensionOpensFilesButTellsNothingMore()
+    {
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString path = dir.filePath(QStringLiteral("data.fkd"));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.close();
+        auto manager = makeManager();
+        QVERIFY(!qobject_cast<IDriverExtension*>(manager->driver(0).data()));
+        QVERIFY(manager->logOpen(path));
+        QVERIFY(manager->fileInfo(path).isEmpty());
     }
 
     void withoutDriversNoPortIsSearched()

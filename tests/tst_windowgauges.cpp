@@ -3,6 +3,7 @@
 #include "jobs/DeviceJobManager.h"
 #include "model/IDevice.h"
 #include "model/IDriver.h"
+#include "model/IDriverExtension.h"
 #include "ui/ProgressForm.h"
 #include "tests/SimProcess.h"
 #include "gauges/ToolManager.h"
@@ -98,8 +99,11 @@ private slots:
         options.watchDevices = false;
         m_tools = std::make_unique<ToolManager>(options);
         QCOMPARE(m_tools->loadedDrivers().size(), 2);
-        for (const auto& entry : m_tools->loadedDrivers())
-            m_tools->driver(entry.id)->setProperty("timeoutScale", TimeoutScale);
+        for (const auto& entry : m_tools->loadedDrivers()) {
+            auto* extension = qobject_cast<IDriverExtension*>(m_tools->driver(entry.id).data());
+            QVERIFY(extension);
+            extension->setTimeoutScale(TimeoutScale);
+        }
         m_jobs = std::make_unique<DeviceJobManager>();
         appContext.setToolManager(m_tools.get());
         appContext.setJobManager(m_jobs.get());

@@ -1,27 +1,28 @@
 #include "framework/CalibrationWriteState.h"
 
 #include "model/DiagLog.h"
+#include "framework/IGaugeLink.h"
 #include "framework/ProtocolTable.h"
 #include "framework/TuvoDevice.h"
 
 void CalibrationWriteState::start()
 {
     active = true;
-    send(table().cmdStatus, table().timeoutMs);
+    send(GaugeCommand::Status, table().timeoutMs);
 }
 
 bool CalibrationWriteState::rxProcess(const QByteArray& reply)
 {
-    const quint8 code = quint8(reply.at(0));
+    const GaugeCommand command = commandOf(reply);
     const QByteArray payload = reply.mid(1);
     const ProtocolTable& t = table();
-    if (code == t.cmdStatus) {
+    if (command == GaugeCommand::Status) {
         parseStatus(payload);
-        device->setTxPayload(block);
-        send(t.cmdCalibrationWrite, t.timeoutMs);
-    } else if (code == t.cmdCalibrationWrite) {
-        send(t.cmdCalibrationRead, t.timeoutMs);
-    } else if (code == t.cmdCalibrationRead) {
+        link.setTxPayload(block);
+        send(GaugeCommand::CalibrationWrite, t.timeoutMs);
+    } else if (command == GaugeCommand::CalibrationWrite) {
+        send(GaugeCommand::CalibrationRead, t.timeoutMs);
+    } else if (command == GaugeCommand::CalibrationRead) {
         device->parsingCalibration(payload);
         active = false;
     } else {
@@ -32,7 +33,7 @@ bool CalibrationWriteState::rxProcess(const QByteArray& reply)
 
 void CalibrationWriteState::finished()
 {
-    device->closePort();
+    link.close();
     device->emitDeviceUpdate();
 }
 

@@ -1,17 +1,13 @@
 #pragma once
 
-#include "framework/IToolState.h"
-
-#include <QString>
+#include "framework/MemoryCopyState.h"
 
 // Copies the whole memory, the cyclogram and the calibration block into a
 // dump file in the chosen folder.
-class DumpState : public IToolState
+class DumpState : public MemoryCopyState
 {
 public:
-    using IToolState::IToolState;
-
-    void prepare(const QString& targetFolder);
+    using MemoryCopyState::MemoryCopyState;
 
     void start() override;
     void finished() override;
@@ -19,8 +15,8 @@ public:
     void timeout() override;
 
 private:
-    QString folder;
-    quint32 address = 0;
-    quint32 endAddress = 0;
-    quint32 pagesRead = 0;
+    bool pagesDone() const override { return address >= endAddress; }
+    int percentDone() const override { return int(quint64(pagesRead) * 100 / endAddress); }
+    QString filePath() const override { return numberedFilePath(); }
+    bool writesDataFile() const override;
 };

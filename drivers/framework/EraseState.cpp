@@ -1,6 +1,7 @@
 #include "framework/EraseState.h"
 
 #include "model/DiagLog.h"
+#include "framework/IGaugeLink.h"
 #include "framework/ProtocolTable.h"
 #include "framework/TuvoDevice.h"
 
@@ -11,33 +12,33 @@ void EraseState::start()
     // Not a percentage: the first one, 0, is always sent.
     lastProgress = -1;
     DiagLog::timed(Q_FUNC_INFO) << " address = " << sector;
-    sendWord(table().cmdEraseSector, quint32(sector), table().timeoutMs);
+    sendWord(GaugeCommand::EraseSector, quint32(sector), table().timeoutMs);
 }
 
 bool EraseState::rxProcess(const QByteArray& reply)
 {
-    const quint8 code = quint8(reply.at(0));
+    const GaugeCommand command = commandOf(reply);
     const QByteArray payload = reply.mid(1);
     const ProtocolTable& t = table();
-    if (code == t.cmdEraseSector) {
-        send(t.cmdBusy, t.timeoutMs);
-    } else if (code == t.cmdBusy) {
+    if (command == GaugeCommand::EraseSector) {
+        send(GaugeCommand::Busy, t.timeoutMs);
+    } else if (command == GaugeCommand::Busy) {
         const bool busy = !payload.isEmpty() && (quint8(payload.at(0)) & 0x1);
         if (busy) {
-            send(t.cmdBusy, t.timeoutMs);
+            send(GaugeCommand::Busy, t.timeoutMs);
             return true;
         }
         --sector;
         if (sector < 0) {
             device->setDataLength(0);
-            device->closePort();
+            link.close();
             active = false;
             device->emitCloseProgress();
             return true;
         }
         emitProgress((t.eraseProgressBase - sector) * 100 / t.sectors);
         DiagLog::timed(Q_FUNC_INFO) << " address = " << sector;
-        sendWord(t.cmdEraseSector, quint32(sector), t.timeoutMs);
+        sendWord(GaugeCommand::EraseSector, quint32(sector), t.timeoutMs);
     } else {
         return false;
     }
@@ -47,7 +48,7 @@ bool EraseState::rxProcess(const QByteArray& reply)
 void EraseState::finished()
 {
     DiagLog::timed(Q_FUNC_INFO);
-    device->closePort();
+    link.close();
     device->emitDeviceUpdate();
 }
 

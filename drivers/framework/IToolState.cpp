@@ -1,14 +1,16 @@
 #include "framework/IToolState.h"
 
-#include "model/DiagLog.h"
+#include "framework/IGaugeLink.h"
 #include "framework/ProtocolTable.h"
 #include "framework/TuvoDevice.h"
+#include "model/DiagLog.h"
 #include "model/WorkState.h"
 
 #include <QtEndian>
 
-IToolState::IToolState(TuvoDevice* owner)
+IToolState::IToolState(TuvoDevice* owner, IGaugeLink& gaugeLink)
     : device(owner)
+    , link(gaugeLink)
 {
 }
 
@@ -19,6 +21,11 @@ const ProtocolTable& IToolState::table() const
     return device->table();
 }
 
+GaugeCommand IToolState::commandOf(const QByteArray& reply) const
+{
+    return table().command(quint8(reply.at(0)));
+}
+
 quint32 IToolState::word(const QByteArray& payload) const
 {
     uchar bytes[4] = {0, 0, 0, 0};
@@ -27,15 +34,15 @@ quint32 IToolState::word(const QByteArray& payload) const
     return table().bigEndian ? qFromBigEndian<quint32>(bytes) : qFromLittleEndian<quint32>(bytes);
 }
 
-void IToolState::sendWord(quint8 code, quint32 value, int timeoutMs)
+void IToolState::sendWord(GaugeCommand command, quint32 value, int timeoutMs)
 {
-    device->setTxWord(table().bigEndian ? qbswap(value) : value);
-    device->sendCommand(code, timeoutMs);
+    link.setTxWord(table().bigEndian ? qbswap(value) : value);
+    send(command, timeoutMs);
 }
 
-void IToolState::send(quint8 code, int timeoutMs)
+void IToolState::send(GaugeCommand command, int timeoutMs)
 {
-    device->sendCommand(code, timeoutMs);
+    link.send(table().code(command), timeoutMs);
 }
 
 void IToolState::parseStatus(const QByteArray& payload)

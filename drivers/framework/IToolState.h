@@ -1,17 +1,20 @@
 #pragma once
 
+#include "framework/GaugeCommand.h"
+
 #include <QByteArray>
 
+class IGaugeLink;
 class TuvoDevice;
 struct ProtocolTable;
 
 // One command sequence of a gauge. The device makes one state current at a
 // time, hands it every complete reply and ends the sequence when the state
-// is no longer active.
+// is no longer active. The state sends its requests over the link.
 class IToolState
 {
 public:
-    explicit IToolState(TuvoDevice* device);
+    IToolState(TuvoDevice* owner, IGaugeLink& gaugeLink);
     virtual ~IToolState();
 
     virtual void start() = 0;
@@ -26,10 +29,12 @@ public:
 
 protected:
     const ProtocolTable& table() const;
+    // The command a reply answers, from its code byte.
+    GaugeCommand commandOf(const QByteArray& reply) const;
     // A 32-bit word in the model's byte order, from the start of the payload.
     quint32 word(const QByteArray& payload) const;
-    void sendWord(quint8 code, quint32 value, int timeoutMs);
-    void send(quint8 code, int timeoutMs);
+    void sendWord(GaugeCommand command, quint32 value, int timeoutMs);
+    void send(GaugeCommand command, int timeoutMs);
 
     void parseStatus(const QByteArray& payload);
     void dataLengthParse(const QByteArray& payload);
@@ -39,5 +44,6 @@ protected:
 
     bool active = false;
     TuvoDevice* device = nullptr;
+    IGaugeLink& link;
     int lastProgress = 0;
 };

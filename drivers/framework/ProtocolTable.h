@@ -1,49 +1,69 @@
 #pragma once
 
+#include "framework/DescriptorLayout.h"
+#include "framework/GaugeCommand.h"
+#include "framework/VersionConstants.h"
+#include "model/Cyclogramma.h"
+
+#include <QByteArray>
+#include <QString>
 #include <QVector>
 
 #include <array>
 
-// Everything that differs between the gauge models on the wire, as data:
-// the device, the states and the driver are written once against it.
+// Everything that differs between the gauge models, as data: the device,
+// the states, the driver and the decoder are written once against it. Each
+// model states its table once, in its own folder.
 struct ProtocolTable
 {
-    struct Lengths
+    // One command on the wire; both lengths count the code byte.
+    struct Command
     {
-        int request = 0;
-        int reply = 0;
+        GaugeCommand command = GaugeCommand::Unused;
+        quint8 code = 0;
+        int requestLength = 0;
+        int replyLength = 0;
+    };
+
+    // What a data file's name carries besides the model's name.
+    enum class FileNaming {
+        // The serial text and the time recording stopped (the time of the
+        // read when no stop was seen).
+        SerialTextAndStopTime,
+        // The serial number, five digits at least, and the time of the read.
+        SerialNumberAndReadTime,
     };
 
     // Class names the device's diagnostic lines carry.
     const char* deviceClass = "";
     const char* modelClass = "";
+    // The driver's name, and the model's name in the logs it opens.
+    QString driverName;
+    QString logDeviceName;
+    // The model's name as gauges report it and data files carry it, in the
+    // language the program had chosen when the table was made (as the
+    // plug-in loads).
+    QString displayName;
+    // The driver's translations in the program's resources.
+    QString translationPattern;
+    // Suffix of the data and dump files.
+    QString fileSuffix;
+    // Only ports with this USB vendor id are searched for the model's gauges.
+    quint16 usbVendorId = 0;
+    // A log is converted to temperature and pressure even without a
+    // complete calibration.
+    bool convertsWithoutCalibration = false;
 
-    int fileType = 0;
     int protocolVersion = 0;
     // Firmware versions the driver serves; -1 accepts any value there.
     std::array<int, 4> acceptedSoftVersion{};
     // The identity checks say in the log why a gauge was refused.
     bool logsIdentityChecks = false;
+    DescriptorLayout descriptor;
 
     bool bigEndian = false;
     int txBufferSize = 0;
-    // Request and reply length per command code; codes past the end are 0.
-    QVector<Lengths> lengths;
-
-    quint8 cmdDescriptor = 0;
-    quint8 cmdStatus = 0;
-    quint8 cmdClockRead = 0;
-    quint8 cmdClockWrite = 0;
-    quint8 cmdDataLength = 0;
-    quint8 cmdEraseSector = 0;
-    quint8 cmdBusy = 0;
-    quint8 cmdMemoryRead = 0;
-    quint8 cmdStartStop = 0;
-    quint8 cmdCycloRead = 0;
-    quint8 cmdCycloWrite = 0;
-    quint8 cmdSerialWrite = 0;
-    quint8 cmdCalibrationRead = 0;
-    quint8 cmdCalibrationWrite = 0;
+    QVector<Command> commands;
 
     int timeoutMs = 500;
     int clockWriteTimeoutMs = 8000;
@@ -57,28 +77,52 @@ struct ProtocolTable
     bool cycloWriteWaitsBusy = false;
     // A clock-write result of 0 means the gauge refused the value.
     bool clockWriteReportsRefusal = false;
-    // Gauge clock value 0 in seconds since 1970-01-01 UTC.
-    qint64 clockBase = 0;
-    // The serial number is sent as 16 bytes of text (else as a number).
+    // The serial number is serialLength bytes of text (else a number), in the
+    // descriptor and when it is written.
     bool serialAsText = false;
     int serialLength = 0;
     int calibrationWriteLength = 0;
+    FileNaming dataFileNaming = FileNaming::SerialNumberAndReadTime;
 
-    // Memory geometry.
+    // Memory geometry, in pages of 256 bytes; a memory reply carries its
+    // pages after memoryReplySkip bytes.
     int pagesPerRequest = 1;
     int memoryReplySkip = 0;
     int firstPage = 0;
     int dumpEndPage = 0;
     int sectors = 0;
     int eraseProgressBase = 0;
-    int cycloSectionSize = 0;
     // Bytes of the cyclogram and calibration replies that carry gauge data.
     int cycloPayloadSize = 0;
     int calibrationPayloadSize = 0;
-    int calibrationSectionSize = 0;
     // The dump is an ordinary data file (else a container with format mark 0).
     bool dumpAsDataFile = false;
 
-    int requestLength(int code) const { return code >= 0 && code < lengths.size() ? lengths.at(code).request : 0; }
-    int replyLength(int code) const { return code >= 0 && code < lengths.size() ? lengths.at(code).reply : 0; }
+    // The cyclogram: how many steps the gauge takes, how they are encoded
+    // in its block, and what they cost it.
+    int maxCycloSteps = 0;
+    void (*cycloParsing)(Cyclogramma& cyclogram, const QByteArray& bytes) = nullptr;
+    QByteArray (*cycloPacking)(const Cyclogramma& cyclogram) = nullptr;
+    double idleMilliamps = 0.0;
+    double measureMilliamps = 0.0;
+
+    // The memory image and its data file, as the decoder reads them too.
+    VersionConstants image;
+
+    // The code of a command; 0 for one the model does not have.
+    quint8 code(GaugeCommand command) const;
+    // The command a code stands for; Unused for a code not in the table.
+    GaugeCommand command(quint8 code) const;
+    // Request and reply length of a code; 0 for a code not in the table.
+    int requestLength(int code) const;
+    int replyLength(int code) const;
+
+    // Seconds since 1970-01-01 UTC at which the gauge clock reads 0; the
+    // page times count from there too.
+    qint64 clockBase() const { return image.timeBase; }
+    // Pages the recorded data can fill.
+    quint32 memoryPages() const { return quint32(dumpEndPage - firstPage); }
+
+private:
+    const Command* find(int code) const;
 };

@@ -1,17 +1,13 @@
 #pragma once
 
-#include "framework/IToolState.h"
-
-#include <QString>
+#include "framework/MemoryCopyState.h"
 
 // Reads the recorded memory, the cyclogram and the calibration block into a
 // data file in the chosen folder.
-class ReadState : public IToolState
+class ReadState : public MemoryCopyState
 {
 public:
-    using IToolState::IToolState;
-
-    void prepare(const QString& targetFolder);
+    using MemoryCopyState::MemoryCopyState;
 
     void start() override;
     void finished() override;
@@ -19,8 +15,9 @@ public:
     void timeout() override;
 
 private:
-    QString folder;
-    quint32 address = 0;
-    quint64 endAddress = 0;
-    int counter = 0;
+    // Up to and including the request at the recorded length's end.
+    bool pagesDone() const override { return endAddress < address; }
+    int percentDone() const override;
+    QString filePath() const override;
+    bool writesDataFile() const override { return true; }
 };

@@ -1,6 +1,7 @@
 #include "framework/RtcWriteState.h"
 
 #include "model/DiagLog.h"
+#include "framework/IGaugeLink.h"
 #include "framework/ProtocolTable.h"
 #include "framework/TuvoDevice.h"
 
@@ -15,35 +16,35 @@ void RtcWriteState::start()
 void RtcWriteState::request()
 {
     const qint64 now = QDateTime::currentSecsSinceEpoch();
-    if (!device->portIsOpen()) {
+    if (!link.isOpen()) {
         DiagLog::timed(Q_FUNC_INFO) << " port is close";
         active = false;
         return;
     }
     DiagLog::timed(Q_FUNC_INFO) << now;
-    sendWord(table().cmdClockWrite, quint32(now - table().clockBase), table().clockWriteTimeoutMs);
+    sendWord(GaugeCommand::ClockWrite, quint32(now - table().clockBase()), table().clockWriteTimeoutMs);
 }
 
 bool RtcWriteState::rxProcess(const QByteArray& reply)
 {
-    const quint8 code = quint8(reply.at(0));
+    const GaugeCommand command = commandOf(reply);
     const QByteArray payload = reply.mid(1);
     const ProtocolTable& t = table();
-    if (code == t.cmdClockWrite) {
+    if (command == GaugeCommand::ClockWrite) {
         const quint32 result = word(payload);
         DiagLog::timed(Q_FUNC_INFO) << "status: " << result;
         if (t.clockWriteReportsRefusal && result == 0) {
             device->setRtcTime(0);
-            device->closePort();
+            link.close();
             active = false;
         } else {
-            send(t.cmdClockRead, t.timeoutMs);
+            send(GaugeCommand::ClockRead, t.timeoutMs);
         }
-    } else if (code == t.cmdClockRead) {
+    } else if (command == GaugeCommand::ClockRead) {
         const quint32 clock = word(payload);
-        device->setRtcTime(qint64(clock) + t.clockBase);
+        device->setRtcTime(qint64(clock) + t.clockBase());
         DiagLog::timed(Q_FUNC_INFO) << "rtc_time: " << clock;
-        device->closePort();
+        link.close();
         active = false;
     } else {
         DiagLog::timed(Q_FUNC_INFO);
@@ -55,7 +56,7 @@ bool RtcWriteState::rxProcess(const QByteArray& reply)
 void RtcWriteState::finished()
 {
     DiagLog::timed(Q_FUNC_INFO);
-    device->closePort();
+    link.close();
     device->emitDeviceUpdate();
 }
 

@@ -1,6 +1,7 @@
 #include "framework/ScanState.h"
 
 #include "model/DiagLog.h"
+#include "framework/IGaugeLink.h"
 #include "framework/ProtocolTable.h"
 #include "framework/TuvoDevice.h"
 
@@ -9,32 +10,32 @@ void ScanState::start()
     DiagLog::timed(Q_FUNC_INFO);
     active = true;
     found = false;
-    send(table().cmdDescriptor, table().timeoutMs);
+    send(GaugeCommand::Descriptor, table().timeoutMs);
 }
 
 bool ScanState::rxProcess(const QByteArray& reply)
 {
-    const quint8 code = quint8(reply.at(0));
+    const GaugeCommand command = commandOf(reply);
     const QByteArray payload = reply.mid(1);
     const ProtocolTable& t = table();
-    if (code == t.cmdDescriptor) {
+    if (command == GaugeCommand::Descriptor) {
         if (!device->isNeeded(payload)) {
             active = false;
             found = false;
             DiagLog::timed(Q_FUNC_INFO) << "descriptor is not valid";
         } else {
-            send(t.cmdStatus, t.timeoutMs);
+            send(GaugeCommand::Status, t.timeoutMs);
         }
-    } else if (code == t.cmdStatus) {
+    } else if (command == GaugeCommand::Status) {
         parseStatus(payload);
-        send(t.cmdDataLength, t.timeoutMs);
-    } else if (code == t.cmdDataLength) {
+        send(GaugeCommand::DataLength, t.timeoutMs);
+    } else if (command == GaugeCommand::DataLength) {
         dataLengthParse(payload);
-        send(t.cmdCalibrationRead, t.timeoutMs);
-    } else if (code == t.cmdCalibrationRead) {
+        send(GaugeCommand::CalibrationRead, t.timeoutMs);
+    } else if (command == GaugeCommand::CalibrationRead) {
         device->parsingCalibration(payload);
-        send(t.cmdCycloRead, t.timeoutMs);
-    } else if (code == t.cmdCycloRead) {
+        send(GaugeCommand::CycloRead, t.timeoutMs);
+    } else if (command == GaugeCommand::CycloRead) {
         cycloParse(payload);
         active = false;
         found = true;
@@ -47,7 +48,7 @@ bool ScanState::rxProcess(const QByteArray& reply)
 void ScanState::finished()
 {
     DiagLog::timed(Q_FUNC_INFO);
-    device->closePort();
+    link.close();
     if (found)
         device->emitToolFound();
     else

@@ -1,6 +1,7 @@
 #include "framework/SerialNumberState.h"
 
 #include "model/DiagLog.h"
+#include "framework/IGaugeLink.h"
 #include "framework/ProtocolTable.h"
 #include "framework/TuvoDevice.h"
 #include "model/WorkState.h"
@@ -14,27 +15,27 @@ void SerialNumberState::setSerial(const QByteArray& bytes, quint32 number)
 void SerialNumberState::start()
 {
     active = true;
-    send(table().cmdStatus, table().timeoutMs);
+    send(GaugeCommand::Status, table().timeoutMs);
 }
 
 bool SerialNumberState::rxProcess(const QByteArray& reply)
 {
-    const quint8 code = quint8(reply.at(0));
+    const GaugeCommand command = commandOf(reply);
     const QByteArray payload = reply.mid(1);
     const ProtocolTable& t = table();
-    if (code == t.cmdStatus) {
+    if (command == GaugeCommand::Status) {
         parseStatus(payload);
         if (WorkState::isRecording(device->workState())) {
             active = false;
         } else if (t.serialAsText) {
-            device->setTxPayload(serialBytes);
-            send(t.cmdSerialWrite, t.timeoutMs);
+            link.setTxPayload(serialBytes);
+            send(GaugeCommand::SerialWrite, t.timeoutMs);
         } else {
-            sendWord(t.cmdSerialWrite, serialNumber, t.timeoutMs);
+            sendWord(GaugeCommand::SerialWrite, serialNumber, t.timeoutMs);
         }
-    } else if (code == t.cmdSerialWrite) {
-        send(t.cmdDescriptor, t.timeoutMs);
-    } else if (code == t.cmdDescriptor) {
+    } else if (command == GaugeCommand::SerialWrite) {
+        send(GaugeCommand::Descriptor, t.timeoutMs);
+    } else if (command == GaugeCommand::Descriptor) {
         device->isNeeded(payload);
         active = false;
     } else {
@@ -45,7 +46,7 @@ bool SerialNumberState::rxProcess(const QByteArray& reply)
 
 void SerialNumberState::finished()
 {
-    device->closePort();
+    link.close();
     device->emitDeviceUpdate();
 }
 

@@ -3,8 +3,8 @@
 #include "model/DiagLog.h"
 #include "framework/TuvoDevice.h"
 
-StartState::StartState(TuvoDevice* device)
-    : SwitchState(device, true)
+StartState::StartState(TuvoDevice* owner, IGaugeLink& gaugeLink)
+    : SwitchState(owner, gaugeLink, true)
 {
 }
 

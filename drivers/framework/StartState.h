@@ -6,7 +6,7 @@
 class StartState : public SwitchState
 {
 public:
-    explicit StartState(TuvoDevice* device);
+    StartState(TuvoDevice* owner, IGaugeLink& gaugeLink);
 
     void start() override;
     void timeout() override;

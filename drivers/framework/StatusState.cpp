@@ -1,31 +1,32 @@
 #include "framework/StatusState.h"
 
 #include "model/DiagLog.h"
+#include "framework/IGaugeLink.h"
 #include "framework/ProtocolTable.h"
 #include "framework/TuvoDevice.h"
 
 void StatusState::start()
 {
     active = true;
-    send(table().cmdStatus, table().timeoutMs);
+    send(GaugeCommand::Status, table().timeoutMs);
 }
 
 bool StatusState::rxProcess(const QByteArray& reply)
 {
-    const quint8 code = quint8(reply.at(0));
+    const GaugeCommand command = commandOf(reply);
     const QByteArray payload = reply.mid(1);
     const ProtocolTable& t = table();
-    if (code == t.cmdStatus) {
+    if (command == GaugeCommand::Status) {
         parseStatus(payload);
         if (t.statusReadsClock)
-            send(t.cmdClockRead, t.timeoutMs);
+            send(GaugeCommand::ClockRead, t.timeoutMs);
         else
             active = false;
-    } else if (code == t.cmdClockRead && t.statusReadsClock) {
+    } else if (command == GaugeCommand::ClockRead && t.statusReadsClock) {
         const quint32 clock = word(payload);
-        device->setRtcTime(qint64(clock) + t.clockBase);
+        device->setRtcTime(qint64(clock) + t.clockBase());
         DiagLog::timed(Q_FUNC_INFO) << "rtc_time: " << clock;
-        device->closePort();
+        link.close();
         active = false;
     } else {
         return false;
@@ -35,7 +36,7 @@ bool StatusState::rxProcess(const QByteArray& reply)
 
 void StatusState::finished()
 {
-    device->closePort();
+    link.close();
     device->emitDeviceUpdate();
 }
 

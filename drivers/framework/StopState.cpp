@@ -1,7 +1,7 @@
 #include "framework/StopState.h"
 
-StopState::StopState(TuvoDevice* device)
-    : SwitchState(device, false)
+StopState::StopState(TuvoDevice* owner, IGaugeLink& gaugeLink)
+    : SwitchState(owner, gaugeLink, false)
 {
 }
 

@@ -6,7 +6,7 @@
 class StopState : public SwitchState
 {
 public:
-    explicit StopState(TuvoDevice* device);
+    StopState(TuvoDevice* owner, IGaugeLink& gaugeLink);
 
     void timeout() override;
 };

@@ -1,10 +1,11 @@
 #include "framework/SwitchState.h"
 
+#include "framework/IGaugeLink.h"
 #include "framework/ProtocolTable.h"
 #include "framework/TuvoDevice.h"
 
-SwitchState::SwitchState(TuvoDevice* device, bool switchOn)
-    : IToolState(device)
+SwitchState::SwitchState(TuvoDevice* owner, IGaugeLink& gaugeLink, bool switchOn)
+    : IToolState(owner, gaugeLink)
     , on(switchOn)
 {
 }
@@ -12,17 +13,17 @@ SwitchState::SwitchState(TuvoDevice* device, bool switchOn)
 void SwitchState::start()
 {
     active = true;
-    sendWord(table().cmdStartStop, on ? 1 : 0, on ? table().startTimeoutMs : table().stopTimeoutMs);
+    sendWord(GaugeCommand::StartStop, on ? 1 : 0, on ? table().startTimeoutMs : table().stopTimeoutMs);
 }
 
 bool SwitchState::rxProcess(const QByteArray& reply)
 {
-    const quint8 code = quint8(reply.at(0));
-    if (code == table().cmdStartStop) {
-        send(table().cmdStatus, table().timeoutMs);
-    } else if (code == table().cmdStatus) {
+    const GaugeCommand command = commandOf(reply);
+    if (command == GaugeCommand::StartStop) {
+        send(GaugeCommand::Status, table().timeoutMs);
+    } else if (command == GaugeCommand::Status) {
         parseStatus(reply.mid(1));
-        device->closePort();
+        link.close();
         active = false;
     } else {
         return false;
@@ -32,6 +33,6 @@ bool SwitchState::rxProcess(const QByteArray& reply)
 
 void SwitchState::finished()
 {
-    device->closePort();
+    link.close();
     device->emitDeviceUpdate();
 }

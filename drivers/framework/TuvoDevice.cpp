@@ -1,46 +1,31 @@
 #include "framework/TuvoDevice.h"
 
 #include "framework/Calibration.h"
-#include "framework/DataFile.h"
+#include "framework/CycloEstimate.h"
+#include "framework/DescriptorReader.h"
+#include "framework/DeviceLog.h"
+#include "framework/TuvoVersion.h"
 #include "model/DiagLog.h"
 
 #include <QDateTime>
 #include <QDir>
-#include <QThread>
-
-#include <memory>
 
 TuvoDevice::TuvoDevice(const ProtocolTable& table, QObject* parent)
     : IDevice(parent)
     , m_table(table)
-    , m_txBuffer(table.txBufferSize, '\0')
+    , m_link(table)
+    , m_fileWriter(table)
 {
-    connect(&m_timer, &QTimer::timeout, this, &TuvoDevice::onTimer);
-    connect(&m_port, &QSerialPort::readyRead, this, &TuvoDevice::onReadyRead);
-    connect(&m_port, &QSerialPort::errorOccurred, this, &TuvoDevice::onPortError);
+    connect(&m_link, &SerialLink::replyReceived, this, &TuvoDevice::onReply);
+    connect(&m_link, &SerialLink::noAnswer, this, &TuvoDevice::onNoAnswer);
+    connect(&m_link, &SerialLink::lost, this, &TuvoDevice::onLinkLost);
 }
 
-TuvoDevice::~TuvoDevice()
-{
-    // A file being written holds data that cannot be read again: let it land.
-    for (QThread* writer : qAsConst(m_writers)) {
-        writer->wait();
-        delete writer;
-    }
-}
-
-void TuvoDevice::logLine(const char* function, const QString& text) const
-{
-    const QByteArray signature = QByteArray("void ") + m_table.deviceClass + "::" + function + "()";
-    if (text.isEmpty())
-        DiagLog::timed(signature.constData());
-    else
-        DiagLog::timed(signature.constData()) << text;
-}
+TuvoDevice::~TuvoDevice() = default;
 
 void TuvoDevice::begin(IToolState& state, bool isSearch)
 {
-    if (m_current || m_port.isOpen()) {
+    if (m_current || m_link.isOpen()) {
         // One operation at a time: the running one is left undisturbed.
         if (isSearch)
             emit anotheToolFound(m_portName);
@@ -48,24 +33,45 @@ void TuvoDevice::begin(IToolState& state, bool isSearch)
             emit timeOut(m_portName);
         return;
     }
-    m_port.setPortName(m_portName);
-    if (!m_port.open(QIODevice::ReadWrite)) {
-        logLine("begin", QStringLiteral(" cannot open %1: %2").arg(m_portName, m_port.errorString()));
+    if (!m_link.open(m_portName)) {
+        DeviceLog::line(m_table, "begin", QStringLiteral(" cannot open %1: %2").arg(m_portName, m_link.errorString()));
         if (isSearch)
             emit anotheToolFound(m_portName);
         else
             emit timeOut(m_portName);
         return;
     }
-    m_txLength = 0;
-    m_expectedLength = 0;
-    m_discardRx = false;
-    m_rxBuffer.clear();
-    m_rxCount = 0;
     m_current = &state;
     state.start();
     if (m_current == &state && !state.isActive())
         finishCurrent();
+}
+
+double TuvoDevice::powerConsumption(const Cyclogramma& cyclogram) const
+{
+    return CycloEstimate::powerUsage(cyclogram, m_table.idleMilliamps, m_table.measureMilliamps);
+}
+
+int TuvoDevice::flashUsage(const Cyclogramma& cyclogram) const
+{
+    return CycloEstimate::flashUsage(cyclogram, m_table.memoryPages());
+}
+
+void TuvoDevice::parseCyclogramma(const QByteArray& block)
+{
+    Cyclogramma parsed;
+    m_table.cycloParsing(parsed, block);
+    m_cyclogramma = parsed;
+}
+
+QByteArray TuvoDevice::packCyclogramma(const Cyclogramma& cyclogram) const
+{
+    return m_table.cycloPacking(cyclogram);
+}
+
+Descriptor TuvoDevice::parseDescriptor(const QByteArray& block) const
+{
+    return DescriptorReader::read(m_table, block);
 }
 
 bool TuvoDevice::isNeeded(const QByteArray& block)
@@ -100,7 +106,7 @@ void TuvoDevice::parsingCalibration(const QByteArray& block)
         DiagLog::plain(signature.constData()) << block.toHex();
     }
     Calibration calibration;
-    calibration.read(block, 1);
+    calibration.read(block, TuvoVersion::CalibrationFormatVersion);
     m_descriptor.calibration_date = calibration.date();
     m_descriptor.calibration_valid = calibration.date().isValid();
 }
@@ -134,7 +140,7 @@ void TuvoDevice::forgetLastFile()
     // A read of an empty gauge must not leave the previous read's file to be
     // opened as if it were this one's.
     m_lastFileName.clear();
-    setProperty("lastError", QString());
+    m_lastError.clear();
 }
 
 void TuvoDevice::startWork()
@@ -170,7 +176,8 @@ bool TuvoDevice::refuseLonger(const char* what, int size, int limit)
     // wire, so it is refused before anything is sent.
     if (size <= limit)
         return false;
-    logLine("refuseLonger", QStringLiteral(" %1 of %2 bytes refused, at most %3").arg(QLatin1String(what)).arg(size).arg(limit));
+    DeviceLog::line(m_table, "refuseLonger",
+                    QStringLiteral(" %1 of %2 bytes refused, at most %3").arg(QLatin1String(what)).arg(size).arg(limit));
     emit timeOut(m_portName);
     emit deviceUpdate(m_id);
     return true;
@@ -205,82 +212,21 @@ void TuvoDevice::writeSerialNumber(const QByteArray& serial)
 void TuvoDevice::interfaceRemoved()
 {
     DiagLog::timed((QByteArray("virtual void ") + m_table.deviceClass + "::interfaceRemoved()").constData());
-    m_timer.stop();
-    closePort();
+    m_link.stop();
+    m_link.close();
     m_id = -1;
-    m_expectedLength = 0;
     // The state gets nothing more; the object may serve the next search.
     m_current = nullptr;
 }
 
-void TuvoDevice::sendCommand(quint8 code, int timeoutMs)
+void TuvoDevice::onReply(const QByteArray& reply)
 {
-    m_rxCount = 0;
-    m_rxBuffer.clear();
-    m_discardRx = false;
-    m_txBuffer[0] = char(code);
-    m_expectedLength = replyLength(code);
-    m_retriesLeft = MaxTransmissions;
-    m_txLength = qMin(requestLength(code), m_txBuffer.size());
-    m_timeoutMs = timeoutMs;
-    transmit();
-    startTimer();
-}
-
-void TuvoDevice::transmit()
-{
-    m_port.write(m_txBuffer.constData(), m_txLength);
-    // Out now rather than on the next turn of the event loop: a memory read
-    // is tens of thousands of request/reply rounds.
-    m_port.flush();
-}
-
-void TuvoDevice::startTimer()
-{
-    m_timer.start(qMax(1, int(m_timeoutMs * m_timeoutScale)));
-}
-
-void TuvoDevice::setTxWord(quint32 value)
-{
-    for (int i = 0; i < 4; ++i)
-        m_txBuffer[1 + i] = char((value >> (8 * i)) & 0xFF);
-}
-
-void TuvoDevice::setTxPayload(const QByteArray& bytes)
-{
-    const int length = qMin(bytes.size(), m_txBuffer.size() - 1);
-    std::copy_n(bytes.constData(), length, m_txBuffer.data() + 1);
-}
-
-void TuvoDevice::closePort()
-{
-    if (m_port.isOpen())
-        m_port.close();
-}
-
-void TuvoDevice::onReadyRead()
-{
-    const QByteArray bytes = m_port.readAll();
-    if (m_expectedLength == 0 || !m_current)
-        return;
-    if (m_discardRx) {
-        m_discardRx = false;
-        m_rxBuffer.clear();
-    }
-    m_rxBuffer += bytes;
-    m_rxCount = m_rxBuffer.size();
-    if (m_rxCount < m_expectedLength)
-        return;
-
-    m_timer.stop();
     IToolState* state = m_current;
-    const QByteArray reply = m_rxBuffer;
+    if (!state)
+        return;
     if (!state->rxProcess(reply)) {
-        // An answer to something else counts as no answer: the timer re-sends.
-        logLine("onReadyRead", QStringLiteral(" unexpected reply code %1").arg(quint8(reply.at(0))));
-        m_rxBuffer.clear();
-        m_rxCount = 0;
-        startTimer();
+        // An answer to something else counts as no answer: the link re-sends.
+        m_link.ignoreReply(reply);
         return;
     }
     if (m_current == state && !state->isActive())
@@ -291,8 +237,7 @@ void TuvoDevice::finishCurrent()
 {
     IToolState* state = m_current;
     m_current = nullptr;
-    m_timer.stop();
-    m_expectedLength = 0;
+    m_link.stop();
     state->finished();
 }
 
@@ -305,19 +250,10 @@ void TuvoDevice::stateDone(IToolState* state)
     finishCurrent();
 }
 
-void TuvoDevice::onTimer()
+void TuvoDevice::onNoAnswer()
 {
-    m_timer.stop();
-    if (m_txLength == 0 || !m_current)
-        return;
-    if (--m_retriesLeft > 0) {
-        logLine("onTimer", QStringLiteral(" resend"));
-        transmit();
-        m_discardRx = true;
-        startTimer();
-        return;
-    }
-    endSequence();
+    if (m_current)
+        endSequence();
 }
 
 void TuvoDevice::endSequence()
@@ -326,37 +262,25 @@ void TuvoDevice::endSequence()
     // released and whoever waits learns that this gauge did not answer.
     IToolState* state = m_current;
     m_current = nullptr;
-    m_timer.stop();
-    m_expectedLength = 0;
+    m_link.stop();
     if (state == &m_scanState) {
-        logLine("onTimer", QStringLiteral(" anotheToolFound"));
-        closePort();
+        DeviceLog::line(m_table, "onTimer", QStringLiteral(" anotheToolFound"));
+        m_link.close();
         emit anotheToolFound(m_portName);
         return;
     }
     state->timeout();
-    closePort();
+    m_link.close();
     emit timeOut(m_portName);
     emit deviceUpdate(m_id);
 }
 
-void TuvoDevice::onPortError(QSerialPort::SerialPortError error)
+void TuvoDevice::onLinkLost()
 {
-    if (error != QSerialPort::ReadError && error != QSerialPort::ResourceError)
-        return;
-    // The other end is gone; Qt would report ReadError in a tight loop.
-    logLine("onPortError", QStringLiteral(" %1").arg(m_port.errorString()));
     if (m_current)
         endSequence();
     else
-        closePort();
-}
-
-void TuvoDevice::setSection(int key, const QByteArray& payload, int used, int size)
-{
-    QByteArray& section = m_bin.section(key);
-    section = payload.left(used);
-    section.append(QByteArray(qMax(0, size - section.size()), '\0'));
+        m_link.close();
 }
 
 QString TuvoDevice::dataFilePath(const QString& folder, const QString& serial, const QDateTime& time) const
@@ -374,40 +298,17 @@ QString TuvoDevice::dataFilePath(const QString& folder, const QString& serial, c
 
 void TuvoDevice::writeBinInBackground(const QString& path, bool asDataFile, IToolState* state)
 {
-    m_expectedLength = 0;
-    struct Outcome
-    {
-        bool ok = false;
-        QString error;
-    };
-    auto outcome = std::make_shared<Outcome>();
-    QThread* writer = nullptr;
-    if (asDataFile) {
-        const QByteArray payload = m_bin.section(0) + m_bin.section(1) + m_bin.section(2);
-        DataFileHeader header;
-        header.formatMark = fileType();
-        header.fileType = fileType();
-        header.payloadSize = payload.size();
-        writer = QThread::create([=] { outcome->ok = DataFile::writeDataFile(path, header, payload, &outcome->error); });
-    } else {
-        const Tuvo::TuvoBin bin = m_bin;
-        writer = QThread::create([=] { outcome->ok = bin.save(path, &outcome->error); });
-    }
-    m_writers << writer;
-    connect(writer, &QThread::finished, this, [this, writer, outcome, path, state] {
-        m_writers.removeOne(writer);
-        writer->deleteLater();
-        if (outcome->ok) {
+    m_link.stop();
+    m_fileWriter.write(path, asDataFile, [this, path, state](bool written, const QString& error) {
+        if (written) {
             m_lastFileName = path;
-            setProperty("lastError", QString());
+            m_lastError.clear();
         } else {
             // Never claim a file that is not there; say why it is not.
             m_lastFileName.clear();
-            const QString reason = QStringLiteral("%1: %2").arg(path, outcome->error);
-            setProperty("lastError", reason);
-            logLine("writeBinInBackground", QStringLiteral(" not written ") + reason);
+            m_lastError = QStringLiteral("%1: %2").arg(path, error);
+            DeviceLog::line(m_table, "writeBinInBackground", QStringLiteral(" not written ") + m_lastError);
         }
         stateDone(state);
     });
-    writer->start();
 }

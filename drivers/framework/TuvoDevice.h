@@ -1,41 +1,38 @@
 #pragma once
 
 #include "framework/CalibrationWriteState.h"
+#include "framework/DataFileWriter.h"
 #include "framework/DumpState.h"
 #include "framework/EraseState.h"
-#include "model/IDevice.h"
 #include "framework/ProtocolTable.h"
 #include "framework/ReadState.h"
 #include "framework/RtcWriteState.h"
 #include "framework/ScanState.h"
+#include "framework/SerialLink.h"
 #include "framework/SerialNumberState.h"
 #include "framework/StartState.h"
 #include "framework/StatusState.h"
 #include "framework/StopState.h"
-#include "framework/TuvoBin.h"
 #include "framework/WriteCyclogrammState.h"
+#include "model/IDevice.h"
+#include "model/IDeviceExtension.h"
 
 #include <QByteArray>
-#include <QSerialPort>
-#include <QTimer>
 
-#include <functional>
-
-class QThread;
-
-// One gauge on one serial port: opens the port for each operation, sends
-// fixed-length requests, collects replies across chunks, re-sends on
-// time-out and drives the current command sequence. The model classes add
-// what depends on the firmware.
-class TuvoDevice : public IDevice
+// One gauge on one serial port: opens the port for each operation and
+// drives the current command sequence over its serial link; a read or dump
+// leaves its file to the data-file writer. What differs between the models
+// comes from the model's table.
+class TuvoDevice : public IDevice, public IDeviceExtension
 {
     Q_OBJECT
+    Q_INTERFACES(IDeviceExtension)
 public:
     explicit TuvoDevice(const ProtocolTable& table, QObject* parent = nullptr);
     ~TuvoDevice() override;
 
-    static constexpr int MaxTransmissions = 5;
-
+    double powerConsumption(const Cyclogramma& cyclogram) const override;
+    int flashUsage(const Cyclogramma& cyclogram) const override;
     void writeCyclogramma(const Cyclogramma& cyclogram) override;
     void readStatus() override;
     void readData(const QString& folder) override;
@@ -52,72 +49,56 @@ public:
     int workState() const override { return m_workState; }
     Cyclogramma cyclogramma() const override { return m_cyclogramma; }
     Descriptor descriptor() const override { return m_descriptor; }
-    QString fileSuffix() const override { return QStringLiteral("kdt"); }
+    QString fileSuffix() const override { return m_table.fileSuffix; }
     void find(const QString& interfaceName) override;
 
-    int maxCycloSteps() const override { return 16; }
+    int maxCycloSteps() const override { return m_table.maxCycloSteps; }
+
+    QString lastError() const override { return m_lastError; }
 
     // What the firmware decides.
-    int fileType() const { return m_table.fileType; }
+    int fileType() const { return m_table.image.fileType; }
     int protocolVersion() const { return m_table.protocolVersion; }
-    virtual void parseCyclogramma(const QByteArray& block) = 0;
-    virtual QByteArray packCyclogramma(const Cyclogramma& cyclogram) const = 0;
-    virtual Descriptor parseDescriptor(const QByteArray& block) const = 0;
+    void parseCyclogramma(const QByteArray& block);
+    QByteArray packCyclogramma(const Cyclogramma& cyclogram) const;
+    Descriptor parseDescriptor(const QByteArray& block) const;
     // Whether the gauge that sent this descriptor is one this driver serves;
     // if so the descriptor becomes the device's identity.
-    virtual bool isNeeded(const QByteArray& block);
+    bool isNeeded(const QByteArray& block);
     // Takes the calibration date from a calibration block.
-    virtual void parsingCalibration(const QByteArray& block);
+    void parsingCalibration(const QByteArray& block);
     // The model's name as the data file names carry it.
-    virtual QString modelDisplayName() const = 0;
-
-    int replyLength(int code) const { return m_table.replyLength(code); }
-    int requestLength(int code) const { return m_table.requestLength(code); }
+    QString modelDisplayName() const { return m_table.displayName; }
 
     // Services for the states.
     const ProtocolTable& table() const { return m_table; }
     IDeviceId id() const { return m_id; }
-    void sendCommand(quint8 code, int timeoutMs);
-    void setTxWord(quint32 value);
-    void setTxPayload(const QByteArray& bytes);
-    void closePort();
-    bool portIsOpen() const { return m_port.isOpen(); }
     void setWorkState(int state) { m_workState = state; }
     quint32 dataLength() const { return m_dataLength; }
     void setDataLength(quint32 length) { m_dataLength = length; }
     void setRtcTime(qint64 seconds) { m_rtcTime = seconds; }
     void clearStopTime() { m_stopTimeValid = false; }
-    void setDescriptor(const Descriptor& descriptor) { m_descriptor = descriptor; }
-    Descriptor& descriptorRef() { return m_descriptor; }
-    void setCyclogrammaValue(const Cyclogramma& cyclogram) { m_cyclogramma = cyclogram; }
-    Tuvo::TuvoBin& bin() { return m_bin; }
-    // Stores the bytes of a reply that carry gauge data as a section of the
-    // file, filled up with zeros to the section's size.
-    void setSection(int key, const QByteArray& payload, int used, int size);
     void emitValueProgress(int percent) { emit valueProgress(m_id, uint32_t(percent)); }
     void emitCloseProgress() { emit closeProgress(m_id); }
     void emitDeviceUpdate() { emit deviceUpdate(m_id); }
     void emitToolFound() { emit toolFound(m_id); }
     void emitAnotheToolFound() { emit anotheToolFound(interfaceName()); }
 
-    // File name for a data or dump file: "<folder>/<prefix>-<serial>_<time>.kdt",
+    // File name for a data or dump file: "<folder>/<model>-<serial>_<time>.<suffix>",
     // with the serial text reduced to characters safe in a file name.
     QString dataFilePath(const QString& folder, const QString& serial, const QDateTime& time) const;
 
-    // Compresses and writes the collected sections off the event loop (a
-    // full memory takes seconds at level 9). When the file is written, or
-    // could not be, the device records it and calls done with the outcome.
+    // Has the collected image written off the event loop; when the file is
+    // written, or could not be, the device records it and ends the state.
     void writeBinInBackground(const QString& path, bool asDataFile, IToolState* state);
-    // Ends a state that finished outside a reply (after a background write).
-    void stateDone(IToolState* state);
 
     // Tests shorten the reply time-outs with this; the gauges need the full ones.
-    void setTimeoutScale(double scale) { m_timeoutScale = scale; }
+    void setTimeoutScale(double scale) { m_link.setTimeoutScale(scale); }
 
 private slots:
-    void onReadyRead();
-    void onTimer();
-    void onPortError(QSerialPort::SerialPortError error);
+    void onReply(const QByteArray& reply);
+    void onNoAnswer();
+    void onLinkLost();
 
 private:
     void begin(IToolState& state, bool isSearch);
@@ -125,42 +106,31 @@ private:
     bool refuseLonger(const char* what, int size, int limit);
     void endSequence();
     void finishCurrent();
-    void startTimer();
-    void transmit();
-    void logLine(const char* function, const QString& text) const;
+    // Ends a state that finished outside a reply (after a background write).
+    void stateDone(IToolState* state);
 
     const ProtocolTable& m_table;
-    bool m_discardRx = false;
-    QTimer m_timer;
-    QByteArray m_rxBuffer;
-    int m_rxCount = 0;
-    QByteArray m_txBuffer;
-    int m_txLength = 0;
-    int m_timeoutMs = 0;
-    int m_retriesLeft = 0;
-    int m_expectedLength = 0;
-    Tuvo::TuvoBin m_bin;
+    SerialLink m_link;
+    DataFileWriter m_fileWriter;
     Cyclogramma m_cyclogramma;
     Descriptor m_descriptor;
-    QSerialPort m_port;
     QString m_portName;
     IDeviceId m_id = -1;
     IToolState* m_current = nullptr;
     int m_workState = 0;
     quint32 m_dataLength = 0;
-    double m_timeoutScale = 1.0;
-    QList<QThread*> m_writers;
+    QString m_lastError;
 
 protected:
-    ScanState m_scanState{this};
-    StatusState m_statusState{this};
-    ReadState m_readState{this};
-    EraseState m_eraseState{this};
-    WriteCyclogrammState m_writeCyclogrammState{this};
-    RtcWriteState m_rtcWriteState{this};
-    StartState m_startState{this};
-    StopState m_stopState{this};
-    DumpState m_dumpState{this};
-    SerialNumberState m_serialNumberState{this};
-    CalibrationWriteState m_calibrationWriteState{this};
+    ScanState m_scanState{this, m_link};
+    StatusState m_statusState{this, m_link};
+    ReadState m_readState{this, m_link, m_fileWriter};
+    EraseState m_eraseState{this, m_link};
+    WriteCyclogrammState m_writeCyclogrammState{this, m_link};
+    RtcWriteState m_rtcWriteState{this, m_link};
+    StartState m_startState{this, m_link};
+    StopState m_stopState{this, m_link};
+    DumpState m_dumpState{this, m_link, m_fileWriter};
+    SerialNumberState m_serialNumberState{this, m_link};
+    CalibrationWriteState m_calibrationWriteState{this, m_link};
 };

@@ -15,8 +15,9 @@
 #include <QCoreApplication>
 #include <QDir>
 
-TuvoDriver::TuvoDriver(QObject* parent)
+TuvoDriver::TuvoDriver(const ProtocolTable& table, QObject* parent)
     : IDriver(parent)
+    , m_table(table)
 {
 }
 
@@ -24,7 +25,7 @@ TuvoDriver::~TuvoDriver() = default;
 
 void TuvoDriver::initialise()
 {
-    m_languageFiles = QDir(QStringLiteral(":/language/")).entryList({translationPattern()});
+    m_languageFiles = QDir(QStringLiteral(":/language/")).entryList({m_table.translationPattern});
 
     CycloColumn onOff;
     onOff.kind = CycloColumn::OnOff;
@@ -55,10 +56,20 @@ void TuvoDriver::logLine(const char* function, const QString& text) const
         DiagLog::timed(signature.constData()) << text;
 }
 
+QString TuvoDriver::driverName() const
+{
+    return m_table.driverName;
+}
+
+QStringList TuvoDriver::suffixes() const
+{
+    return {m_table.fileSuffix};
+}
+
 void TuvoDriver::find(const QString& interfaceName)
 {
     const quint16 vendor = SerialPortCatalog::usbVendorId(interfaceName);
-    if (vendor != GaugeVendorId) {
+    if (vendor != m_table.usbVendorId) {
         logLine("find(const QString&)", QStringLiteral(" %1").arg(vendor));
         emit findFinished(m_driverId, interfaceName);
         return;
@@ -82,8 +93,7 @@ QSharedPointer<TuvoDevice> TuvoDriver::supplyDevice()
         connect(device.data(), &IDevice::anotheToolFound, this, &TuvoDriver::onAnotheToolFound, Qt::DirectConnection);
         connect(device.data(), &IDevice::timeOut, this, &TuvoDriver::onTimeOut, Qt::DirectConnection);
     }
-    const QVariant scale = property("timeoutScale");
-    device->setTimeoutScale(scale.isValid() ? scale.toDouble() : 1.0);
+    device->setTimeoutScale(m_timeoutScale);
     return device;
 }
 
@@ -164,7 +174,12 @@ bool TuvoDriver::canOpen(const QString& fileName) const
     DataFileHeader header;
     if (!DataFile::readDataFile(fileName, header))
         return false;
-    return header.formatMark == protocol().fileType && header.fileType == protocol().fileType;
+    return header.formatMark == m_table.image.fileType && header.fileType == m_table.image.fileType;
+}
+
+QList<quint16> TuvoDriver::usbVendorIds() const
+{
+    return {m_table.usbVendorId};
 }
 
 QVariantMap TuvoDriver::fileInfo(const QString& fileName) const
@@ -173,14 +188,14 @@ QVariantMap TuvoDriver::fileInfo(const QString& fileName) const
     QByteArray payload;
     if (!canOpen(fileName) || !DataFile::readDataFile(fileName, header, &payload))
         return {};
-    const ProtocolTable& t = protocol();
-    const int blocks = t.cycloSectionSize + t.calibrationSectionSize;
+    const int cycloSize = m_table.image.cycloSectionSize;
+    const int blocks = cycloSize + TuvoVersion::CalibrationSectionSize;
     Calibration calibration;
-    calibration.read(payload.mid(t.cycloSectionSize, t.calibrationSectionSize), 1);
+    calibration.read(payload.mid(cycloSize, TuvoVersion::CalibrationSectionSize), TuvoVersion::CalibrationFormatVersion);
     QVariantMap info;
-    info.insert(QStringLiteral("model"), logDeviceName());
+    info.insert(QStringLiteral("model"), m_table.logDeviceName);
     info.insert(QStringLiteral("fileType"), header.fileType);
-    info.insert(QStringLiteral("pages"), payload.size() > blocks ? (payload.size() - blocks) / 256 : 0);
+    info.insert(QStringLiteral("pages"), payload.size() > blocks ? (payload.size() - blocks) / TuvoVersion::PageSize : 0);
     info.insert(QStringLiteral("calibrationDate"), calibration.date());
     return info;
 }
@@ -213,7 +228,7 @@ QSharedPointer<IDataLog> TuvoDriver::logOpen(const QString& fileName)
 
     QList<LogChannel*> channels;
     const bool haveSamples = version->sampleCount() > 0;
-    if (haveSamples && (convertsWithoutCalibration() || version->hasCalibration())) {
+    if (haveSamples && (m_table.convertsWithoutCalibration || version->hasCalibration())) {
         version->createResultChannels();
         emit titleProgress(trUse(InterfaceText::CalibratingData));
         runWithProgress(&TuvoVersion::convertSamples);
@@ -237,7 +252,7 @@ QSharedPointer<IDataLog> TuvoDriver::logOpen(const QString& fileName)
         }
     }
 
-    auto log = QSharedPointer<DataLog>::create(logDeviceName());
+    auto log = QSharedPointer<DataLog>::create(m_table.logDeviceName);
     for (LogChannel* channel : qAsConst(channels))
         log->addChannel(log->count(), channel);
     emit closeProgress();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/IDriver.h"
+#include "model/IDriverExtension.h"
 
 #include <QMap>
 #include <QSharedPointer>
@@ -15,14 +16,14 @@ class TuvoVersion;
 
 // The driver object of a gauge model: decides which ports may carry its
 // gauge, keeps the devices it found, and opens the model's data files. The
-// two plug-ins differ only in what the small per-model subclass supplies.
-class TuvoDriver : public IDriver
+// plug-ins differ in the model's table and in the classes the small
+// per-model subclass creates.
+class TuvoDriver : public IDriver, public IDriverExtension
 {
     Q_OBJECT
+    Q_INTERFACES(IDriverExtension)
 public:
-    static constexpr quint16 GaugeVendorId = 0x0483;
-
-    explicit TuvoDriver(QObject* parent = nullptr);
+    explicit TuvoDriver(const ProtocolTable& table, QObject* parent = nullptr);
     ~TuvoDriver() override;
 
     void interfaceRemoved(const QString& interfaceName) override;
@@ -30,10 +31,11 @@ public:
     int type() const override { return 1; }
     void setDriverId(int id) override { m_driverId = id; }
     int driverId() const override { return m_driverId; }
+    QString driverName() const override;
     void setDeviceId(int oldId, int newId) override;
     IDevice* get(int id) override;
     IDevice* get(int id) const override;
-    QStringList suffixes() const override { return {QStringLiteral("kdt")}; }
+    QStringList suffixes() const override;
     QSharedPointer<IDataLog> logOpen(const QString& fileName) override;
     bool canOpen(const QString& fileName) const override;
     bool hasLanguage(const QString& lang) const override;
@@ -41,10 +43,9 @@ public:
     QList<CycloColumn> CycloHeader() const override { return m_header; }
     QMap<int, ParamRule> invariantCycloStep(const CycloStep& step) const override;
 
-    // What the command line shows of a data file: model, file type, pages in
-    // the memory image and calibration date; empty for a file of another model.
-    // Reached through the meta-object, so the plug-in interface stays as it is.
-    Q_INVOKABLE QVariantMap fileInfo(const QString& fileName) const;
+    QVariantMap fileInfo(const QString& fileName) const override;
+    void setTimeoutScale(double scale) override { m_timeoutScale = scale; }
+    QList<quint16> usbVendorIds() const override;
 
 public slots:
     void onToolFound(IDeviceId id);
@@ -57,12 +58,6 @@ protected:
 
     virtual QSharedPointer<TuvoDevice> createDevice() const = 0;
     virtual std::unique_ptr<TuvoVersion> createVersion() const = 0;
-    virtual const ProtocolTable& protocol() const = 0;
-    // The device name the model's logs carry.
-    virtual QString logDeviceName() const = 0;
-    // The second model converts even without a complete calibration.
-    virtual bool convertsWithoutCalibration() const = 0;
-    virtual QString translationPattern() const = 0;
     // The cyclogram header's texts, translated in the driver's own context.
     virtual QString trHeader(const char* text) const = 0;
 
@@ -74,6 +69,8 @@ private:
     void deviceRemove(int id, DeviceMap& map);
     void logLine(const char* function, const QString& text = QString()) const;
 
+    const ProtocolTable& m_table;
+    double m_timeoutScale = 1.0;
     int m_driverId = -1;
     DeviceMap m_devices;
     DeviceMap m_searching;

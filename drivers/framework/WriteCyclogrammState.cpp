@@ -1,6 +1,7 @@
 #include "framework/WriteCyclogrammState.h"
 
 #include "model/DiagLog.h"
+#include "framework/IGaugeLink.h"
 #include "framework/ProtocolTable.h"
 #include "framework/TuvoDevice.h"
 
@@ -8,25 +9,25 @@ void WriteCyclogrammState::start()
 {
     DiagLog::timed(Q_FUNC_INFO);
     active = true;
-    device->setTxPayload(block);
-    send(table().cmdCycloWrite, table().cycloWriteTimeoutMs);
+    link.setTxPayload(block);
+    send(GaugeCommand::CycloWrite, table().cycloWriteTimeoutMs);
 }
 
 bool WriteCyclogrammState::rxProcess(const QByteArray& reply)
 {
-    const quint8 code = quint8(reply.at(0));
+    const GaugeCommand command = commandOf(reply);
     const QByteArray payload = reply.mid(1);
     const ProtocolTable& t = table();
-    if (code == t.cmdCycloWrite) {
+    if (command == GaugeCommand::CycloWrite) {
         DiagLog::timed(Q_FUNC_INFO) << " UCYCLO_WRITE";
-        send(t.cycloWriteWaitsBusy ? t.cmdBusy : t.cmdCycloRead, t.timeoutMs);
-    } else if (code == t.cmdBusy && t.cycloWriteWaitsBusy) {
+        send(t.cycloWriteWaitsBusy ? GaugeCommand::Busy : GaugeCommand::CycloRead, t.timeoutMs);
+    } else if (command == GaugeCommand::Busy && t.cycloWriteWaitsBusy) {
         const bool busy = !payload.isEmpty() && (quint8(payload.at(0)) & 0x1);
-        send(busy ? t.cmdBusy : t.cmdCycloRead, t.timeoutMs);
-    } else if (code == t.cmdCycloRead) {
+        send(busy ? GaugeCommand::Busy : GaugeCommand::CycloRead, t.timeoutMs);
+    } else if (command == GaugeCommand::CycloRead) {
         DiagLog::timed(Q_FUNC_INFO) << " UCYCLO_READ";
         cycloParse(payload);
-        device->closePort();
+        link.close();
         active = false;
     } else {
         return false;
@@ -37,7 +38,7 @@ bool WriteCyclogrammState::rxProcess(const QByteArray& reply)
 void WriteCyclogrammState::finished()
 {
     DiagLog::timed(Q_FUNC_INFO);
-    device->closePort();
+    link.close();
     device->emitDeviceUpdate();
 }
 

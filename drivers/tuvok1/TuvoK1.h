@@ -2,8 +2,9 @@
 
 #include "framework/TuvoDevice.h"
 
-// A Tuvo-K1 gauge on its serial port: little-endian commands, 1024-byte
-// memory blocks, a clock in seconds since 1970.
+// A Tuvo-K1 gauge on its serial port: the device with the Tuvo-K1's table
+// (little-endian commands, 1024-byte memory blocks, a clock in seconds
+// since 1970).
 class TuvoK1 : public TuvoDevice
 {
     Q_OBJECT

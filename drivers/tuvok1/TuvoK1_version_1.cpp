@@ -4,6 +4,7 @@
 #include "tuvok1/Version_1.h"
 
 TuvoK1_version_1::TuvoK1_version_1()
+    : TuvoDriver(TuvoK1::protocol())
 {
     initialise();
 }
@@ -11,11 +12,6 @@ TuvoK1_version_1::TuvoK1_version_1()
 QSharedPointer<TuvoDevice> TuvoK1_version_1::createDevice() const
 {
     return QSharedPointer<TuvoDevice>(new TuvoK1_V1);
-}
-
-const ProtocolTable& TuvoK1_version_1::protocol() const
-{
-    return TuvoK1::protocol();
 }
 
 std::unique_ptr<TuvoVersion> TuvoK1_version_1::createVersion() const

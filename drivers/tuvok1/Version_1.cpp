@@ -1,42 +1,18 @@
 #include "tuvok1/Version_1.h"
 
-#include "framework/CycloEstimate.h"
 #include "framework/CycloParams.h"
 #include "framework/CycloRecord.h"
 #include "model/DiagLog.h"
 
 namespace {
 
-constexpr int RecordsOffset = 16;
+constexpr int RecordsOffset = TuvoK1Protocol::CycloRecordOffset;
 
 constexpr quint8 ModeOff = 0;
 constexpr quint8 ModeOn = 1;
 constexpr quint8 ModeContinuous = 2;
 
-constexpr double IdleMilliamps = 0.5;
-constexpr double MeasureMilliamps = 5.0;
-
-VersionConstants constants()
-{
-    VersionConstants c;
-    c.fileType = Version_1::FileType;
-    c.cycloSectionSize = Version_1::CycloBlockSize;
-    c.cycloRecordOffset = RecordsOffset;
-    c.minimumCycloBlock = 256;
-    c.timeBase = 0;
-    c.periodCount = 32768;
-    c.prescaler = 4;
-    c.clockHz = 50000000;
-    c.offsetHz = 48000;
-    return c;
-}
-
 } // namespace
-
-Version_1::Version_1()
-    : TuvoVersion(constants())
-{
-}
 
 void Version_1::cyclo_parsing(Cyclogramma& cyclogram, const QByteArray& bytes)
 {
@@ -70,10 +46,7 @@ QByteArray Version_1::cyclo_packing(const Cyclogramma& cyclogram)
     QByteArray block(CycloBlockSize, '\0');
     block.replace(RecordsOffset, CycloRecord::SlotCount * CycloRecord::Size,
                   QByteArray(CycloRecord::SlotCount * CycloRecord::Size, char(0xFF)));
-    if (cyclogram.size() > MaxCycloSteps)
-        DiagLog::timed(Q_FUNC_INFO) << "only the first" << MaxCycloSteps << "of" << cyclogram.size()
-                                    << "steps fit";
-    const int steps = qMin(cyclogram.size(), int(MaxCycloSteps));
+    const int steps = stepsThatFit(cyclogram, Q_FUNC_INFO);
     for (int i = 0; i < steps; ++i) {
         const CycloStep& step = cyclogram.at(i);
         const int interval = CycloParams::value(step, ParamInterval);
@@ -92,14 +65,4 @@ QByteArray Version_1::cyclo_packing(const Cyclogramma& cyclogram)
         record.write(block.data() + RecordsOffset + i * CycloRecord::Size);
     }
     return block;
-}
-
-int Version_1::flash_usage(const Cyclogramma& cyclogram)
-{
-    return CycloEstimate::flashUsage(cyclogram, MemoryPages);
-}
-
-double Version_1::power_usage(const Cyclogramma& cyclogram)
-{
-    return CycloEstimate::powerUsage(cyclogram, IdleMilliamps, MeasureMilliamps);
 }

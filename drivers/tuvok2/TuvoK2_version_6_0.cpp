@@ -4,6 +4,7 @@
 #include "tuvok2/Version_6.h"
 
 TuvoK2_version_6_0::TuvoK2_version_6_0()
+    : TuvoDriver(TuvoK2::protocol())
 {
     initialise();
 }
@@ -11,11 +12,6 @@ TuvoK2_version_6_0::TuvoK2_version_6_0()
 QSharedPointer<TuvoDevice> TuvoK2_version_6_0::createDevice() const
 {
     return QSharedPointer<TuvoDevice>(new TuvoK2_V6);
-}
-
-const ProtocolTable& TuvoK2_version_6_0::protocol() const
-{
-    return TuvoK2::protocol();
 }
 
 std::unique_ptr<TuvoVersion> TuvoK2_version_6_0::createVersion() const

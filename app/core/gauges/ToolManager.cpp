@@ -175,11 +175,9 @@ QSharedPointer<IDataLog> ToolManager::logOpen(const QString& fileName)
 QVariantMap ToolManager::fileInfo(const QString& fileName) const
 {
     QVariantMap info;
-    if (IDriver* driver = driverFor(fileName)) {
-        if (driver->metaObject()->indexOfMethod("fileInfo(QString)") >= 0)
-            QMetaObject::invokeMethod(driver, "fileInfo", Qt::DirectConnection, Q_RETURN_ARG(QVariantMap, info),
-                                      Q_ARG(QString, fileName));
-    }
+    // A plug-in without the extension tells nothing beyond its log.
+    if (const auto* extension = qobject_cast<IDriverExtension*>(driverFor(fileName)))
+        info = extension->fileInfo(fileName);
     return info;
 }
 

@@ -2,6 +2,7 @@
 
 #include "model/DiagLog.h"
 #include "model/IDevice.h"
+#include "model/IDeviceExtension.h"
 #include "gauges/IToolManager.h"
 #include "model/WorkState.h"
 
@@ -247,7 +248,9 @@ void IJobState::settleFile(IDeviceId id)
         succeed(id, fileName);
         return;
     }
-    const QString error = gauge->property("lastError").toString();
+    // A device without the extension has no reason to give.
+    const auto* extension = qobject_cast<IDeviceExtension*>(gauge);
+    const QString error = extension ? extension->lastError() : QString();
     if (!error.isEmpty()) {
         fail(id, GaugeResult::FileNotWritten, GaugeResult::describe(GaugeResult::FileNotWritten) + QStringLiteral(": ") + error);
         return;

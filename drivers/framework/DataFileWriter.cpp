@@ -1,0 +1,90 @@
+#include "framework/DataFileWriter.h"
+
+#include "framework/DataFile.h"
+#include "framework/ProtocolTable.h"
+#include "framework/TuvoVersion.h"
+
+#include <QThread>
+
+#include <memory>
+
+namespace {
+
+// The sections of the image, in file order.
+constexpr int CycloSection = 0;
+constexpr int CalibrationSection = 1;
+constexpr int PagesSection = 2;
+
+} // namespace
+
+DataFileWriter::DataFileWriter(const ProtocolTable& table, QObject* parent)
+    : QObject(parent)
+    , m_table(table)
+{
+}
+
+DataFileWriter::~DataFileWriter()
+{
+    for (QThread* writer : qAsConst(m_writers)) {
+        writer->wait();
+        delete writer;
+    }
+}
+
+void DataFileWriter::startImage(quint64 pages)
+{
+    m_bin.clear();
+    m_bin.section(PagesSection).reserve(int(pages * TuvoVersion::PageSize));
+}
+
+void DataFileWriter::appendPages(const QByteArray& pages)
+{
+    m_bin.append(PagesSection, pages);
+}
+
+void DataFileWriter::setCycloBlock(const QByteArray& payload)
+{
+    setSection(CycloSection, payload, m_table.cycloPayloadSize, m_table.image.cycloSectionSize);
+}
+
+void DataFileWriter::setCalibrationBlock(const QByteArray& payload)
+{
+    setSection(CalibrationSection, payload, m_table.calibrationPayloadSize, TuvoVersion::CalibrationSectionSize);
+}
+
+void DataFileWriter::setSection(int key, const QByteArray& payload, int used, int size)
+{
+    QByteArray& section = m_bin.section(key);
+    section = payload.left(used);
+    section.append(QByteArray(qMax(0, size - section.size()), '\0'));
+}
+
+void DataFileWriter::write(const QString& path, bool asDataFile, const Done& done)
+{
+    struct Outcome
+    {
+        bool ok = false;
+        QString error;
+    };
+    auto outcome = std::make_shared<Outcome>();
+    QThread* writer = nullptr;
+    if (asDataFile) {
+        const QByteArray payload =
+            m_bin.section(CycloSection) + m_bin.section(CalibrationSection) + m_bin.section(PagesSection);
+        DataFileHeader header;
+        header.formatMark = m_table.image.fileType;
+        header.fileType = m_table.image.fileType;
+        header.payloadSize = payload.size();
+        writer = QThread::create([=] { outcome->ok = DataFile::writeDataFile(path, header, payload, &outcome->error); });
+    } else {
+        const Tuvo::TuvoBin bin = m_bin;
+        writer = QThread::create([=] { outcome->ok = bin.save(path, &outcome->error); });
+    }
+    m_writers << writer;
+    connect(writer, &QThread::finished, this, [this, writer, outcome, done] {
+        m_writers.removeOne(writer);
+        writer->deleteLater();
+        done(outcome->ok, outcome->error);
+    });
+    writer->start();
+}

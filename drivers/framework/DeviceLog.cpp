@@ -1,0 +1,13 @@
+#include "framework/DeviceLog.h"
+
+#include "framework/ProtocolTable.h"
+#include "model/DiagLog.h"
+
+void DeviceLog::line(const ProtocolTable& table, const char* function, const QString& text)
+{
+    const QByteArray signature = QByteArray("void ") + table.deviceClass + "::" + function + "()";
+    if (text.isEmpty())
+        DiagLog::timed(signature.constData());
+    else
+        DiagLog::timed(signature.constData()) << text;
+}

@@ -1,0 +1,43 @@
+#pragma once
+
+#include "framework/IToolState.h"
+
+#include <QString>
+
+class DataFileWriter;
+
+// What a read and a dump share: the memory pages from the model's first
+// page on, then the cyclogram and the calibration block, then the file in
+// the chosen folder. The two differ in where the pages end, how progress
+// is counted and what the file is called.
+class MemoryCopyState : public IToolState
+{
+public:
+    MemoryCopyState(TuvoDevice* owner, IGaugeLink& gaugeLink, DataFileWriter& writer);
+
+    void prepare(const QString& targetFolder);
+
+protected:
+    // Starts a new image with room for this many pages and asks for the
+    // first page.
+    void requestPages(quint64 pages);
+    // The replies of the copy itself; logs under the calling state's
+    // signature. False for any other reply.
+    bool copyReply(GaugeCommand command, const QByteArray& payload, const char* function);
+    // "<model>-<serial number, five digits at least>_<now>".
+    QString numberedFilePath() const;
+
+    QString folder;
+    quint32 address = 0;
+    quint64 endAddress = 0;
+    quint32 pagesRead = 0;
+
+private:
+    // Whether the pages read so far complete the copy.
+    virtual bool pagesDone() const = 0;
+    virtual int percentDone() const = 0;
+    virtual QString filePath() const = 0;
+    virtual bool writesDataFile() const = 0;
+
+    DataFileWriter& fileWriter;
+};

@@ -1,0 +1,70 @@
+#pragma once
+
+#include "framework/IGaugeLink.h"
+
+#include <QByteArray>
+#include <QObject>
+#include <QSerialPort>
+#include <QString>
+#include <QTimer>
+
+struct ProtocolTable;
+
+// The serial line to one gauge: opens the port, frames fixed-length
+// requests, collects a reply across the chunks it arrives in, re-sends on
+// time-out and notices when the other end is gone. What a reply means is
+// up to the device that owns the link.
+class SerialLink : public QObject, public IGaugeLink
+{
+    Q_OBJECT
+public:
+    static constexpr int MaxTransmissions = 5;
+
+    explicit SerialLink(const ProtocolTable& table, QObject* parent = nullptr);
+
+    // Opens the port afresh, with nothing sent or received yet.
+    bool open(const QString& portName);
+    QString errorString() const { return m_port.errorString(); }
+    // Waits for nothing more: no reply is taken and nothing is re-sent.
+    void stop();
+    // Counts this reply, just received, as no answer: it is dropped and the
+    // time-out runs again, so that the request is sent once more.
+    void ignoreReply(const QByteArray& reply);
+    // Tests shorten the reply time-outs with this; the gauges need the full ones.
+    void setTimeoutScale(double scale) { m_timeoutScale = scale; }
+
+    void send(quint8 code, int timeoutMs) override;
+    void setTxWord(quint32 value) override;
+    void setTxPayload(const QByteArray& bytes) override;
+    void close() override;
+    bool isOpen() const override { return m_port.isOpen(); }
+
+signals:
+    // A reply of at least the length the request expects.
+    void replyReceived(const QByteArray& reply);
+    // The request went out MaxTransmissions times without a complete reply.
+    void noAnswer();
+    // The other end of the port is gone.
+    void lost();
+
+private slots:
+    void onReadyRead();
+    void onTimer();
+    void onPortError(QSerialPort::SerialPortError error);
+
+private:
+    void startTimer();
+    void transmit();
+
+    const ProtocolTable& m_table;
+    QSerialPort m_port;
+    QTimer m_timer;
+    QByteArray m_txBuffer;
+    int m_txLength = 0;
+    QByteArray m_rxBuffer;
+    bool m_discardRx = false;
+    int m_expectedLength = 0;
+    int m_timeoutMs = 0;
+    int m_retriesLeft = 0;
+    double m_timeoutScale = 1.0;
+};

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QString>
+#include <QtPlugin>
+
+// What a device offers beyond IDevice; asked for with
+// qobject_cast<IDeviceExtension*>(device). A null answer means a device
+// without these additions: it has nothing more to say than IDevice does.
+//
+// New members go at the end, and the version in the IID goes up with them
+// (see IDriverExtension).
+class IDeviceExtension
+{
+public:
+    virtual ~IDeviceExtension() = default;
+
+    // Why the last read or dump left no file ("<path>: <reason>"); empty
+    // when it wrote one, found the gauge empty or has not run.
+    virtual QString lastError() const = 0;
+};
+
+#define IDeviceExtension_iid "com.Corvane.Share.IDeviceExtension/1.0"
+Q_DECLARE_INTERFACE(IDeviceExtension, IDeviceExtension_iid)

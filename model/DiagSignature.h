@@ -24,17 +24,11 @@ inline constexpr char DumpJobStart[] = "virtual void DumpJob::start()";
 inline constexpr char CyclogrammaIsEqual[] = "bool Cyclogramma::isEqual(const Cyclogramma&) const";
 inline constexpr char ToolWidgetDevice[] = "IDevice* ToolWidget::device()";
 
-// The gauge model classes log under their own class names.
-inline QByteArray isNeeded(const char* modelClass)
+// The drivers' lines name the model's own classes, which the shared code
+// learns at run time: "<prefix><class>::<function>", e.g. "virtual bool " +
+// "TuvoK1" + "::isNeeded(const QByteArray&)".
+inline QByteArray member(const char* prefix, const char* className, const char* function)
 {
-    return QByteArray("virtual bool ") + modelClass + "::isNeeded(const QByteArray&)";
-}
-inline QByteArray parsingCalibration(const char* modelClass)
-{
-    return QByteArray("virtual void ") + modelClass + "::parsingCalibration(const QByteArray&)";
-}
-inline QByteArray interfaceRemoved(const char* deviceClass)
-{
-    return QByteArray("virtual void ") + deviceClass + "::interfaceRemoved()";
+    return QByteArray(prefix) + className + "::" + function;
 }
 } // namespace DiagSignature

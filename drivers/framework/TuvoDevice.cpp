@@ -6,6 +6,7 @@
 #include "framework/DeviceLog.h"
 #include "framework/TuvoVersion.h"
 #include "model/DiagLog.h"
+#include "model/DiagSignature.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -76,7 +77,7 @@ Descriptor TuvoDevice::parseDescriptor(const QByteArray& block) const
 
 bool TuvoDevice::isNeeded(const QByteArray& block)
 {
-    const QByteArray signature = QByteArray("virtual bool ") + m_table.modelClass + "::isNeeded(const QByteArray&)";
+    const QByteArray signature = DiagSignature::member("virtual bool ", m_table.modelClass, "isNeeded(const QByteArray&)");
     const Descriptor found = parseDescriptor(block);
     if (!modelDisplayName().contains(found.name)) {
         if (m_table.logsIdentityChecks)
@@ -102,7 +103,8 @@ bool TuvoDevice::isNeeded(const QByteArray& block)
 void TuvoDevice::parsingCalibration(const QByteArray& block)
 {
     if (m_table.logsIdentityChecks) {
-        const QByteArray signature = QByteArray("virtual void ") + m_table.modelClass + "::parsingCalibration(const QByteArray&)";
+        const QByteArray signature = DiagSignature::member("virtual void ", m_table.modelClass,
+                                                           "parsingCalibration(const QByteArray&)");
         DiagLog::plain(signature.constData()) << block.toHex();
     }
     Calibration calibration;
@@ -211,7 +213,7 @@ void TuvoDevice::writeSerialNumber(const QByteArray& serial)
 
 void TuvoDevice::interfaceRemoved()
 {
-    DiagLog::timed((QByteArray("virtual void ") + m_table.deviceClass + "::interfaceRemoved()").constData());
+    DiagLog::timed(DiagSignature::member("virtual void ", m_table.deviceClass, "interfaceRemoved()").constData());
     m_link.stop();
     m_link.close();
     m_id = -1;

@@ -4,6 +4,7 @@
 #include "framework/DataFile.h"
 #include "model/DataLog.h"
 #include "model/DiagLog.h"
+#include "model/DiagSignature.h"
 #include "model/InterfaceText.h"
 #include "model/MeasurementText.h"
 #include "framework/ProtocolTable.h"
@@ -49,7 +50,7 @@ void TuvoDriver::initialise()
 
 void TuvoDriver::logLine(const char* function, const QString& text) const
 {
-    const QByteArray signature = QByteArray("virtual void ") + metaObject()->className() + "::" + function;
+    const QByteArray signature = DiagSignature::member("virtual void ", metaObject()->className(), function);
     if (text.isNull())
         DiagLog::timed(signature.constData());
     else

@@ -6,6 +6,7 @@
 #include "ui/ToolWidget.h"
 #include "model/DiagSignature.h"
 
+#include <QFileInfo>
 #include <QListWidget>
 #include <QVBoxLayout>
 
@@ -72,10 +73,12 @@ void ToolList::setBlockedPorts(const QMap<QString, PortAccess::Problem>& ports)
     qDeleteAll(m_blockedItems);
     m_blockedItems.clear();
     for (auto it = ports.cbegin(); it != ports.cend(); ++it) {
-        auto* item = new QListWidgetItem(tr("%1: cannot be opened (%2)").arg(it.key(), it.value().reason));
+        // The row is narrow: the port's own name; the path, the reason and
+        // the fix are its tool tip.
+        auto* item = new QListWidgetItem(tr("%1: cannot be opened").arg(QFileInfo(it.key()).fileName()));
         // Shown, never selected: there is no gauge to work on behind it.
         item->setFlags(Qt::NoItemFlags);
-        item->setToolTip(it.value().reason + QLatin1Char('\n') + it.value().fix);
+        item->setToolTip(it.key() + QLatin1Char('\n') + it.value().reason + QLatin1Char('\n') + it.value().fix);
         m_widgetList->addItem(item);
         m_blockedItems.append(item);
     }

@@ -510,8 +510,8 @@ or cyclo size is big</source>
 <context>
     <name>ToolList</name>
     <message>
-        <source>%1: cannot be opened (%2)</source>
-        <translation>%1: не открывается (%2)</translation>
+        <source>%1: cannot be opened</source>
+        <translation>%1: не открывается</translation>
     </message>
 </context>
 <context>

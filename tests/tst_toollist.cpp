@@ -123,6 +123,29 @@ private slots:
         QCOMPARE(selection.last().first().value<QList<IDeviceId>>(), QList<IDeviceId>{1});
     }
 
+    // A gauge port the user may not open is a row that cannot be selected,
+    // with the reason and the fix as its tool tip; a new list replaces it.
+    void blockedPortsAreRowsThatCannotBeSelected()
+    {
+        m_tools->add(0, QStringLiteral("Tuvo-K1"), 1701);
+        ToolList list(nullptr);
+        list.onDeviceFound(0);
+        list.setBlockedPorts({{QStringLiteral("/dev/ttyACM1"), {QStringLiteral("permission denied on /dev/ttyACM1"),
+                                                                QStringLiteral("install the udev rule")}}});
+        QListWidget* rows = listOf(list);
+        QCOMPARE(rows->count(), 2);
+        QListWidgetItem* blocked = rows->item(1);
+        QCOMPARE(blocked->text(), QStringLiteral("ttyACM1: cannot be opened"));
+        QCOMPARE(blocked->flags(), Qt::NoItemFlags);
+        QVERIFY(blocked->toolTip().contains(QStringLiteral("permission denied on /dev/ttyACM1")));
+        QVERIFY(blocked->toolTip().contains(QStringLiteral("install the udev rule")));
+        rows->selectAll();
+        QCOMPARE(list.selectedDevices(), QList<IDeviceId>{0});
+
+        list.setBlockedPorts({});
+        QCOMPARE(rows->count(), 1);
+    }
+
     void stateLineFollowsTheGauge_data()
     {
         QTest::addColumn<int>("state");

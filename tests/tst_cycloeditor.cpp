@@ -3,8 +3,8 @@
 #include "tests/FakeGauges.h"
 #include "tests/ProgramSteps.h"
 #include "model/IDriver.h"
-#include "model/IDriverExtension.h"
 #include "tests/SimProcess.h"
+#include "tests/SimulatedTools.h"
 #include "gauges/ToolManager.h"
 
 #include <QCheckBox>
@@ -316,23 +316,18 @@ private slots:
         QTemporaryDir ports;
         QVERIFY(ports.isValid());
         qputenv("VANDREL_PORTS_DIR", ports.path().toUtf8());
-        ToolManager::Options options;
-        options.componentsDir = QStringLiteral(PLUGIN_DIR);
-        options.listPorts = [&ports] {
-            QStringList links;
-            for (const QFileInfo& entry : QDir(ports.path()).entryInfoList(QDir::System | QDir::Files)) {
-                if (entry.isSymLink() && entry.exists())
-                    links << entry.absoluteFilePath();
-            }
-            return links;
-        };
-        options.watchDevices = false;
-        ToolManager tools(options);
-        for (const auto& entry : tools.loadedDrivers()) {
-            auto* extension = qobject_cast<IDriverExtension*>(tools.driver(entry.id).data());
-            QVERIFY(extension);
-            extension->setTimeoutScale(0.2);
-        }
+        const std::unique_ptr<ToolManager> managed = simulatedGaugeTools(
+            [&ports] {
+                QStringList links;
+                for (const QFileInfo& entry : QDir(ports.path()).entryInfoList(QDir::System | QDir::Files)) {
+                    if (entry.isSymLink() && entry.exists())
+                        links << entry.absoluteFilePath();
+                }
+                return links;
+            },
+            0.2);
+        QVERIFY(managed);
+        ToolManager& tools = *managed;
         appContext.setToolManager(&tools);
 
         std::vector<std::unique_ptr<SimProcess>> sims;

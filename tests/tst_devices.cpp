@@ -1,7 +1,7 @@
 #include "model/IDevice.h"
 #include "model/IDriver.h"
-#include "model/IDriverExtension.h"
 #include "tests/SimProcess.h"
+#include "tests/SimulatedTools.h"
 #include "gauges/ToolManager.h"
 
 #include <QDateTime>
@@ -101,17 +101,9 @@ private slots:
         QVERIFY(m_files.isValid());
         // The drivers learn the simulated ports' USB ids from this folder.
         qputenv("VANDREL_PORTS_DIR", m_ports.path().toUtf8());
-        ToolManager::Options options;
-        options.componentsDir = QStringLiteral(PLUGIN_DIR);
-        options.listPorts = [this] { return presentPorts(); };
-        options.watchDevices = false;
-        m_tools = std::make_unique<ToolManager>(options);
+        m_tools = simulatedGaugeTools([this] { return presentPorts(); }, TimeoutScale);
+        QVERIFY(m_tools);
         QCOMPARE(m_tools->loadedDrivers().size(), 2);
-        for (const auto& entry : m_tools->loadedDrivers()) {
-            auto* extension = qobject_cast<IDriverExtension*>(m_tools->driver(entry.id).data());
-            QVERIFY(extension);
-            extension->setTimeoutScale(TimeoutScale);
-        }
     }
 
     void cleanup()

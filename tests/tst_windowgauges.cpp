@@ -3,9 +3,9 @@
 #include "jobs/DeviceJobManager.h"
 #include "model/IDevice.h"
 #include "model/IDriver.h"
-#include "model/IDriverExtension.h"
 #include "ui/ProgressForm.h"
 #include "tests/SimProcess.h"
+#include "tests/SimulatedTools.h"
 #include "gauges/ToolManager.h"
 #include "ui/TuvoApp.h"
 #include "tests/WindowFixtures.h"
@@ -93,17 +93,9 @@ private slots:
         QSettings::setDefaultFormat(QSettings::IniFormat);
         QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, m_files.filePath(QStringLiteral("settings")));
         qputenv("VANDREL_PORTS_DIR", m_ports.path().toUtf8());
-        ToolManager::Options options;
-        options.componentsDir = QStringLiteral(PLUGIN_DIR);
-        options.listPorts = [this] { return presentPorts(); };
-        options.watchDevices = false;
-        m_tools = std::make_unique<ToolManager>(options);
+        m_tools = simulatedGaugeTools([this] { return presentPorts(); }, TimeoutScale);
+        QVERIFY(m_tools);
         QCOMPARE(m_tools->loadedDrivers().size(), 2);
-        for (const auto& entry : m_tools->loadedDrivers()) {
-            auto* extension = qobject_cast<IDriverExtension*>(m_tools->driver(entry.id).data());
-            QVERIFY(extension);
-            extension->setTimeoutScale(TimeoutScale);
-        }
         m_jobs = std::make_unique<DeviceJobManager>();
         appContext.setToolManager(m_tools.get());
         appContext.setJobManager(m_jobs.get());

@@ -2,6 +2,7 @@
 
 #include "import/DataFileOpener.h"
 #include "export/ExportFormat.h"
+#include "export/ExportWindowText.h"
 #include "cli/DiagnosticFilter.h"
 #include "cli/Doctor.h"
 #include "model/SerialPortCatalog.h"
@@ -10,6 +11,8 @@
 #include "cli/GaugeCommands.h"
 #include "model/IDriver.h"
 #include "text/IsoTime.h"
+#include "text/LocalClock.h"
+#include "text/TimeZoneChoice.h"
 #include "gauges/ToolManager.h"
 
 #include <QCommandLineParser>
@@ -33,11 +36,21 @@ const char* const Commands =
     "                               clock and start recording\n"
     "  doctor                       check this workstation: plug-ins, ports and access to\n"
     "                               them, ModemManager, folders, time zone\n"
-    "  info FILE                    what a data file holds\n"
+    "  info FILE [--time-zone Z]    what a data file holds; times in UTC, or in zone Z\n"
     "  export FILE --format F       write a data or CSV file as las, tab, bsp or csv\n"
     "         [--unit U]            TAB pressure unit: MPa, Psi, Bar, Kg/cm2\n"
     "         [--zero-calibration]  LAS pressure from its smallest value\n"
     "         [--out DIR]           (next to FILE unless DIR is given)\n"
+    "         [--from TIME]         only samples at or after TIME\n"
+    "         [--to TIME]           only samples at or before TIME\n"
+    "         [--every S]           at most one sample every S seconds: the first in\n"
+    "                               the window, then each S seconds or more after the\n"
+    "                               last one kept\n"
+    "         [--time-zone Z]       zone of the TAB, BSP and LAS times: local (the\n"
+    "                               default), UTC or an IANA name such as Asia/Yekaterinburg\n"
+    "\n"
+    "TIME is ISO 8601, such as 2024-03-14T10:20:30 or 2024-03-14T07:20:30Z; without\n"
+    "Z or an offset it is read in the export's time zone. Both ends are inclusive.\n"
     "\n"
     "Gauge commands work on every gauge found, or on each --tool ID: the id that\n"
     "tools prints, a serial number or a port. They first wait until every port\n"
@@ -83,6 +96,15 @@ int CommandLine::run(const QStringList& arguments)
                       QStringLiteral("unit")});
     parser.addOption({QStringLiteral("zero-calibration"), QStringLiteral("LAS export: pressure from its smallest value.")});
     parser.addOption({QStringLiteral("out"), QStringLiteral("Folder for exported files."), QStringLiteral("dir")});
+    parser.addOption({QStringLiteral("from"), QStringLiteral("Export: the first time written (ISO 8601, inclusive)."),
+                      QStringLiteral("time")});
+    parser.addOption({QStringLiteral("to"), QStringLiteral("Export: the last time written (ISO 8601, inclusive)."),
+                      QStringLiteral("time")});
+    parser.addOption({QStringLiteral("every"), QStringLiteral("Export: at most one sample every S seconds."),
+                      QStringLiteral("seconds")});
+    parser.addOption({QStringLiteral("time-zone"),
+                      QStringLiteral("Export and info: time zone of the times, local, UTC or an IANA name (default local)."),
+                      QStringLiteral("zone")});
     GaugeCommands::addOptions(parser);
     const QCommandLineOption verboseOption(QStringLiteral("verbose"),
                                            QStringLiteral("Show diagnostic lines on standard error."));
@@ -132,6 +154,21 @@ int CommandLine::run(const QStringList& arguments)
         m_err << command << " takes exactly one FILE\n";
         return ExitUsage;
     }
+    TimeZoneChoice zone;
+    const bool zoneGiven = parser.isSet(QStringLiteral("time-zone"));
+    QString error;
+    if (zoneGiven && !TimeZoneChoice::fromName(parser.value(QStringLiteral("time-zone")), &zone, &error)) {
+        m_err << error << "\n";
+        return ExitUsage;
+    }
+    ExportOptions exportOptions;
+    exportOptions.zone = zone;
+    error = ExportWindowText::parse(parser.value(QStringLiteral("from")), parser.value(QStringLiteral("to")),
+                                    parser.value(QStringLiteral("every")), zone, &exportOptions.window);
+    if (!error.isEmpty()) {
+        m_err << error << "\n";
+        return ExitUsage;
+    }
     options.watchDevices = false;
     options.searchPorts = false;
     ToolManager tools(options);
@@ -142,8 +179,8 @@ int CommandLine::run(const QStringList& arguments)
     if (command == QLatin1String("drivers"))
         return listDrivers(tools);
     if (command == QLatin1String("info"))
-        return showInfo(tools, positional.at(1));
-    return exportFile(tools, positional.at(1), parser);
+        return showInfo(tools, positional.at(1), zoneGiven ? &zone : nullptr);
+    return exportFile(tools, positional.at(1), parser, exportOptions);
 }
 
 int CommandLine::checkWorkstation(const ToolManager& tools, const QString& componentsDir)
@@ -176,7 +213,7 @@ int CommandLine::listDrivers(ToolManager& tools)
     return ExitOk;
 }
 
-int CommandLine::showInfo(ToolManager& tools, const QString& file)
+int CommandLine::showInfo(ToolManager& tools, const QString& file, const TimeZoneChoice* zone)
 {
     if (!QFileInfo(file).isFile())
         return fail(QStringLiteral("%1: no such file").arg(file));
@@ -197,8 +234,16 @@ int CommandLine::showInfo(ToolManager& tools, const QString& file)
     m_out << "Samples: " << samples << "\n";
     if (samples > 0) {
         const int time = log->timeChannel();
-        m_out << "First sample: " << IsoTime::format(log->value(time, 0)) << "\n";
-        m_out << "Last sample: " << IsoTime::format(log->value(time, samples - 1)) << "\n";
+        const double first = log->value(time, 0);
+        const double last = log->value(time, samples - 1);
+        if (zone) {
+            m_out << "Time zone: " << zone->label(LocalClock::wholeSeconds(first)) << "\n";
+            m_out << "First sample: " << zone->toDateTime(LocalClock::wholeSeconds(first)).toString(Qt::ISODate) << "\n";
+            m_out << "Last sample: " << zone->toDateTime(LocalClock::wholeSeconds(last)).toString(Qt::ISODate) << "\n";
+        } else {
+            m_out << "First sample: " << IsoTime::format(first) << "\n";
+            m_out << "Last sample: " << IsoTime::format(last) << "\n";
+        }
     }
     const QDateTime calibrated = info.value(QStringLiteral("calibrationDate")).toDateTime();
     m_out << "Calibration date: "
@@ -217,7 +262,8 @@ int CommandLine::showInfo(ToolManager& tools, const QString& file)
     return ExitOk;
 }
 
-int CommandLine::exportFile(ToolManager& tools, const QString& file, const QCommandLineParser& parser)
+int CommandLine::exportFile(ToolManager& tools, const QString& file, const QCommandLineParser& parser,
+                            ExportOptions options)
 {
     ExportFormat::Format format = ExportFormat::Csv;
     const QString formatName = parser.value(QStringLiteral("format"));
@@ -226,7 +272,6 @@ int CommandLine::exportFile(ToolManager& tools, const QString& file, const QComm
               << " (" << ExportFormat::names().join(QLatin1Char('|')) << ")\n";
         return ExitUsage;
     }
-    ExportOptions options;
     const QString unit = parser.value(QStringLiteral("unit"));
     if (!unit.isEmpty() && !TabUnit::fromName(unit, &options.unit)) {
         m_err << "unknown unit: " << unit << " (" << TabUnit::names().join(QLatin1Char('|')) << ")\n";

@@ -3,7 +3,10 @@
 #include <QStringList>
 #include <QTextStream>
 
+#include "export/ExportOptions.h"
+
 class QCommandLineParser;
+class TimeZoneChoice;
 class ToolManager;
 
 // vandrel-cli: the program's jobs and file tools without a window. Exits 0
@@ -17,8 +20,9 @@ public:
 private:
     int listDrivers(ToolManager& tools);
     int checkWorkstation(const ToolManager& tools, const QString& componentsDir);
-    int showInfo(ToolManager& tools, const QString& file);
-    int exportFile(ToolManager& tools, const QString& file, const QCommandLineParser& parser);
+    // Times in UTC, or in zone when one is given.
+    int showInfo(ToolManager& tools, const QString& file, const TimeZoneChoice* zone);
+    int exportFile(ToolManager& tools, const QString& file, const QCommandLineParser& parser, ExportOptions options);
     int fail(const QString& message);
 
     QTextStream m_out;

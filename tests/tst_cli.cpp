@@ -34,6 +34,18 @@ private slots:
         QTest::newRow("no command") << QStringList() << "no command given";
         QTest::newRow("unknown command") << QStringList{"frobnicate"} << "unknown command: frobnicate";
         QTest::newRow("unknown option") << QStringList{"drivers", "--bogus"} << "bogus";
+        // The window and the zone are checked before any file is opened.
+        const QStringList exportCsv{"export", "absent.kdt", "--format", "csv"};
+        QTest::newRow("--every 0") << exportCsv + QStringList{"--every", "0"} << "above 0, not 0";
+        QTest::newRow("--every negative") << exportCsv + QStringList{"--every", "-2"} << "above 0, not -2";
+        QTest::newRow("--from after --to")
+            << exportCsv + QStringList{"--from", "2024-03-14T10:00:00Z", "--to", "2024-03-14T09:59:59Z"}
+            << "is after the end time";
+        QTest::newRow("--from no time") << exportCsv + QStringList{"--from", "noon"} << "not an ISO 8601 time: noon";
+        QTest::newRow("unknown zone") << exportCsv + QStringList{"--time-zone", "Mars/Olympus"}
+                                      << "unknown time zone: Mars/Olympus";
+        QTest::newRow("unknown zone of info") << QStringList{"info", "absent.kdt", "--time-zone", "UTC+05:00"}
+                                              << "unknown time zone: UTC+05:00";
     }
 
     void usageErrors()

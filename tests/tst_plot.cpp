@@ -1,4 +1,5 @@
 #include "plot/CombinedPlot.h"
+#include "text/TimeZoneChoice.h"
 #include "plot/CursorText.h"
 #include "model/DataLog.h"
 #include "plot/EnvelopeSeriesData.h"
@@ -19,6 +20,8 @@
 #include <QTranslator>
 #include <QXmlStreamReader>
 #include <QtTest>
+
+#include <qwt_date_scale_draw.h>
 
 #include <cmath>
 #include <functional>
@@ -255,7 +258,7 @@ private slots:
 
         QCOMPARE(plot.axisTitle(QwtPlot::yLeft).text(), QStringLiteral("Temperature [C]"));
         QCOMPARE(plot.axisTitle(QwtPlot::yRight).text(), QStringLiteral("Pressure [MPa]"));
-        QCOMPARE(plot.axisTitle(QwtPlot::xBottom).text(), QStringLiteral("Time"));
+        QCOMPARE(plot.axisTitle(QwtPlot::xBottom).text(), QStringLiteral("Time, UTC+03:00"));
         QCOMPARE(plot.axisScaleDiv(QwtPlot::xBottom).lowerBound(), Start * 1000.0);
         QCOMPARE(plot.axisScaleDiv(QwtPlot::xBottom).upperBound(), (Start + 3599) * 1000.0);
         QCOMPARE(plot.axisScaleDiv(QwtPlot::yLeft).lowerBound(), 20.0);
@@ -283,7 +286,7 @@ private slots:
                                 {MeasurementText::MegaPascal, QStringLiteral("МПа")}});
         QCoreApplication::installTranslator(&russian);
         QCoreApplication::processEvents();
-        QCOMPARE(plot.axisTitle(QwtPlot::xBottom).text(), QStringLiteral("Время"));
+        QCOMPARE(plot.axisTitle(QwtPlot::xBottom).text(), QStringLiteral("Время, UTC+03:00"));
         QCOMPARE(plot.axisTitle(QwtPlot::yLeft).text(), QStringLiteral("Температура [C]"));
         QCOMPARE(plot.axisTitle(QwtPlot::yRight).text(), QStringLiteral("Давление [МПа]"));
         QCOMPARE(plot.plotAxis(1).curves.last()->title().text(), QStringLiteral("Давление"));
@@ -680,6 +683,91 @@ private slots:
         for (const QString& filter : PlotImageWriter::nameFilters())
             suffixes << PlotImageWriter::suffixOf(filter);
         QCOMPARE(suffixes, (QStringList{"png", "pdf", "svg"}));
+    }
+
+    // A second gauge's pressure minus the first's, the first interpolated
+    // on the second's times, over the time both logs hold. The first rises
+    // 1 MPa every 10 s, the second 2 MPa from 100 MPa.
+    void differenceOfTwoLogs_data()
+    {
+        QTest::addColumn<double>("shift");
+        QTest::addColumn<int>("firstIndex");
+        QTest::addColumn<int>("count");
+        QTest::addColumn<double>("firstDifference");
+        QTest::newRow("same times") << 0.0 << 0 << 11 << 100.0;
+        QTest::newRow("second 5 s later") << 5.0 << 0 << 10 << 99.5;
+        QTest::newRow("second 5 s earlier") << -5.0 << 1 << 10 << 101.5;
+    }
+
+    void differenceOfTwoLogs()
+    {
+        QFETCH(double, shift);
+        QFETCH(int, firstIndex);
+        QFETCH(int, count);
+        QFETCH(double, firstDifference);
+        const auto constant = [](int) { return 20.0; };
+        const auto zero = [](int) { return 0.0; };
+        CombinedPlot plot;
+        plot.setLog(gaugeLog(11, constant, [](int i) { return double(i); }, zero, MeasurementText::MegaPascal, 10.0));
+        plot.setLogLabel(QStringLiteral("Tuvo-K1 1701"));
+        plot.addLog(gaugeLog(13, constant, [](int i) { return 100.0 + 2 * i; }, zero, MeasurementText::MegaPascal, 10.0),
+                    QStringLiteral("Tuvo-K2 02042"), shift);
+        QCOMPARE(plot.extraLogCount(), 1);
+        QCOMPARE(plot.extraCurves(0).size(), 2);
+        QCOMPARE(plot.extraCurves(0).last()->title().text(), QStringLiteral("Tuvo-K2 02042: Pressure"));
+        QCOMPARE(plot.plotAxis(1).curves.last()->title().text(), QStringLiteral("Tuvo-K1 1701: Pressure"));
+        QVERIFY(plot.differenceCurves().isEmpty());
+
+        plot.setDifference(true);
+        QCOMPARE(plot.differenceCurves().size(), 1);
+        QVERIFY(!plot.plotAxis(0).curves.first()->isVisible());
+        QVERIFY(!plot.extraCurves(0).first()->isVisible());
+        QCOMPARE(plot.axisTitle(QwtPlot::yLeft).text(), QStringLiteral("Pressure difference [MPa]"));
+        const QwtSeriesData<QPointF>* difference = plot.differenceCurves().first()->data();
+        QCOMPARE(int(difference->size()), count);
+        for (int k = 0; k < count; ++k) {
+            const int i = firstIndex + k;
+            QCOMPARE(difference->sample(size_t(k)).x(), (Start + shift + 10.0 * i) * 1000.0);
+            QCOMPARE(difference->sample(size_t(k)).y(), firstDifference + k);
+        }
+        QCOMPARE(plot.axisScaleDiv(QwtPlot::yLeft).lowerBound(), firstDifference);
+        QCOMPARE(plot.axisScaleDiv(QwtPlot::yLeft).upperBound(), firstDifference + count - 1);
+
+        plot.setDifference(false);
+        QVERIFY(plot.differenceCurves().isEmpty());
+        QVERIFY(plot.plotAxis(0).curves.first()->isVisible());
+        QCOMPARE(plot.axisTitle(QwtPlot::yLeft).text(), QStringLiteral("Temperature [C]"));
+        plot.clear();
+        QCOMPARE(plot.extraLogCount(), 0);
+    }
+
+    void logsThatDoNotOverlapHaveNoDifference()
+    {
+        CombinedPlot plot;
+        const auto zero = [](int) { return 0.0; };
+        plot.setLog(gaugeLog(10, zero, zero, zero));
+        plot.addLog(gaugeLog(10, zero, zero, zero), QStringLiteral("later"), 3600.0);
+        plot.setDifference(true);
+        QVERIFY(plot.differenceCurves().isEmpty());
+        QVERIFY(plot.plotAxis(0).curves.first()->isVisible());
+        QCOMPARE(plot.axisScaleDiv(QwtPlot::xBottom).upperBound(), (Start + 3609) * 1000.0);
+    }
+
+    void timeAxisInAChosenZone()
+    {
+        CombinedPlot plot;
+        const auto zero = [](int) { return 0.0; };
+        plot.setLog(gaugeLog(10, zero, zero, zero));
+        TimeZoneChoice zone;
+        QVERIFY(TimeZoneChoice::fromName(QStringLiteral("Asia/Yekaterinburg"), &zone));
+        plot.setTimeZone(zone);
+        QCOMPARE(plot.axisTitle(QwtPlot::xBottom).text(), QStringLiteral("Time, Asia/Yekaterinburg, UTC+05:00"));
+        // 22:13:20 UTC is 03:13:20 the next day in Yekaterinburg.
+        const auto* draw = static_cast<const QwtDateScaleDraw*>(plot.axisScaleDraw(QwtPlot::xBottom));
+        QCOMPARE(draw->toDateTime(Start * 1000.0).time(), QTime(3, 13, 20));
+        QCOMPARE(plot.axisScaleDiv(QwtPlot::xBottom).lowerBound(), Start * 1000.0);
+        plot.setTimeZone(TimeZoneChoice::utc());
+        QCOMPARE(plot.axisTitle(QwtPlot::xBottom).text(), QStringLiteral("Time, UTC+00:00"));
     }
 };
 

@@ -7,6 +7,7 @@
 #include "model/LogColumn.h"
 #include "model/LogText.h"
 #include "plot/PlotImageWriter.h"
+#include "plot/PressureDifference.h"
 #include "plot/PressureScaleDraw.h"
 #include "model/TranslateAtUse.h"
 #include "plot/Zoomer.h"
@@ -27,6 +28,7 @@
 #include <QStandardPaths>
 
 #include <cmath>
+#include <limits>
 
 namespace {
 
@@ -110,6 +112,39 @@ double valuePadding(double value)
     return std::max(std::abs(value) * 1e-3, 1e-3);
 }
 
+// Colours of the further logs: a temperature and a pressure colour each,
+// apart from the first log's blue and red.
+const QColor ExtraColours[][2] = {
+    {QColor(0, 150, 150), QColor(230, 120, 0)},
+    {QColor(120, 0, 180), QColor(200, 0, 130)},
+    {QColor(0, 110, 0), QColor(130, 80, 20)},
+};
+constexpr int ExtraColourCount = int(sizeof ExtraColours / sizeof ExtraColours[0]);
+
+QVector<int> visibleChannels(const IDataLog& log)
+{
+    QVector<int> visible;
+    for (int c = 0; c < log.count(); ++c) {
+        if (log.isVisible(c))
+            visible.append(c);
+    }
+    return visible;
+}
+
+struct Range
+{
+    double low = std::numeric_limits<double>::infinity();
+    double high = -std::numeric_limits<double>::infinity();
+
+    void add(double a, double b)
+    {
+        if (!std::isfinite(a) || !std::isfinite(b) || a > b)
+            return;
+        low = std::min(low, a);
+        high = std::max(high, b);
+    }
+};
+
 } // namespace
 
 CombinedPlot::CombinedPlot()
@@ -142,13 +177,7 @@ CombinedPlot::CombinedPlot()
 
     enableAxis(yRight);
     setAxisScaleDraw(yRight, new PressureScaleDraw);
-    auto* engine = new QwtDateScaleEngine(Qt::LocalTime);
-    engine->setAttribute(QwtScaleEngine::Floating, true);
-    setAxisScaleEngine(xBottom, engine);
-    auto* dateDraw = new QwtDateScaleDraw(Qt::LocalTime);
-    setDateFormats(dateDraw);
-    dateDraw->setLabelAlignment(Qt::AlignHCenter | Qt::AlignBottom);
-    setAxisScaleDraw(xBottom, dateDraw);
+    applyTimeZone();
     setAxisMaxMajor(xBottom, 10);
     setAxisMaxMinor(xBottom, 10);
 
@@ -177,21 +206,26 @@ void CombinedPlot::clear()
         qDeleteAll(plotAxis.curves);
         plotAxis.curves.clear();
     }
+    for (ExtraLog& extra : m_extra)
+        qDeleteAll(extra.curves);
+    m_extra.clear();
+    qDeleteAll(m_differenceCurves);
+    m_differenceCurves.clear();
+    m_differenceLabels.clear();
+    m_first.reset();
+    m_firstShift = 0.0;
+    m_firstLabel.clear();
     replot();
 }
 
-void CombinedPlot::setLog(QSharedPointer<IDataLog> log)
+void CombinedPlot::setLog(QSharedPointer<IDataLog> log, double shift)
 {
     if (!log)
         return;
     const bool doReplot = autoReplot();
     setAutoReplot(false);
 
-    QVector<int> visible;
-    for (int c = 0; c < log->count(); ++c) {
-        if (log->isVisible(c))
-            visible.append(c);
-    }
+    const QVector<int> visible = visibleChannels(*log);
     if (visible.size() != 2) {
         DiagLog::plain(Q_FUNC_INFO) << "log with" << visible.size() << "visible channels is not drawn";
         setAutoReplot(doReplot);
@@ -200,6 +234,11 @@ void CombinedPlot::setLog(QSharedPointer<IDataLog> log)
 
     const int time = log->timeChannel();
     m_tracker->setStartTime(log->size() > 0 ? log->value(time, 0) * 1000.0 : 0.0);
+    if (log->size() > 0 && std::isfinite(log->value(time, 0))) {
+        m_firstSample = qint64(log->value(time, 0));
+        if (!m_zone.isComputer())
+            applyTimeZone();
+    }
     for (int i = 0; i < 2; ++i) {
         m_axes[i].unit = log->unit(visible[i]);
         m_axes[i].name = log->name(visible[i]);
@@ -208,38 +247,151 @@ void CombinedPlot::setLog(QSharedPointer<IDataLog> log)
 
     const QVector<int> bounds = stepBoundaries(*log);
     const int segments = bounds.size() - 1;
+    m_first = log;
+    m_firstShift = shift;
     for (int i = 0; i < 2; ++i) {
         for (int s = 0; s < segments; ++s)
-            addCurve(i, log, visible[i], bounds[s], bounds[s + 1], s == segments - 1);
+            m_axes[i].curves.append(addCurve(i, log, visible[i], bounds[s], bounds[s + 1], s == segments - 1, shift,
+                                             m_axes[i].colour));
     }
     applyTexts();
-
-    setScaleAround(this, xBottom, log->minimum(time) * 1000.0, log->maximum(time) * 1000.0, 1000.0);
-    for (int i = 0; i < 2; ++i) {
-        const double low = log->minimum(visible[i]);
-        setScaleAround(this, m_axes[i].axis, low, log->maximum(visible[i]), valuePadding(low));
-    }
-
+    rescale();
     setAutoReplot(doReplot);
     m_axes[0].zoomer->setZoomBase(true);
     m_axes[1].zoomer->setZoomBase(false);
 }
 
-void CombinedPlot::addCurve(int axisIndex, const QSharedPointer<IDataLog>& log, int channel, int begin, int end,
-                            bool inLegend)
+void CombinedPlot::addLog(QSharedPointer<IDataLog> log, const QString& label, double shift)
 {
-    PlotAxis& plotAxis = m_axes[axisIndex];
+    if (!log)
+        return;
+    const QVector<int> visible = visibleChannels(*log);
+    if (visible.size() != 2) {
+        DiagLog::plain(Q_FUNC_INFO) << "log with" << visible.size() << "visible channels is not drawn";
+        return;
+    }
+    const bool doReplot = autoReplot();
+    setAutoReplot(false);
+    ExtraLog extra;
+    extra.log = log;
+    extra.label = label;
+    extra.shift = shift;
+    const int colour = m_extra.size() % ExtraColourCount;
+    const QVector<int> bounds = stepBoundaries(*log);
+    const int segments = bounds.size() - 1;
+    for (int i = 0; i < 2; ++i) {
+        for (int s = 0; s < segments; ++s) {
+            QwtPlotCurve* curve = addCurve(i, log, visible[i], bounds[s], bounds[s + 1], s == segments - 1, shift,
+                                           ExtraColours[colour][i]);
+            extra.curves.append(curve);
+            if (i == 0)
+                extra.leftCurves.append(curve);
+        }
+    }
+    m_extra.append(extra);
+    rebuildDifference();
+    applyTexts();
+    rescale();
+    setAutoReplot(doReplot);
+    m_axes[0].zoomer->setZoomBase(true);
+    m_axes[1].zoomer->setZoomBase(false);
+}
+
+void CombinedPlot::setLogLabel(const QString& label)
+{
+    m_firstLabel = label;
+    applyTexts();
+}
+
+void CombinedPlot::setDifference(bool on)
+{
+    if (on == m_difference)
+        return;
+    const bool doReplot = autoReplot();
+    setAutoReplot(false);
+    m_difference = on;
+    rebuildDifference();
+    applyTexts();
+    rescale();
+    setAutoReplot(doReplot);
+    m_axes[0].zoomer->setZoomBase(true);
+    m_axes[1].zoomer->setZoomBase(false);
+}
+
+void CombinedPlot::rebuildDifference()
+{
+    qDeleteAll(m_differenceCurves);
+    m_differenceCurves.clear();
+    m_differenceLabels.clear();
+    for (int e = 0; m_difference && m_first && e < m_extra.size(); ++e) {
+        const DataLogPtr difference = PressureDifference::of(*m_extra.at(e).log, m_extra.at(e).shift, *m_first, m_firstShift);
+        if (!difference) {
+            DiagLog::plain(Q_FUNC_INFO) << m_extra.at(e).label << "does not overlap the first log: no difference";
+            continue;
+        }
+        const QColor colour = ExtraColours[e % ExtraColourCount][1];
+        QwtPlotCurve* curve = addCurve(0, difference, 1, 0, difference->size(), true, 0.0, colour);
+        curve->setPen(colour, 2, Qt::DashLine);
+        m_differenceCurves.append(curve);
+        m_differenceLabels.append(m_extra.at(e).label);
+    }
+    // The differences take the left axis; without any it keeps the temperatures.
+    const bool showTemperature = m_differenceCurves.isEmpty();
+    for (QwtPlotCurve* curve : qAsConst(m_axes[0].curves))
+        curve->setVisible(showTemperature);
+    for (const ExtraLog& extra : qAsConst(m_extra)) {
+        for (QwtPlotCurve* curve : extra.leftCurves)
+            curve->setVisible(showTemperature);
+    }
+}
+
+// Every log's time range on the x axis; the left axis holds the
+// temperatures, or the differences while they are shown.
+void CombinedPlot::rescale()
+{
+    Range time;
+    Range left;
+    Range right;
+    const auto addLog = [&](const IDataLog& log, double shift, bool temperatures) {
+        const QVector<int> visible = visibleChannels(log);
+        const int t = log.timeChannel();
+        time.add((log.minimum(t) + shift) * 1000.0, (log.maximum(t) + shift) * 1000.0);
+        if (temperatures)
+            left.add(log.minimum(visible[0]), log.maximum(visible[0]));
+        right.add(log.minimum(visible[1]), log.maximum(visible[1]));
+    };
+    const bool temperatures = m_differenceCurves.isEmpty();
+    if (m_first)
+        addLog(*m_first, m_firstShift, temperatures);
+    for (const ExtraLog& extra : qAsConst(m_extra))
+        addLog(*extra.log, extra.shift, temperatures);
+    for (const QwtPlotCurve* curve : qAsConst(m_differenceCurves)) {
+        const QRectF bounds = curve->boundingRect();
+        left.add(bounds.top(), bounds.bottom());
+    }
+    setScaleAround(this, xBottom, time.low, time.high, 1000.0);
+    setScaleAround(this, yLeft, left.low, left.high, valuePadding(left.low));
+    setScaleAround(this, yRight, right.low, right.high, valuePadding(right.low));
+}
+
+QwtPlotCurve* CombinedPlot::addCurve(int axisIndex, const QSharedPointer<IDataLog>& log, int channel, int begin, int end,
+                                     bool inLegend, double shift, const QColor& colour)
+{
+    const PlotAxis& plotAxis = m_axes[axisIndex];
     auto* curve = new QwtPlotCurve;
     curve->setRenderHint(QwtPlotItem::RenderAntialiased, true);
-    curve->setPen(plotAxis.colour, 2, Qt::SolidLine);
+    curve->setPen(colour, 2, Qt::SolidLine);
     curve->setLegendAttribute(QwtPlotCurve::LegendShowLine, true);
     // Qwt adds an item to the legend when it is attached and does not take
     // it out when the attribute is cleared later.
     curve->setItemAttribute(QwtPlotItem::Legend, inLegend);
     curve->setAxes(xBottom, plotAxis.axis);
-    curve->setData(new EnvelopeSeriesData(log, channel, begin, end, [this] { return pixelColumns(); }));
-    plotAxis.curves.append(curve);
+    auto* series = new EnvelopeSeriesData(log, channel, begin, end, [this] { return pixelColumns(); });
+    if (shift != 0.0)
+        series->setTimeShift(shift);
+    curve->setData(series);
     curve->attach(this);
+    return curve;
 }
 
 // Channel names and units are the log's own texts (a driver's log carries
@@ -247,15 +399,66 @@ void CombinedPlot::addCurve(int axisIndex, const QSharedPointer<IDataLog>& log, 
 // whenever they are shown.
 void CombinedPlot::applyTexts()
 {
-    setAxisTitle(xBottom, trUse(LogText::Time));
-    for (const PlotAxis& plotAxis : qAsConst(m_axes)) {
+    setAxisTitle(xBottom, trUse(LogText::Time) + QStringLiteral(", ") + m_zone.label(m_firstSample));
+    const auto named = [](const QString& label, const QString& text) {
+        return label.isEmpty() ? text : label + QStringLiteral(": ") + text;
+    };
+    for (int i = 0; i < m_axes.size(); ++i) {
+        const PlotAxis& plotAxis = m_axes.at(i);
         if (plotAxis.name.isEmpty() && plotAxis.unit.isEmpty())
             continue;
         setAxisTitle(plotAxis.axis, trUse(plotAxis.name) + QStringLiteral(" [") + trUse(plotAxis.unit)
                                         + QLatin1Char(']'));
         if (!plotAxis.curves.isEmpty())
-            plotAxis.curves.last()->setTitle(trUse(plotAxis.name));
+            plotAxis.curves.last()->setTitle(named(m_firstLabel, trUse(plotAxis.name)));
     }
+    for (const ExtraLog& extra : qAsConst(m_extra)) {
+        const QVector<int> visible = visibleChannels(*extra.log);
+        extra.leftCurves.last()->setTitle(named(extra.label, trUse(extra.log->name(visible[0]))));
+        extra.curves.last()->setTitle(named(extra.label, trUse(extra.log->name(visible[1]))));
+    }
+    for (int d = 0; d < m_differenceCurves.size(); ++d)
+        m_differenceCurves.at(d)->setTitle(named(m_differenceLabels.at(d), tr("pressure minus the first log's")));
+    if (!m_differenceCurves.isEmpty())
+        setAxisTitle(yLeft, tr("Pressure difference") + QStringLiteral(" [") + trUse(m_axes[1].unit) + QLatin1Char(']'));
+}
+
+void CombinedPlot::setTimeZone(const TimeZoneChoice& zone)
+{
+    m_zone = zone;
+    const QwtInterval shown = axisInterval(xBottom);
+    applyTimeZone();
+    setAxisScale(xBottom, shown.minValue(), shown.maxValue());
+    applyTexts();
+    replot();
+}
+
+// The date scale works in a Qt time spec: the computer's zone as local time,
+// any other as its offset at the first sample (a log of a few weeks that
+// crosses a change of summer time shows the later part an hour off).
+void CombinedPlot::applyTimeZone()
+{
+    const Qt::TimeSpec spec = m_zone.isComputer() ? Qt::LocalTime : Qt::OffsetFromUTC;
+    const int offset = m_zone.isComputer() ? 0 : m_zone.offsetAt(m_firstSample);
+    auto* engine = new QwtDateScaleEngine(spec);
+    engine->setUtcOffset(offset);
+    engine->setAttribute(QwtScaleEngine::Floating, true);
+    setAxisScaleEngine(xBottom, engine);
+    auto* dateDraw = new QwtDateScaleDraw(spec);
+    dateDraw->setUtcOffset(offset);
+    setDateFormats(dateDraw);
+    dateDraw->setLabelAlignment(Qt::AlignHCenter | Qt::AlignBottom);
+    setAxisScaleDraw(xBottom, dateDraw);
+}
+
+double CombinedPlot::visibleFrom() const
+{
+    return axisInterval(xBottom).minValue() / 1000.0;
+}
+
+double CombinedPlot::visibleTo() const
+{
+    return axisInterval(xBottom).maxValue() / 1000.0;
 }
 
 void CombinedPlot::changeEvent(QEvent* event)

@@ -2,10 +2,12 @@
 
 #include "model/IDataLog.h"
 #include "plot/PlotAxis.h"
+#include "text/TimeZoneChoice.h"
 
 #include <qwt_plot.h>
 
 #include <QList>
+#include <QStringList>
 
 class CursorText;
 
@@ -14,7 +16,9 @@ class CursorText;
 // right in red, cut into one curve per cyclogram step. Curves draw from a
 // per-pixel envelope of the log, so the largest gauge logs replot quickly.
 // Its context menu (outside the canvas, where the right button zooms out)
-// saves the plot as PNG, PDF or SVG.
+// saves the plot as PNG, PDF or SVG. Further logs (a second gauge in the
+// same well) are drawn over the first in colours of their own; on request
+// the left axis shows the pressure of each of them minus the first's.
 class CombinedPlot : public QwtPlot
 {
     Q_OBJECT
@@ -26,7 +30,29 @@ public:
     void clear();
     // Draws a log whose channels include exactly two visible ones; any other
     // log is not drawn. Adds to what is shown: call clear() first.
-    void setLog(QSharedPointer<IDataLog> log);
+    // shift moves the log along the time axis (seconds; a clock correction).
+    void setLog(QSharedPointer<IDataLog> log, double shift = 0.0);
+    // Draws a further log over the one of setLog(). label names it in the
+    // legend ("Tuvo-K1 1701"); the first log is named by setLogLabel().
+    void addLog(QSharedPointer<IDataLog> log, const QString& label, double shift = 0.0);
+    void setLogLabel(const QString& label);
+    // The pressure of each further log minus the first's, on the first's
+    // unit and over the time both hold, on the left axis in place of the
+    // temperatures.
+    void setDifference(bool on);
+    bool showsDifference() const { return m_difference; }
+    // Further logs drawn, and their difference curves (one per further log
+    // that overlaps the first).
+    int extraLogCount() const { return m_extra.size(); }
+    const QList<QwtPlotCurve*>& extraCurves(int log) const { return m_extra.at(log).curves; }
+    const QList<QwtPlotCurve*>& differenceCurves() const { return m_differenceCurves; }
+
+    // The zone of the time axis; its title names it with its offset at the
+    // first sample ("Time, UTC+05:00"). The computer's zone by default.
+    void setTimeZone(const TimeZoneChoice& zone);
+    // The time range the plot shows now, in seconds since 1970-01-01 UTC.
+    double visibleFrom() const;
+    double visibleTo() const;
 
     // Axis 0 is the left y axis, axis 1 the right one.
     const PlotAxis& plotAxis(int index) const { return m_axes.at(index); }
@@ -42,11 +68,36 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void addCurve(int axisIndex, const QSharedPointer<IDataLog>& log, int channel, int begin, int end, bool inLegend);
+    struct ExtraLog
+    {
+        QSharedPointer<IDataLog> log;
+        QString label;
+        double shift = 0.0;
+        QList<QwtPlotCurve*> curves;
+        // The curves of its temperature (hidden while differences are shown).
+        QList<QwtPlotCurve*> leftCurves;
+    };
+
+    QwtPlotCurve* addCurve(int axisIndex, const QSharedPointer<IDataLog>& log, int channel, int begin, int end,
+                           bool inLegend, double shift, const QColor& colour);
+    void rebuildDifference();
+    void rescale();
     void applyTexts();
     int pixelColumns() const;
+    void applyTimeZone();
 
     QList<PlotAxis> m_axes;
+    QSharedPointer<IDataLog> m_first;
+    double m_firstShift = 0.0;
+    QString m_firstLabel;
+    QList<ExtraLog> m_extra;
+    bool m_difference = false;
+    QList<QwtPlotCurve*> m_differenceCurves;
+    // The further log of each difference curve.
+    QStringList m_differenceLabels;
     CursorText* m_tracker = nullptr;
     QString m_saveFolder;
+    TimeZoneChoice m_zone;
+    // The first sample's time, where the zone's offset is taken.
+    qint64 m_firstSample = 0;
 };

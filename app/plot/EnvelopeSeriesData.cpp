@@ -52,6 +52,13 @@ EnvelopeSeriesData::EnvelopeSeriesData(DataLogPtr log, int channel, int begin, i
     setRectOfInterest(m_bounds);
 }
 
+void EnvelopeSeriesData::setTimeShift(double seconds)
+{
+    m_bounds.translate((seconds - m_shift) * 1000.0, 0.0);
+    m_shift = seconds;
+    setRectOfInterest(m_bounds);
+}
+
 template<typename Read>
 void EnvelopeSeriesData::scanBlocks(const Read& read)
 {

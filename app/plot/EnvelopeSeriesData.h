@@ -34,11 +34,14 @@ public:
     // Qwt calls this with the current scales before every replot.
     void setRectOfInterest(const QRectF& rect) override;
 
+    // Moves the curve along the time axis (a gauge clock's correction).
+    void setTimeShift(double seconds);
+
     int begin() const { return m_begin; }
     int end() const { return m_end; }
 
 private:
-    double x(int index) const { return m_time.at(index) * 1000.0; }
+    double x(int index) const { return (m_time.at(index) + m_shift) * 1000.0; }
     int firstAtOrAfter(double x, int from, int to) const;
     int firstAfter(double x, int from, int to) const;
     void appendColumn(int from, int to);
@@ -51,6 +54,7 @@ private:
     DataLogPtr m_log;
     LogColumn m_time;
     LogColumn m_value;
+    double m_shift = 0.0;
     int m_begin;
     int m_end;
     std::function<int()> m_pixelColumns;

@@ -42,6 +42,8 @@ void ExportBSPDialog::onCreateClicked(bool)
     if (!source() || !source()->log)
         return;
     BspWriter writer(*source()->log);
+    writer.setRows(selectedRows());
+    writer.setZone(zone());
     writer.setProgress([this](int percent) { setProgress(percent); });
     const QString path = ExportTarget::path(source()->fileName, QStringLiteral("bsp"));
     QString error;

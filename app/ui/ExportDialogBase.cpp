@@ -1,9 +1,12 @@
 #include "ui/ExportDialogBase.h"
 
 #include "model/DiagLog.h"
+#include "ui/LogSource.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QDir>
+#include <QDoubleSpinBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QProgressBar>
@@ -18,6 +21,28 @@ ExportDialogBase::ExportDialogBase(QWidget* parent)
 
 void ExportDialogBase::addButtonRow(QVBoxLayout* layout)
 {
+    m_visibleOnly = new QCheckBox(this);
+    m_visibleOnly->setObjectName(QStringLiteral("onlyVisibleRange"));
+    m_visibleOnly->setEnabled(false);
+    layout->addWidget(m_visibleOnly);
+    auto* thinRow = new QHBoxLayout;
+    thinRow->setObjectName(QStringLiteral("thinningLayout"));
+    m_thin = new QCheckBox(this);
+    m_thin->setObjectName(QStringLiteral("thinSamples"));
+    thinRow->addWidget(m_thin);
+    m_every = new QDoubleSpinBox(this);
+    m_every->setObjectName(QStringLiteral("thinEvery"));
+    m_every->setRange(0.001, 86400.0);
+    m_every->setDecimals(3);
+    m_every->setValue(60.0);
+    m_every->setEnabled(false);
+    thinRow->addWidget(m_every);
+    m_seconds = new QLabel(this);
+    thinRow->addWidget(m_seconds);
+    thinRow->addStretch(1);
+    layout->addLayout(thinRow);
+    connect(m_thin, &QCheckBox::toggled, m_every, &QWidget::setEnabled);
+
     m_errorLine = new QLabel(this);
     m_errorLine->setObjectName(QStringLiteral("errorLine"));
     m_errorLine->setStyleSheet(QStringLiteral("color: #c00000;"));
@@ -46,6 +71,28 @@ void ExportDialogBase::retranslateButtons()
 {
     m_create->setText(tr("Create"));
     m_cancel->setText(tr("Cancel"));
+    m_visibleOnly->setText(tr("Only the visible range"));
+    m_thin->setText(tr("At most one sample every"));
+    m_seconds->setText(tr("seconds"));
+}
+
+void ExportDialogBase::setVisibleRange(double from, double to)
+{
+    m_visible.from = from;
+    m_visible.to = to;
+    m_visibleOnly->setEnabled(from <= to);
+}
+
+RowSelection ExportDialogBase::selectedRows() const
+{
+    ExportWindow window;
+    if (m_visibleOnly->isEnabled() && m_visibleOnly->isChecked()) {
+        window.from = m_visible.from;
+        window.to = m_visible.to;
+    }
+    if (m_thin->isChecked())
+        window.every = m_every->value();
+    return RowSelection::pick(*m_source->log, window);
 }
 
 void ExportDialogBase::setProgress(int percent)

@@ -57,6 +57,8 @@ void ExportTabDialog::onCreateClicked(bool)
     if (!source() || !source()->log)
         return;
     TabWriter writer(*source()->log, source()->fileName);
+    writer.setRows(selectedRows());
+    writer.setZone(zone());
     writer.setUnit(TabUnit::Code(qMax(0, m_unit->currentIndex())));
     writer.setProgress([this](int percent) { setProgress(percent); });
     const QString path = ExportTarget::path(source()->fileName, QStringLiteral("tab"));

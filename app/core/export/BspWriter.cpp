@@ -42,7 +42,18 @@ void appendTime(TextBuffer& file, LocalClock& clock, double seconds)
 
 BspWriter::BspWriter(const IDataLog& log)
     : m_log(log)
+    , m_rows(RowSelection::whole(log.size()))
 {
+}
+
+void BspWriter::setRows(const RowSelection& rows)
+{
+    m_rows = rows;
+}
+
+void BspWriter::setZone(const TimeZoneChoice& zone)
+{
+    m_zone = zone;
 }
 
 void BspWriter::setProgress(const ExportProgress::Callback& progress)
@@ -52,9 +63,9 @@ void BspWriter::setProgress(const ExportProgress::Callback& progress)
 
 bool BspWriter::write(const QString& path, QString* error) const
 {
-    const int samples = m_log.size();
-    if (!ExportFile::hasSamples(samples, error))
+    if (!ExportFile::hasSamples(m_log.size(), error) || !ExportFile::hasRows(m_rows, error))
         return false;
+    const int samples = m_rows.count();
     ExportFile file(path);
     if (!file.open(error))
         return false;
@@ -84,12 +95,13 @@ bool BspWriter::write(const QString& path, QString* error) const
     file.appendRows(
         samples,
         [&](TextBuffer& out, int begin, int end) {
-            LocalClock clock;
+            LocalClock clock(m_zone);
             for (int i = begin; i < end; ++i) {
-                appendTime(out, clock, times.at(i));
+                const int row = m_rows.at(i);
+                appendTime(out, clock, times.at(row));
                 out.append(' ');
                 for (const ExportColumn& column : columns) {
-                    const double value = column.values.at(i);
+                    const double value = column.values.at(row);
                     if (column.pressure)
                         out.appendNumber(ChannelNames::megapascals(value, column.scale) * 1000.0, pressureText);
                     else

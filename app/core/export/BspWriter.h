@@ -1,6 +1,8 @@
 #pragma once
 
 #include "export/ExportProgress.h"
+#include "export/RowSelection.h"
+#include "text/TimeZoneChoice.h"
 
 #include <QString>
 
@@ -17,6 +19,11 @@ public:
     explicit BspWriter(const IDataLog& log);
 
     void setProgress(const ExportProgress::Callback& progress);
+    // The rows written (default: all).
+    void setRows(const RowSelection& rows);
+    // Times in this zone. The format has no place to name it: its readers
+    // take exactly two header lines.
+    void setZone(const TimeZoneChoice& zone);
 
     // False with the reason when the log holds no samples or the file cannot
     // be written; an existing file is then left as it was.
@@ -25,4 +32,6 @@ public:
 private:
     const IDataLog& m_log;
     ExportProgress::Callback m_progress;
+    RowSelection m_rows;
+    TimeZoneChoice m_zone;
 };

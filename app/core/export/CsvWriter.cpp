@@ -30,6 +30,15 @@ struct Column
 
 bool CsvWriter::write(const IDataLog& log, const QString& path, QString* error, const ExportProgress::Callback& progress)
 {
+    return write(log, RowSelection::whole(log.size()), path, error, progress);
+}
+
+bool CsvWriter::write(const IDataLog& log, const RowSelection& rows, const QString& path, QString* error,
+                      const ExportProgress::Callback& progress)
+{
+    // A log without samples still gets its header line, as it always did.
+    if (log.size() > 0 && !ExportFile::hasRows(rows, error))
+        return false;
     ExportFile file(path);
     if (!file.open(error))
         return false;
@@ -44,12 +53,13 @@ bool CsvWriter::write(const IDataLog& log, const QString& path, QString* error, 
     }
     file.endLine();
 
-    ExportProgress rows(progress, qMax(1, log.size()));
+    ExportProgress shown(progress, qMax(1, rows.count()));
     file.appendRows(
-        log.size(),
-        [&columns](TextBuffer& out, int begin, int end) {
+        rows.count(),
+        [&columns, &rows](TextBuffer& out, int begin, int end) {
             char time[IsoTime::MaxLength];
-            for (int i = begin; i < end; ++i) {
+            for (int r = begin; r < end; ++r) {
+                const int i = rows.at(r);
                 bool first = true;
                 for (const Column& column : columns) {
                     if (!first)
@@ -63,6 +73,6 @@ bool CsvWriter::write(const IDataLog& log, const QString& path, QString* error, 
                 out.endLine();
             }
         },
-        rows);
+        shown);
     return file.commit(error);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "export/ExportProgress.h"
+#include "export/RowSelection.h"
 
 #include <QString>
 
@@ -15,5 +16,8 @@ public:
     // Writes through QSaveFile: on failure nothing is left behind, error
     // says why, and the result is false.
     static bool write(const IDataLog& log, const QString& path, QString* error = nullptr,
+                      const ExportProgress::Callback& progress = {});
+    // The same for the chosen rows only; refused when there are none.
+    static bool write(const IDataLog& log, const RowSelection& rows, const QString& path, QString* error = nullptr,
                       const ExportProgress::Callback& progress = {});
 };

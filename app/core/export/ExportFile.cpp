@@ -48,6 +48,15 @@ bool ExportFile::hasSamples(int samples, QString* error)
     return false;
 }
 
+bool ExportFile::hasRows(const RowSelection& rows, QString* error)
+{
+    if (!rows.isEmpty())
+        return true;
+    if (error)
+        *error = QObject::tr("no sample lies in the chosen time window");
+    return false;
+}
+
 void ExportFile::write(TextBuffer& text)
 {
     if (text.size() > 0 && !m_failed && m_file.write(text.data(), text.size()) != text.size())

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "export/ExportProgress.h"
+#include "export/RowSelection.h"
 #include "text/TextBuffer.h"
 
 #include <QSaveFile>
@@ -27,6 +28,8 @@ public:
     // The check every format makes before it opens anything: false with the
     // reason when there are no samples to write.
     static bool hasSamples(int samples, QString* error);
+    // The check after it: false with the reason when a time window left no row.
+    static bool hasRows(const RowSelection& rows, QString* error);
 
     // Appends the lines of rows [0, count); progress is told before each row
     // on the calling thread.

@@ -52,6 +52,7 @@ bool ExportFormat::write(const IDataLog& log, const QString& sourceFile, Format 
     if (source.exists() && source.canonicalFilePath() == QFileInfo(path).canonicalFilePath())
         return fail(QObject::tr("this is the file the log was read from"));
 
+    const RowSelection rows = RowSelection::pick(log, options.window);
     QString reason;
     bool written = false;
     switch (format) {
@@ -59,6 +60,8 @@ bool ExportFormat::write(const IDataLog& log, const QString& sourceFile, Format 
         LasWriter writer(log);
         writer.setZeroCalibration(options.zeroCalibration);
         writer.setProgress(options.progress);
+        writer.setRows(rows);
+        writer.setZone(options.zone);
         written = writer.write(path, &reason);
         break;
     }
@@ -66,17 +69,21 @@ bool ExportFormat::write(const IDataLog& log, const QString& sourceFile, Format 
         TabWriter writer(log, sourceFile);
         writer.setUnit(options.unit);
         writer.setProgress(options.progress);
+        writer.setRows(rows);
+        writer.setZone(options.zone);
         written = writer.write(path, &reason);
         break;
     }
     case Bsp: {
         BspWriter writer(log);
         writer.setProgress(options.progress);
+        writer.setRows(rows);
+        writer.setZone(options.zone);
         written = writer.write(path, &reason);
         break;
     }
     case Csv:
-        written = CsvWriter::write(log, path, &reason, options.progress);
+        written = CsvWriter::write(log, rows, path, &reason, options.progress);
         break;
     }
     if (!written)

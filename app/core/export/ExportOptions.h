@@ -1,7 +1,9 @@
 #pragma once
 
 #include "export/ExportProgress.h"
+#include "export/ExportWindow.h"
 #include "export/TabUnit.h"
+#include "text/TimeZoneChoice.h"
 
 #include <QString>
 
@@ -14,6 +16,10 @@ struct ExportOptions
     bool zeroCalibration = false;
     // Empty: next to the source file.
     QString folder;
+    // The samples written: all of them unless a window or thinning is asked.
+    ExportWindow window;
+    // LAS, TAB and BSP local times; CSV writes UTC whatever is chosen.
+    TimeZoneChoice zone;
     // LAS, TAB and BSP report their percentage here.
     ExportProgress::Callback progress;
 };

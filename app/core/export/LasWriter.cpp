@@ -4,6 +4,7 @@
 #include "text/DecimalText.h"
 #include "export/ExportFile.h"
 #include "export/ExportProgress.h"
+#include "export/ExportWindow.h"
 #include "model/IDataLog.h"
 #include "text/LocalClock.h"
 #include "model/LogColumn.h"
@@ -12,6 +13,7 @@
 #include <QObject>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <vector>
 
@@ -19,6 +21,8 @@ namespace {
 
 // A converted pressure channel: pascals with three decimals.
 constexpr int PascalDecimals = 3;
+// Spacings closer than this are one step: the time column has no decimals.
+constexpr double StepTolerance = 1e-6;
 
 struct Curve
 {
@@ -85,6 +89,7 @@ Curve curveOf(const IDataLog& log, int key, bool zeroCalibration)
 LasWriter::LasWriter(const IDataLog& log)
     : m_log(log)
     , m_wellRows(defaultWellRows())
+    , m_rows(RowSelection::whole(log.size()))
 {
 }
 
@@ -118,17 +123,45 @@ void LasWriter::setProgress(const ExportProgress::Callback& progress)
     m_progress = progress;
 }
 
+void LasWriter::setRows(const RowSelection& rows)
+{
+    m_rows = rows;
+}
+
+void LasWriter::setZone(const TimeZoneChoice& zone)
+{
+    m_zone = zone;
+}
+
+double LasWriter::evenStep(const IDataLog& log, const RowSelection& rows)
+{
+    if (rows.count() < 2)
+        return 0.0;
+    const LogColumn times(log, log.timeChannel());
+    const double step = times.at(rows.at(1)) - times.at(rows.at(0));
+    for (int i = 2; i < rows.count(); ++i) {
+        if (std::abs(times.at(rows.at(i)) - times.at(rows.at(i - 1)) - step) > StepTolerance)
+            return 0.0;
+    }
+    return step;
+}
+
 bool LasWriter::write(const QString& path, QString* error) const
 {
-    const int samples = m_log.size();
-    if (!ExportFile::hasSamples(samples, error))
+    if (!ExportFile::hasSamples(m_log.size(), error) || !ExportFile::hasRows(m_rows, error))
         return false;
+    const int samples = m_rows.count();
     const int timeKey = m_log.timeChannel();
-    const double first = m_log.value(timeKey, 0);
-    const double last = m_log.value(timeKey, samples - 1);
-    // A single sample has no step between samples: written as 0.
-    const double step = samples > 1 ? m_log.value(timeKey, 1) - first : 0.0;
-    LocalClock clock;
+    const double first = m_log.value(timeKey, m_rows.at(0));
+    const double last = m_log.value(timeKey, m_rows.at(samples - 1));
+    // A single sample has no step between samples: written as 0. The whole
+    // log keeps the spacing of its first two samples, as files always had.
+    double step = 0.0;
+    if (m_rows.isWhole())
+        step = samples > 1 ? m_log.value(timeKey, 1) - first : 0.0;
+    else
+        step = evenStep(m_log, m_rows);
+    LocalClock clock(m_zone);
     const LocalClock::Fields start = clock.fields(LocalClock::wholeSeconds(first));
 
     QVector<LasRow> wellRows = m_wellRows;
@@ -148,7 +181,13 @@ bool LasWriter::write(const QString& path, QString* error) const
     dataWidth = std::max(dataWidth, 4);
 
     Curve time{timeKey, m_log.name(timeKey).toUpper(), m_log.unit(timeKey), 0, DecimalText::formatter(0), first, 1.0, 0};
-    time.width = std::max(time.mnemonic.size(), numberText(m_log.maximum(timeKey) - first, 0).size());
+    double latest = m_log.maximum(timeKey);
+    if (!m_rows.isWhole()) {
+        latest = last;
+        for (int i = 0; i < samples; ++i)
+            latest = std::max(latest, m_log.value(timeKey, m_rows.at(i)));
+    }
+    time.width = std::max(time.mnemonic.size(), numberText(latest - first, 0).size());
     QVector<Curve> curves{time};
     for (int key = 0; key < m_log.count(); ++key) {
         if (key != timeKey)
@@ -194,6 +233,13 @@ bool LasWriter::write(const QString& path, QString* error) const
     }
     appendLine(file, "#END CURVE INFORMATION");
     appendLine(file, "#");
+    if (!m_zone.isComputer()) {
+        appendLine(file, "~OTHER INFORMATION");
+        file.append("DATE and TIMS are in time zone " + m_zone.label(LocalClock::wholeSeconds(first)).toUtf8());
+        file.endLine();
+        appendLine(file, "#END OTHER INFORMATION");
+        appendLine(file, "#");
+    }
     file.append("#", 1);
     for (int c = 0; c < curves.size(); ++c) {
         appendPadded(file, curves.at(c).mnemonic, c == 0 ? curves.at(c).width - 1 : curves.at(c).width);
@@ -206,13 +252,15 @@ bool LasWriter::write(const QString& path, QString* error) const
     for (const Curve& curve : qAsConst(curves))
         columns.emplace_back(m_log, curve.key);
     ExportProgress progress(m_progress, samples);
+    const RowSelection& rows = m_rows;
     file.appendRows(
         samples,
-        [&curves, &columns](TextBuffer& out, int begin, int end) {
+        [&curves, &columns, &rows](TextBuffer& out, int begin, int end) {
             for (int i = begin; i < end; ++i) {
+                const int row = rows.at(i);
                 for (int c = 0; c < curves.size(); ++c) {
                     const Curve& curve = curves.at(c);
-                    out.appendNumber((columns[size_t(c)].at(i) - curve.offset) * curve.scale, curve.format, curve.width);
+                    out.appendNumber((columns[size_t(c)].at(row) - curve.offset) * curve.scale, curve.format, curve.width);
                     out.append(' ');
                 }
                 out.endLine();

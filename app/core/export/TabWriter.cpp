@@ -35,7 +35,18 @@ void appendTime(TextBuffer& file, LocalClock& clock, double seconds)
 TabWriter::TabWriter(const IDataLog& log, const QString& sourceFile)
     : m_log(log)
     , m_sourceFile(sourceFile)
+    , m_rows(RowSelection::whole(log.size()))
 {
+}
+
+void TabWriter::setRows(const RowSelection& rows)
+{
+    m_rows = rows;
+}
+
+void TabWriter::setZone(const TimeZoneChoice& zone)
+{
+    m_zone = zone;
 }
 
 void TabWriter::setUnit(TabUnit::Code unit)
@@ -50,18 +61,19 @@ void TabWriter::setProgress(const ExportProgress::Callback& progress)
 
 bool TabWriter::write(const QString& path, QString* error) const
 {
-    const int samples = m_log.size();
-    if (!ExportFile::hasSamples(samples, error))
+    if (!ExportFile::hasSamples(m_log.size(), error) || !ExportFile::hasRows(m_rows, error))
         return false;
+    const int samples = m_rows.count();
     ExportFile file(path);
     if (!file.open(error))
         return false;
     const int timeKey = m_log.timeChannel();
     const double factor = TabUnit::factor(m_unit);
-    LocalClock startClock;
+    LocalClock startClock(m_zone);
+    const double start = m_log.value(timeKey, m_rows.at(0));
 
     file.append("Start of job : ", 15);
-    appendTime(file, startClock, m_log.value(timeKey, 0));
+    appendTime(file, startClock, start);
     file.endLine();
     file.append("Name of File : " + m_sourceFile.toUtf8());
     file.endLine();
@@ -69,6 +81,8 @@ bool TabWriter::write(const QString& path, QString* error) const
     file.endLine();
     file.append("Calibration:", 12);
     file.endLine();
+    if (!m_zone.isComputer())
+        file.append("Time Zone    : " + m_zone.label(LocalClock::wholeSeconds(start)).toUtf8());
     file.endLine();
 
     std::vector<ExportColumn> columns = ExportColumn::visibleColumns(m_log);
@@ -88,13 +102,14 @@ bool TabWriter::write(const QString& path, QString* error) const
     ExportProgress progress(m_progress, samples);
     file.appendRows(
         samples,
-        [&times, &columns, factor](TextBuffer& out, int begin, int end) {
-            LocalClock clock;
+        [this, &times, &columns, factor](TextBuffer& out, int begin, int end) {
+            LocalClock clock(m_zone);
             for (int i = begin; i < end; ++i) {
-                appendTime(out, clock, times.at(i));
+                const int row = m_rows.at(i);
+                appendTime(out, clock, times.at(row));
                 out.append(' ');
                 for (const ExportColumn& column : columns) {
-                    const double value = column.values.at(i);
+                    const double value = column.values.at(row);
                     out.appendNumber(column.pressure ? ChannelNames::megapascals(value, column.scale) * factor : value,
                                      column.format);
                     out.append(' ');

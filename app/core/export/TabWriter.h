@@ -1,7 +1,9 @@
 #pragma once
 
 #include "export/ExportProgress.h"
+#include "export/RowSelection.h"
 #include "export/TabUnit.h"
+#include "text/TimeZoneChoice.h"
 
 #include <QString>
 
@@ -19,6 +21,11 @@ public:
 
     void setUnit(TabUnit::Code unit);
     void setProgress(const ExportProgress::Callback& progress);
+    // The rows written (default: all).
+    void setRows(const RowSelection& rows);
+    // Times in this zone; a zone other than the computer's is named in the
+    // header's fifth line, which is otherwise empty.
+    void setZone(const TimeZoneChoice& zone);
 
     // False with the reason when the log holds no samples or the file cannot
     // be written; an existing file is then left as it was.
@@ -29,4 +36,6 @@ private:
     QString m_sourceFile;
     TabUnit::Code m_unit = TabUnit::MPa;
     ExportProgress::Callback m_progress;
+    RowSelection m_rows;
+    TimeZoneChoice m_zone;
 };

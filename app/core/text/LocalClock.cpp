@@ -27,8 +27,19 @@ qint64 LocalClock::wholeSeconds(double seconds)
     return qint64(std::trunc(qBound(-TimeLimit, seconds, TimeLimit)));
 }
 
-int LocalClock::offsetAt(qint64 utcSeconds)
+LocalClock::LocalClock(const TimeZoneChoice& zone)
+    : m_kind(zone.kind())
 {
+    if (m_kind == TimeZoneChoice::Kind::Named)
+        m_zone = QTimeZone(zone.ianaId());
+}
+
+int LocalClock::offsetAt(qint64 utcSeconds) const
+{
+    if (m_kind == TimeZoneChoice::Kind::Utc)
+        return 0;
+    if (m_kind == TimeZoneChoice::Kind::Named)
+        return m_zone.offsetFromUtc(QDateTime::fromSecsSinceEpoch(utcSeconds, Qt::UTC));
     // From the local date and time rather than offsetFromUtc(): in the hour
     // repeated when clocks go back without a change of daylight saving (as
     // in Moscow in 2014), Qt maps the local time back to its first instance

@@ -1,9 +1,13 @@
 #pragma once
 
+#include "text/TimeZoneChoice.h"
+
+#include <QTimeZone>
 #include <QtGlobal>
 
-// Local calendar date and time of instants in seconds since 1970-01-01 UTC,
-// for exports that show millions of sample times. The zone's offset is asked
+// Calendar date and time in a chosen zone (the computer's unless told) of
+// instants in seconds since 1970-01-01 UTC, for exports that show millions
+// of sample times. The zone's offset is asked
 // once per quarter of an hour of samples (and per sample only in a quarter
 // that holds a change of offset); the date once per local day.
 class LocalClock
@@ -19,6 +23,8 @@ public:
         int second = 0;
     };
 
+    explicit LocalClock(const TimeZoneChoice& zone = TimeZoneChoice());
+
     Fields fields(qint64 utcSeconds);
 
     // A sample time as whole seconds, the fraction cut toward zero; a value
@@ -27,7 +33,11 @@ public:
     static qint64 wholeSeconds(double seconds);
 
 private:
-    static int offsetAt(qint64 utcSeconds);
+    int offsetAt(qint64 utcSeconds) const;
+
+    TimeZoneChoice::Kind m_kind;
+    // A zone object of this clock's own: clocks run on several threads.
+    QTimeZone m_zone;
 
     qint64 m_block = 0;
     bool m_haveBlock = false;

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QString>
+
+class IDataLog;
+class ReadRecord;
+class TimeZoneChoice;
+
+// What the line above the plot says of one open log: the gauge (model and
+// serial), the time range in the chosen zone and, when the read left a
+// record, when it was read and how far the gauge's clock was off.
+class PlotHeaderText
+{
+public:
+    // "Tuvo-K1 1701": the model and the serial a read puts into the data
+    // file's name ("Tuvo-K1-1701_2024-..."); the file name when it has none.
+    static QString gaugeName(const QString& fileName, const IDataLog& log);
+    static QString of(const QString& fileName, const IDataLog& log, const TimeZoneChoice& zone, const ReadRecord& record);
+};

@@ -38,6 +38,7 @@ const char* const Commands =
     "         [--unit U]            TAB pressure unit: MPa, Psi, Bar, Kg/cm2\n"
     "         [--zero-calibration]  LAS pressure from its smallest value\n"
     "         [--out DIR]           (next to FILE unless DIR is given)\n"
+    "         [--force]             replace an existing file of that name\n"
     "\n"
     "Gauge commands work on every gauge found, or on each --tool ID: the id that\n"
     "tools prints, a serial number or a port. They first wait until every port\n"
@@ -83,6 +84,7 @@ int CommandLine::run(const QStringList& arguments)
                       QStringLiteral("unit")});
     parser.addOption({QStringLiteral("zero-calibration"), QStringLiteral("LAS export: pressure from its smallest value.")});
     parser.addOption({QStringLiteral("out"), QStringLiteral("Folder for exported files."), QStringLiteral("dir")});
+    parser.addOption({QStringLiteral("force"), QStringLiteral("Export: replace an existing file of the same name.")});
     GaugeCommands::addOptions(parser);
     const QCommandLineOption verboseOption(QStringLiteral("verbose"),
                                            QStringLiteral("Show diagnostic lines on standard error."));
@@ -234,6 +236,7 @@ int CommandLine::exportFile(ToolManager& tools, const QString& file, const QComm
     }
     options.zeroCalibration = parser.isSet(QStringLiteral("zero-calibration"));
     options.folder = parser.value(QStringLiteral("out"));
+    options.replace = parser.isSet(QStringLiteral("force"));
     if (!options.folder.isEmpty() && !QFileInfo(options.folder).isDir())
         return fail(QStringLiteral("%1: no such folder").arg(options.folder));
 

@@ -41,9 +41,11 @@ void ExportBSPDialog::onCreateClicked(bool)
 {
     if (!source() || !source()->log)
         return;
+    const QString path = ExportTarget::path(source()->fileName, QStringLiteral("bsp"));
+    if (!mayWrite(path))
+        return;
     BspWriter writer(*source()->log);
     writer.setProgress([this](int percent) { setProgress(percent); });
-    const QString path = ExportTarget::path(source()->fileName, QStringLiteral("bsp"));
     QString error;
     const bool written = writer.write(path, &error);
     finish(written, path, error);

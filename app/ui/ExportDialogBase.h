@@ -9,6 +9,7 @@ class QProgressBar;
 class QPushButton;
 class QVBoxLayout;
 struct LogSource;
+class UserDialogs;
 
 // What the three export wizards share: the log source, the progress bar,
 // "Create" and "Cancel", and a line that says why a file was not written
@@ -21,6 +22,8 @@ public:
     // The file the last "Create" wrote; empty when it wrote none.
     QString writtenFile() const { return m_written; }
     QString lastError() const { return m_error; }
+    // Who asks before an existing file is replaced; a default one when not set.
+    void setUserDialogs(UserDialogs* dialogs) { m_dialogs = dialogs; }
 
 protected:
     explicit ExportDialogBase(QWidget* parent);
@@ -31,6 +34,10 @@ protected:
     void setProgress(int percent);
     // Closes after a write, or shows the reason and stays open.
     void finish(bool written, const QString& path, const QString& error);
+    // Whether an export may go to path: what is not a regular file is
+    // refused (shown as a failure), an existing file only after the
+    // operator agrees to replace it.
+    bool mayWrite(const QString& path);
     void retranslateButtons();
 
     QProgressBar* m_progress = nullptr;
@@ -39,6 +46,7 @@ protected:
 
 private:
     const LogSource* m_source = nullptr;
+    UserDialogs* m_dialogs = nullptr;
     QLabel* m_errorLine = nullptr;
     QString m_written;
     QString m_error;

@@ -16,4 +16,6 @@ struct ExportOptions
     QString folder;
     // LAS, TAB and BSP report their percentage here.
     ExportProgress::Callback progress;
+    // An existing file of the export's name is replaced (else refused).
+    bool replace = false;
 };

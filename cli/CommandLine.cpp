@@ -48,6 +48,7 @@ const char* const Commands =
     "                               last one kept\n"
     "         [--time-zone Z]       zone of the TAB, BSP and LAS times: local (the\n"
     "                               default), UTC or an IANA name such as Asia/Yekaterinburg\n"
+    "         [--force]             replace an existing file of that name\n"
     "\n"
     "TIME is ISO 8601, such as 2024-03-14T10:20:30 or 2024-03-14T07:20:30Z; without\n"
     "Z or an offset it is read in the export's time zone. Both ends are inclusive.\n"
@@ -105,6 +106,7 @@ int CommandLine::run(const QStringList& arguments)
     parser.addOption({QStringLiteral("time-zone"),
                       QStringLiteral("Export and info: time zone of the times, local, UTC or an IANA name (default local)."),
                       QStringLiteral("zone")});
+    parser.addOption({QStringLiteral("force"), QStringLiteral("Export: replace an existing file of the same name.")});
     GaugeCommands::addOptions(parser);
     const QCommandLineOption verboseOption(QStringLiteral("verbose"),
                                            QStringLiteral("Show diagnostic lines on standard error."));
@@ -279,6 +281,7 @@ int CommandLine::exportFile(ToolManager& tools, const QString& file, const QComm
     }
     options.zeroCalibration = parser.isSet(QStringLiteral("zero-calibration"));
     options.folder = parser.value(QStringLiteral("out"));
+    options.replace = parser.isSet(QStringLiteral("force"));
     if (!options.folder.isEmpty() && !QFileInfo(options.folder).isDir())
         return fail(QStringLiteral("%1: no such folder").arg(options.folder));
 

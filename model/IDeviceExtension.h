@@ -17,7 +17,10 @@ public:
     // Why the last read or dump left no file ("<path>: <reason>"); empty
     // when it wrote one, found the gauge empty or has not run.
     virtual QString lastError() const = 0;
+    // The most bytes a read or dump file of this gauge can take: what a
+    // read checks the folder has room for before it stops the gauge.
+    virtual qint64 memoryFileBytes() const = 0;
 };
 
-#define IDeviceExtension_iid "com.Corvane.Share.IDeviceExtension/1.0"
+#define IDeviceExtension_iid "com.Corvane.Share.IDeviceExtension/1.1"
 Q_DECLARE_INTERFACE(IDeviceExtension, IDeviceExtension_iid)

@@ -1,7 +1,10 @@
 #include "jobs/CyclogramFile.h"
 
+#include <QDir>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -125,7 +128,56 @@ private slots:
 
         QVERIFY(!file.load(folder.filePath(QStringLiteral("missing.txt"))));
         QCOMPARE(file.errorLine(), 0);
-        QVERIFY(file.errorString().startsWith(QStringLiteral("cannot be read")));
+        QCOMPARE(file.errorString(), QStringLiteral("no such file"));
+        QVERIFY(file.cyclogram().isEmpty());
+    }
+
+    void filesThatHoldNoProgramAreRefusedAtOnce_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<int>("line");
+        QTest::addColumn<QString>("reason");
+
+        QTest::newRow("endless device") << "/dev/zero" << QByteArray() << 0 << "is not a regular file";
+        QTest::newRow("FIFO") << "fifo" << QByteArray() << 0 << "is not a regular file";
+        QTest::newRow("folder") << "folder" << QByteArray() << 0 << "is a folder";
+        QTest::newRow("too large") << "file" << QByteArray(CyclogramFile::MaxFileBytes + 1, '#') << 0
+                                   << "at most 65536";
+        QTest::newRow("NUL byte") << "file" << QByteArray("1h on 10 off\n# note\n1h o\0n 10 off\n", 34) << 3
+                                  << "NUL byte";
+        QTest::newRow("not UTF-8") << "file" << QByteArray("1h on 10 off\n1h on 10 off # \xff\xfe\n") << 2
+                                   << "not UTF-8";
+        QTest::newRow("UTF-16") << "file" << QByteArray("\xff\xfe" "1\0h\0") << 1 << "";
+        QTest::newRow("step longer than a gauge takes") << "file" << QByteArray("1h on 10 off\n50000d off\n") << 2
+                                                        << "too long";
+    }
+
+    void filesThatHoldNoProgramAreRefusedAtOnce()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QByteArray, bytes);
+        QFETCH(int, line);
+        QFETCH(QString, reason);
+
+        QTemporaryDir folder;
+        QString path = folder.filePath(QStringLiteral("program"));
+        if (kind == QLatin1String("file")) {
+            QFile out(path);
+            QVERIFY(out.open(QIODevice::WriteOnly));
+            out.write(bytes);
+        } else if (kind == QLatin1String("fifo")) {
+            QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+        } else if (kind == QLatin1String("folder")) {
+            QVERIFY(QDir().mkpath(path));
+        } else {
+            path = kind;
+        }
+
+        CyclogramFile file;
+        QVERIFY(!file.load(path));
+        QCOMPARE(file.errorLine(), line);
+        QVERIFY2(file.errorString().contains(reason), qPrintable(file.errorString()));
         QVERIFY(file.cyclogram().isEmpty());
     }
 };

@@ -1,4 +1,5 @@
 #include "framework/DataFile.h"
+#include "framework/FileNameClaims.h"
 #include "tests/GaugeBytes.h"
 #include "framework/TuvoBin.h"
 
@@ -293,6 +294,42 @@ private slots:
 
 private:
     QTemporaryDir m_dir;
+
+    void fileNamesAreNeverTakenTwice_data()
+    {
+        QTest::addColumn<QString>("present");
+        QTest::addColumn<QStringList>("expected");
+
+        QTest::newRow("free") << QString() << QStringList{"g.kdt", "g-2.kdt", "g-3.kdt"};
+        QTest::newRow("a file there") << "file" << QStringList{"g-2.kdt", "g-3.kdt", "g-4.kdt"};
+        QTest::newRow("a dangling link there") << "link" << QStringList{"g-2.kdt", "g-3.kdt", "g-4.kdt"};
+    }
+
+    void fileNamesAreNeverTakenTwice()
+    {
+        QFETCH(QString, present);
+        QFETCH(QStringList, expected);
+        QTemporaryDir dir;
+        const QString wanted = dir.filePath(QStringLiteral("g.kdt"));
+        if (present == QLatin1String("file"))
+            QVERIFY(QFile(wanted).open(QIODevice::WriteOnly));
+        else if (present == QLatin1String("link"))
+            QVERIFY(QFile::link(dir.filePath(QStringLiteral("nowhere")), wanted));
+
+        // Three files of the same name being written at once.
+        QStringList claimed;
+        for (int i = 0; i < 3; ++i)
+            claimed << FileNameClaims::claim(wanted);
+        for (const QString& path : qAsConst(claimed))
+            FileNameClaims::release(path);
+        QStringList names;
+        for (const QString& path : qAsConst(claimed))
+            names << QFileInfo(path).fileName();
+        QCOMPARE(names, expected);
+        // Released names are free again.
+        QCOMPARE(FileNameClaims::claim(wanted), dir.filePath(expected.first()));
+        FileNameClaims::release(dir.filePath(expected.first()));
+    }
 };
 
 QTEST_GUILESS_MAIN(TestDataFile)

@@ -368,7 +368,14 @@ private slots:
         QCOMPARE(closed.size(), 1);
         const QString file = gauge.device->lastFileName();
         QVERIFY(QFileInfo(file).isFile());
-        QVERIFY(QFileInfo(file).fileName().contains(QStringLiteral("-00000_")) || model == QLatin1String("k2"));
+        // Named by the serial the gauge reports: Tuvo-K1 by its serial text,
+        // as its numeric serial is always 0.
+        const Descriptor identity = gauge.device->descriptor();
+        const QString serial = model == QLatin1String("k1")
+                                   ? identity.serial
+                                   : QStringLiteral("%1").arg(identity.serial_number, 5, 10, QLatin1Char('0'));
+        QVERIFY(!serial.isEmpty() && serial != QLatin1String("00000"));
+        QVERIFY2(QFileInfo(file).fileName().contains(QLatin1Char('-') + serial + QLatin1Char('_')), qPrintable(file));
         QFile dump(file);
         QVERIFY(dump.open(QIODevice::ReadOnly));
         const QByteArray header = dump.read(256);

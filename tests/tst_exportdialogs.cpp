@@ -3,6 +3,7 @@
 #include "ui/ExportTabDialog.h"
 #include "ui/LasDialog.h"
 #include "ui/LogSource.h"
+#include "ui/UserDialogs.h"
 
 #include <QComboBox>
 #include <QFile>
@@ -13,6 +14,27 @@
 #include <QtTest>
 
 #include <memory>
+
+#include <sys/stat.h>
+
+// Answers the wizard's question in place of the operator and counts it.
+class AnsweringDialogs : public UserDialogs
+{
+public:
+    explicit AnsweringDialogs(bool yes)
+        : m_yes(yes)
+    {
+    }
+    bool questionYes(QWidget*, const QString&, const QString& text) override
+    {
+        questions << text;
+        return m_yes;
+    }
+    QStringList questions;
+
+private:
+    bool m_yes;
+};
 
 // The three export wizards as the operator uses them: fill in, Create, and
 // either the file is there and the wizard closed, or it says why not.
@@ -65,7 +87,8 @@ private slots:
         dialog.show();
         QTest::mouseClick(dialog.findChild<QPushButton*>(QStringLiteral("createbutton")), Qt::LeftButton);
 
-        const QString expected = m_dir.filePath(QStringLiteral("well.LAS"));
+        // Named after the whole name up to the last suffix.
+        const QString expected = m_dir.filePath(QStringLiteral("well.data.LAS"));
         QCOMPARE(dialog.writtenFile(), expected);
         QVERIFY(!dialog.isVisible());
         const QByteArray text = contents(expected);
@@ -114,6 +137,64 @@ private slots:
             QVERIFY(line && line->isVisible());
             QVERIFY2(line->text().contains(QStringLiteral("/proc/no-such-folder/data.")), qPrintable(line->text()));
         }
+    }
+
+    void whatIsAtTheTargetDecides_data()
+    {
+        QTest::addColumn<QString>("target");
+        QTest::addColumn<bool>("yes");
+        QTest::addColumn<bool>("asked");
+        QTest::addColumn<bool>("written");
+
+        QTest::newRow("a file, replace refused") << "file" << false << true << false;
+        QTest::newRow("a file, replace agreed") << "file" << true << true << true;
+        QTest::newRow("a link") << "link" << true << false << false;
+        QTest::newRow("a FIFO") << "fifo" << true << false << false;
+    }
+
+    void whatIsAtTheTargetDecides()
+    {
+        QFETCH(QString, target);
+        QFETCH(bool, yes);
+        QFETCH(bool, asked);
+        QFETCH(bool, written);
+
+        QTemporaryDir dir;
+        const QString victim = dir.filePath(QStringLiteral("victim.txt"));
+        QFile victimFile(victim);
+        QVERIFY(victimFile.open(QIODevice::WriteOnly));
+        victimFile.write("kept\n");
+        victimFile.close();
+        const QString path = dir.filePath(QStringLiteral("job.bsp"));
+        if (target == QLatin1String("file"))
+            QVERIFY(QFile::copy(victim, path));
+        else if (target == QLatin1String("link"))
+            QVERIFY(QFile::link(victim, path));
+        else
+            QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+
+        LogSource source{dir.filePath(QStringLiteral("job.kdt")), smallLog()};
+        AnsweringDialogs dialogs(yes);
+        ExportBSPDialog dialog;
+        dialog.setUserDialogs(&dialogs);
+        dialog.setSource(&source);
+        dialog.show();
+        dialog.onCreateClicked();
+
+        QCOMPARE(dialogs.questions.size(), asked ? 1 : 0);
+        QCOMPARE(dialog.writtenFile(), written ? path : QString());
+        QCOMPARE(dialog.isVisible(), !written);
+        const QFileInfo after(path);
+        QCOMPARE(after.isSymLink(), target == QLatin1String("link"));
+        QCOMPARE(contents(victim), QByteArray("kept\n"));
+        if (target == QLatin1String("fifo"))
+            QVERIFY(!after.isFile());
+        else if (!written)
+            QCOMPARE(contents(path), QByteArray("kept\n"));
+        else
+            QVERIFY(contents(path).contains("12345.68"));
+        if (!written)
+            QVERIFY2(!dialog.lastError().isEmpty(), "the refusal is shown");
     }
 
     void withoutASourceCreateDoesNothing()

@@ -539,6 +539,8 @@ void TstExports::pressureChannel()
     QVERIFY(ExportFormat::fromName(format, &kind));
     ExportOptions options;
     options.unit = TabUnit::Bar;
+    // Every row writes the same name.
+    options.replace = true;
     QString path;
     QString error;
     QVERIFY2(ExportFormat::write(*log, m_dir.filePath(QStringLiteral("named.kdt")), kind, options, &path, &error),
@@ -619,6 +621,8 @@ void TstExports::progress()
     QVector<int> seen;
     ExportOptions options;
     options.progress = [&seen](int percent) { seen << percent; };
+    // Every row writes the same name.
+    options.replace = true;
     QString path;
     QString error;
     QVERIFY2(ExportFormat::write(*log, m_dir.filePath(QStringLiteral("progress.kdt")), kind, options, &path, &error),

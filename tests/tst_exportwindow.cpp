@@ -243,6 +243,8 @@ void TstExportWindow::zones()
     ExportOptions options;
     QVERIFY(TimeZoneChoice::fromName(zone, &options.zone));
     options.folder = m_dir.path();
+    // Each zone writes the same name over the last.
+    options.replace = true;
     const auto log = tenSamples();
     const QString source = m_dir.filePath(QStringLiteral("zone.kdt"));
     QString path;

@@ -6,11 +6,14 @@
 #include <QDateTime>
 #include <QPointer>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
 
 #include <functional>
 #include <memory>
+
+#include <unistd.h>
 
 namespace {
 
@@ -128,6 +131,7 @@ public:
     void interfaceRemoved() override { m_id = -1; }
     int workState() const override { return recording ? 1 : 0; }
     QString lastError() const override { return m_lastError; }
+    qint64 memoryFileBytes() const override { return fileBytes; }
 
     QString label() const { return QStringLiteral("Tuvo-K1 %1 (%2)").arg(m_serial, port); }
     int count(const QString& operation) const { return calls.count(operation); }
@@ -152,6 +156,7 @@ public:
     // recorded or fileError says why it could not be.
     bool recorded = true;
     QString fileError;
+    qint64 fileBytes = 0;
     // Reported during a read, in percent; none when negative.
     int readProgress = -1;
 
@@ -237,6 +242,14 @@ struct Bench
     JobReport report() const { return finished.isEmpty() ? JobReport() : finished.last().at(0).value<JobReport>(); }
 };
 
+// The folder the read and dump jobs write into: one that exists and can be
+// written, since a job checks that before it asks any gauge.
+static QString dataFolder()
+{
+    static QTemporaryDir folder;
+    return folder.path();
+}
+
 class TestJobs : public QObject
 {
     Q_OBJECT
@@ -254,7 +267,7 @@ private slots:
     {
         Bench bench;
         bench.first->recording = true;
-        bench.jobs.readData({0, 1}, QStringLiteral("/data"));
+        bench.jobs.readData({0, 1}, dataFolder());
         QVERIFY(bench.waitForEnd());
 
         QCOMPARE(bench.first->calls, QStringList({"readStatus", "fixStopTime", "stopWork", "readStatus", "readData"}));
@@ -265,9 +278,52 @@ private slots:
         const JobReport report = bench.report();
         QCOMPARE(report.job, JobReport::Read);
         QVERIFY(report.succeeded());
-        QCOMPARE(report.files(), QStringList({"/data/0001.kdt", "/data/0002.kdt"}));
+        QCOMPARE(report.files(), QStringList({dataFolder() + "/0001.kdt", dataFolder() + "/0002.kdt"}));
         QVERIFY(!bench.jobs.currentJob());
         QCOMPARE(logCount(QStringLiteral(" stop devices")), 1);
+    }
+
+    void readRefusesAFolderItCannotFillBeforeStoppingAnyGauge_data()
+    {
+        QTest::addColumn<QString>("folder");
+        QTest::addColumn<qint64>("fileBytes");
+        QTest::addColumn<QString>("reason");
+
+        static QTemporaryDir places;
+        const QString file = places.filePath(QStringLiteral("plain"));
+        QFile(file).open(QIODevice::WriteOnly);
+        QString locked = places.filePath(QStringLiteral("locked"));
+        QDir().mkpath(locked);
+        QFile::setPermissions(locked, QFile::ReadOwner | QFile::ExeOwner);
+        // The superuser writes through permissions: a folder of /proc takes no file.
+        if (QFileInfo(locked).isWritable() && ::geteuid() == 0)
+            locked = QStringLiteral("/proc/sys");
+        QTest::newRow("missing") << places.filePath(QStringLiteral("gone")) << qint64(0) << "no such folder";
+        QTest::newRow("a file") << file << qint64(0) << "is not a folder";
+        QTest::newRow("not writable") << locked << qint64(0) << "cannot be written";
+        QTest::newRow("no room") << places.path() << (qint64(1) << 60) << "MiB free";
+    }
+
+    void readRefusesAFolderItCannotFillBeforeStoppingAnyGauge()
+    {
+        QFETCH(QString, folder);
+        QFETCH(qint64, fileBytes);
+        QFETCH(QString, reason);
+
+        Bench bench;
+        bench.first->recording = true;
+        bench.first->fileBytes = fileBytes;
+        bench.jobs.readData({0, 1}, folder);
+        QVERIFY(bench.waitForEnd());
+
+        QVERIFY(bench.first->calls.isEmpty());
+        QVERIFY(bench.second->calls.isEmpty());
+        const JobReport report = bench.report();
+        QVERIFY(!report.succeeded());
+        for (const GaugeResult& result : report.gauges) {
+            QCOMPARE(int(result.outcome), int(GaugeResult::FileNotWritten));
+            QVERIFY2(result.text.contains(reason) && result.text.contains(folder), qPrintable(result.text));
+        }
     }
 
     void readReportsEachGauge_data()
@@ -302,7 +358,7 @@ private slots:
         bench.second->fileError = fileError;
         bench.second->recording = keepsRecording;
         bench.second->keepsRecording = keepsRecording;
-        bench.jobs.readData({0, 1}, QStringLiteral("/data"));
+        bench.jobs.readData({0, 1}, dataFolder());
         QVERIFY(bench.waitForEnd());
 
         const JobReport report = bench.report();
@@ -316,7 +372,7 @@ private slots:
             QCOMPARE(bench.first->count(QStringLiteral("readData")), 0);
             QCOMPARE(int(report.result(0).outcome), int(GaugeResult::NotDone));
         } else {
-            QCOMPARE(report.result(0).fileName, QStringLiteral("/data/0001.kdt"));
+            QCOMPARE(report.result(0).fileName, dataFolder() + QStringLiteral("/0001.kdt"));
         }
     }
 
@@ -479,11 +535,11 @@ private slots:
         if (job == QLatin1String("start"))
             bench.jobs.startWork(bench.programs(program(), {0, 1}));
         else if (job == QLatin1String("read"))
-            bench.jobs.readData({0, 1}, QStringLiteral("/data"));
+            bench.jobs.readData({0, 1}, dataFolder());
         else if (job == QLatin1String("erase"))
             bench.jobs.eraseMemory({0, 1});
         else
-            bench.jobs.dumpMemory({0, 1}, QStringLiteral("/data"));
+            bench.jobs.dumpMemory({0, 1}, dataFolder());
         QVERIFY(bench.waitForEnd());
 
         QCOMPARE(bench.finished.count(), 1);
@@ -502,12 +558,12 @@ private slots:
     {
         Bench bench;
         bench.second->answers.insert(QStringLiteral("readData"), ScriptedGauge::StopsAnswering);
-        bench.jobs.readData({0, 1}, QStringLiteral("/data"));
+        bench.jobs.readData({0, 1}, dataFolder());
         QVERIFY(bench.waitForEnd());
 
         const JobReport report = bench.report();
         QCOMPARE(int(report.result(0).outcome), int(GaugeResult::Done));
-        QCOMPARE(report.files(), QStringList({"/data/0001.kdt"}));
+        QCOMPARE(report.files(), QStringList({dataFolder() + "/0001.kdt"}));
         QCOMPARE(int(report.result(1).outcome), int(GaugeResult::NoAnswer));
     }
 
@@ -515,7 +571,7 @@ private slots:
     {
         Bench bench;
         bench.first->readProgress = 40;
-        bench.jobs.readData({0, 1}, QStringLiteral("/data"));
+        bench.jobs.readData({0, 1}, dataFolder());
         QVERIFY(bench.waitForEnd());
 
         QCOMPARE(bench.progress.count(), 1);
@@ -538,7 +594,7 @@ private slots:
 
         Bench bench;
         bench.second->answers.insert(heldOperation, ScriptedGauge::Held);
-        bench.jobs.readData({0, 1}, QStringLiteral("/data"));
+        bench.jobs.readData({0, 1}, dataFolder());
         QVERIFY(QTest::qWaitFor([&] { return bench.second->count(heldOperation) == 1; }, 5000));
         QTest::qWait(30);
         QVERIFY(bench.finished.isEmpty());
@@ -547,7 +603,7 @@ private slots:
         QVERIFY(bench.waitForEnd());
         QCOMPARE(bench.first->calls, firstCalls);
         const JobReport report = bench.report();
-        QCOMPARE(report.files(), QStringList({"/data/0001.kdt"}));
+        QCOMPARE(report.files(), QStringList({dataFolder() + "/0001.kdt"}));
         QCOMPARE(int(report.result(1).outcome), int(GaugeResult::Gone));
         QCOMPARE(report.result(1).gauge, bench.second->label());
         QVERIFY(!report.succeeded());
@@ -624,10 +680,10 @@ private slots:
         QVERIFY(bench.finished.isEmpty());
         QVERIFY(bench.jobs.currentJob());
 
-        bench.jobs.dumpMemory({0}, QStringLiteral("/data"));
+        bench.jobs.dumpMemory({0}, dataFolder());
         QVERIFY(bench.waitForEnd());
         QCOMPARE(bench.report().job, JobReport::Dump);
-        QCOMPARE(bench.report().files(), QStringList({"/data/0001.bin"}));
+        QCOMPARE(bench.report().files(), QStringList({dataFolder() + "/0001.bin"}));
         QCOMPARE(bench.titles.last().at(0).toString(), InterfaceText::ReadDumpOfMemory);
     }
 };

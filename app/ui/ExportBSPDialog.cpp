@@ -41,11 +41,13 @@ void ExportBSPDialog::onCreateClicked(bool)
 {
     if (!source() || !source()->log)
         return;
+    const QString path = ExportTarget::path(source()->fileName, QStringLiteral("bsp"));
+    if (!mayWrite(path))
+        return;
     BspWriter writer(*source()->log);
     writer.setRows(selectedRows());
     writer.setZone(zone());
     writer.setProgress([this](int percent) { setProgress(percent); });
-    const QString path = ExportTarget::path(source()->fileName, QStringLiteral("bsp"));
     QString error;
     const bool written = writer.write(path, &error);
     finish(written, path, error);

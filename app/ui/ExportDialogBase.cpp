@@ -1,7 +1,9 @@
 #include "ui/ExportDialogBase.h"
 
+#include "export/ExportTarget.h"
 #include "model/DiagLog.h"
 #include "ui/LogSource.h"
+#include "ui/UserDialogs.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -116,4 +118,22 @@ void ExportDialogBase::finish(bool written, const QString& path, const QString& 
     m_errorLine->setText(m_error);
     m_errorLine->show();
     m_progress->setValue(0);
+}
+
+bool ExportDialogBase::mayWrite(const QString& path)
+{
+    const QString refused = ExportTarget::refusal(path, true);
+    if (!refused.isEmpty()) {
+        finish(false, path, refused);
+        return false;
+    }
+    if (!ExportTarget::exists(path))
+        return true;
+    UserDialogs fallback;
+    UserDialogs* ask = m_dialogs ? m_dialogs : &fallback;
+    if (ask->questionYes(this, windowTitle(),
+                         tr("%1 exists already. Replace it?").arg(QDir::toNativeSeparators(path))))
+        return true;
+    finish(false, path, tr("exists already"));
+    return false;
 }

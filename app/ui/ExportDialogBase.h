@@ -14,6 +14,7 @@ class QProgressBar;
 class QPushButton;
 class QVBoxLayout;
 struct LogSource;
+class UserDialogs;
 
 // What the three export wizards share: the log source, the part of it to
 // write (the range the plot shows, thinned) and the time zone, the progress
@@ -31,6 +32,8 @@ public:
     // The file the last "Create" wrote; empty when it wrote none.
     QString writtenFile() const { return m_written; }
     QString lastError() const { return m_error; }
+    // Who asks before an existing file is replaced; a default one when not set.
+    void setUserDialogs(UserDialogs* dialogs) { m_dialogs = dialogs; }
 
 protected:
     explicit ExportDialogBase(QWidget* parent);
@@ -41,6 +44,10 @@ protected:
     void setProgress(int percent);
     // Closes after a write, or shows the reason and stays open.
     void finish(bool written, const QString& path, const QString& error);
+    // Whether an export may go to path: what is not a regular file is
+    // refused (shown as a failure), an existing file only after the
+    // operator agrees to replace it.
+    bool mayWrite(const QString& path);
     void retranslateButtons();
     // The rows of the source's log the choices leave.
     RowSelection selectedRows() const;
@@ -52,6 +59,7 @@ protected:
 
 private:
     const LogSource* m_source = nullptr;
+    UserDialogs* m_dialogs = nullptr;
     QLabel* m_errorLine = nullptr;
     QCheckBox* m_visibleOnly = nullptr;
     QCheckBox* m_thin = nullptr;

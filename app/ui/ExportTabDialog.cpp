@@ -56,12 +56,14 @@ void ExportTabDialog::onCreateClicked(bool)
 {
     if (!source() || !source()->log)
         return;
+    const QString path = ExportTarget::path(source()->fileName, QStringLiteral("tab"));
+    if (!mayWrite(path))
+        return;
     TabWriter writer(*source()->log, source()->fileName);
     writer.setRows(selectedRows());
     writer.setZone(zone());
     writer.setUnit(TabUnit::Code(qMax(0, m_unit->currentIndex())));
     writer.setProgress([this](int percent) { setProgress(percent); });
-    const QString path = ExportTarget::path(source()->fileName, QStringLiteral("tab"));
     QString error;
     const bool written = writer.write(path, &error);
     finish(written, path, error);

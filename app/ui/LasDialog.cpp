@@ -75,6 +75,9 @@ void LasDialog::create(bool)
 {
     if (!source() || !source()->log)
         return;
+    const QString path = ExportTarget::path(source()->fileName, QStringLiteral("LAS"));
+    if (!mayWrite(path))
+        return;
     QVector<LasRow> rows;
     for (int row = 0; row < m_table->rowCount(); ++row)
         rows.append({m_table->item(row, 0)->text(), QString(), m_table->item(row, 1)->text(), m_table->item(row, 2)->text()});
@@ -84,7 +87,6 @@ void LasDialog::create(bool)
     writer.setWellRows(rows);
     writer.setZeroCalibration(m_relativePressure->isChecked());
     writer.setProgress([this](int percent) { setProgress(percent); });
-    const QString path = ExportTarget::path(source()->fileName, QStringLiteral("LAS"));
     QString error;
     const bool written = writer.write(path, &error);
     finish(written, path, error);

@@ -506,6 +506,7 @@ void TuvoApp::onCreateBSP()
 void TuvoApp::runExport(ExportDialogBase& dialog)
 {
     dialog.setSource(&m_source);
+    dialog.setUserDialogs(m_dialogs.get());
     m_dialogs->run(dialog);
     if (!dialog.writtenFile().isEmpty())
         ui->statusBar->showMessage(tr("Written: %1").arg(QDir::toNativeSeparators(dialog.writtenFile())));

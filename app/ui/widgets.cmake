@@ -16,6 +16,7 @@ add_library(vandrel_widgets STATIC
     ${CMAKE_CURRENT_LIST_DIR}/ToolInfoDlg.cpp ${CMAKE_CURRENT_LIST_DIR}/ToolInfoDlg.h
     ${CMAKE_CURRENT_LIST_DIR}/ToolList.cpp ${CMAKE_CURRENT_LIST_DIR}/ToolList.h
     ${CMAKE_CURRENT_LIST_DIR}/ToolWidget.cpp ${CMAKE_CURRENT_LIST_DIR}/ToolWidget.h
+    ${CMAKE_CURRENT_LIST_DIR}/UserDialogs.cpp ${CMAKE_CURRENT_LIST_DIR}/UserDialogs.h
     ${CMAKE_CURRENT_LIST_DIR}/WorkStateText.cpp ${CMAKE_CURRENT_LIST_DIR}/WorkStateText.h
 )
 target_include_directories(vandrel_widgets PUBLIC ${PROJECT_SOURCE_DIR}/app)

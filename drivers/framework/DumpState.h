@@ -17,6 +17,6 @@ public:
 private:
     bool pagesDone() const override { return address >= endAddress; }
     int percentDone() const override { return int(quint64(pagesRead) * 100 / endAddress); }
-    QString filePath() const override { return numberedFilePath(); }
+    QString filePath() const override { return serialFilePath(QDateTime::currentDateTime()); }
     bool writesDataFile() const override;
 };

@@ -62,8 +62,11 @@ bool MemoryCopyState::copyReply(GaugeCommand command, const QByteArray& payload,
     return true;
 }
 
-QString MemoryCopyState::numberedFilePath() const
+QString MemoryCopyState::serialFilePath(const QDateTime& time) const
 {
-    const QString serial = QStringLiteral("%1").arg(device->descriptor().serial_number, 5, 10, QLatin1Char('0'));
-    return device->dataFilePath(folder, serial, QDateTime::currentDateTime());
+    const Descriptor identity = device->descriptor();
+    const QString serial = table().dataFileNaming == ProtocolTable::FileNaming::SerialTextAndStopTime
+                               ? identity.serial
+                               : QStringLiteral("%1").arg(identity.serial_number, 5, 10, QLatin1Char('0'));
+    return device->dataFilePath(folder, serial, time);
 }

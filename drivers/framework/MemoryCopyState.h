@@ -2,6 +2,7 @@
 
 #include "framework/IToolState.h"
 
+#include <QDateTime>
 #include <QString>
 
 class DataFileWriter;
@@ -24,8 +25,10 @@ protected:
     // The replies of the copy itself; logs under the calling state's
     // signature. False for any other reply.
     bool copyReply(GaugeCommand command, const QByteArray& payload, const char* function);
-    // "<model>-<serial number, five digits at least>_<now>".
-    QString numberedFilePath() const;
+    // "<model>-<serial>_<time>": the serial text where the model names its
+    // data files by it (its numeric serial is always 0), else the serial
+    // number with five digits at least.
+    QString serialFilePath(const QDateTime& time) const;
 
     QString folder;
     quint32 address = 0;

@@ -43,11 +43,9 @@ int ReadState::percentDone() const
 
 QString ReadState::filePath() const
 {
-    if (table().dataFileNaming != ProtocolTable::FileNaming::SerialTextAndStopTime)
-        return numberedFilePath();
-    const QDateTime when = device->stopTimeValid() ? QDateTime::fromSecsSinceEpoch(device->stopTime())
-                                                   : QDateTime::currentDateTime();
-    return device->dataFilePath(folder, device->descriptor().serial, when);
+    const bool stopTime =
+        table().dataFileNaming == ProtocolTable::FileNaming::SerialTextAndStopTime && device->stopTimeValid();
+    return serialFilePath(stopTime ? QDateTime::fromSecsSinceEpoch(device->stopTime()) : QDateTime::currentDateTime());
 }
 
 void ReadState::finished()

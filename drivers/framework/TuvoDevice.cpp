@@ -4,6 +4,7 @@
 #include "framework/CycloEstimate.h"
 #include "framework/DescriptorReader.h"
 #include "framework/DeviceLog.h"
+#include "framework/FileNameClaims.h"
 #include "framework/TuvoVersion.h"
 #include "model/DiagLog.h"
 #include "model/DiagSignature.h"
@@ -298,10 +299,19 @@ QString TuvoDevice::dataFilePath(const QString& folder, const QString& serial, c
     return QDir(folder).filePath(name);
 }
 
-void TuvoDevice::writeBinInBackground(const QString& path, bool asDataFile, IToolState* state)
+qint64 TuvoDevice::memoryFileBytes() const
+{
+    // The memory image uncompressed, its two blocks and the file header: a
+    // compressed file of pages that do not compress is barely larger.
+    return qint64(m_table.memoryPages()) * TuvoVersion::PageSize + 64 * 1024;
+}
+
+void TuvoDevice::writeBinInBackground(const QString& wantedPath, bool asDataFile, IToolState* state)
 {
     m_link.stop();
+    const QString path = FileNameClaims::claim(wantedPath);
     m_fileWriter.write(path, asDataFile, [this, path, state](bool written, const QString& error) {
+        FileNameClaims::release(path);
         if (written) {
             m_lastFileName = path;
             m_lastError.clear();

@@ -55,6 +55,7 @@ public:
     int maxCycloSteps() const override { return m_table.maxCycloSteps; }
 
     QString lastError() const override { return m_lastError; }
+    qint64 memoryFileBytes() const override;
 
     // What the firmware decides.
     int fileType() const { return m_table.image.fileType; }
@@ -88,9 +89,10 @@ public:
     // with the serial text reduced to characters safe in a file name.
     QString dataFilePath(const QString& folder, const QString& serial, const QDateTime& time) const;
 
-    // Has the collected image written off the event loop; when the file is
-    // written, or could not be, the device records it and ends the state.
-    void writeBinInBackground(const QString& path, bool asDataFile, IToolState* state);
+    // Has the collected image written off the event loop, under path or,
+    // when that name is taken, the next free one; when the file is written,
+    // or could not be, the device records it and ends the state.
+    void writeBinInBackground(const QString& wantedPath, bool asDataFile, IToolState* state);
 
     // Tests shorten the reply time-outs with this; the gauges need the full ones.
     void setTimeoutScale(double scale) { m_link.setTimeoutScale(scale); }

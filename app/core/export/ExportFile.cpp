@@ -1,5 +1,7 @@
 #include "export/ExportFile.h"
 
+#include "export/ExportTarget.h"
+
 #include <QObject>
 #include <QThread>
 
@@ -30,6 +32,14 @@ ExportFile::ExportFile(const QString& path)
 
 bool ExportFile::open(QString* error)
 {
+    // QSaveFile would write through a link, and its rename would put a
+    // regular file in place of a FIFO or a device.
+    const QString refused = ExportTarget::refusal(m_file.fileName(), true);
+    if (!refused.isEmpty()) {
+        if (error)
+            *error = refused;
+        return false;
+    }
     if (!m_file.open(QIODevice::WriteOnly)) {
         if (error)
             *error = m_file.errorString();

@@ -51,6 +51,9 @@ bool ExportFormat::write(const IDataLog& log, const QString& sourceFile, Format 
     const QFileInfo source(sourceFile);
     if (source.exists() && source.canonicalFilePath() == QFileInfo(path).canonicalFilePath())
         return fail(QObject::tr("this is the file the log was read from"));
+    const QString refused = ExportTarget::refusal(path, options.replace);
+    if (!refused.isEmpty())
+        return fail(refused);
 
     const RowSelection rows = RowSelection::pick(log, options.window);
     QString reason;

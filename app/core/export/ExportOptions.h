@@ -22,4 +22,6 @@ struct ExportOptions
     TimeZoneChoice zone;
     // LAS, TAB and BSP report their percentage here.
     ExportProgress::Callback progress;
+    // An existing file of the export's name is replaced (else refused).
+    bool replace = false;
 };

@@ -3,8 +3,10 @@
 #include "model/ParamValue.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QStringList>
+#include <QTextCodec>
 
 #include <limits>
 
@@ -63,12 +65,43 @@ quint64 parseDuration(const QString& field, QString* error)
 
 bool CyclogramFile::load(const QString& path)
 {
+    m_cyclogram.clear();
+    // Asked before opening: a FIFO would block the open, a device such as
+    // /dev/zero never ends.
+    const QFileInfo info(path);
+    if (!info.exists())
+        return fail(0, QStringLiteral("no such file"));
+    if (info.isDir())
+        return fail(0, QStringLiteral("is a folder"));
+    if (!info.isFile())
+        return fail(0, QStringLiteral("is not a regular file"));
+    if (info.size() > MaxFileBytes)
+        return fail(0, QStringLiteral("holds %1 bytes; a cyclogram file holds at most %2").arg(info.size()).arg(MaxFileBytes));
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
-        m_cyclogram.clear();
+    if (!file.open(QIODevice::ReadOnly))
         return fail(0, QStringLiteral("cannot be read: %1").arg(file.errorString()));
+    // The file may have grown since it was measured.
+    const QByteArray bytes = file.read(MaxFileBytes + 1);
+    if (bytes.size() > MaxFileBytes)
+        return fail(0, QStringLiteral("holds more than %1 bytes").arg(MaxFileBytes));
+    return parseBytes(bytes);
+}
+
+bool CyclogramFile::parseBytes(const QByteArray& bytes)
+{
+    m_cyclogram.clear();
+    const int nul = bytes.indexOf('\0');
+    if (nul >= 0)
+        return fail(bytes.left(nul).count('\n') + 1, QStringLiteral("holds a NUL byte"));
+    QTextCodec::ConverterState state;
+    const QString text = QTextCodec::codecForName("UTF-8")->toUnicode(bytes.constData(), bytes.size(), &state);
+    if (state.invalidChars > 0) {
+        const int bad = text.indexOf(QChar::ReplacementCharacter);
+        return fail(text.left(bad).count(QLatin1Char('\n')) + 1, QStringLiteral("is not UTF-8 text"));
     }
-    return parse(QString::fromUtf8(file.readAll()));
+    QString lines = text;
+    lines.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    return parse(lines);
 }
 
 bool CyclogramFile::parse(const QString& text)

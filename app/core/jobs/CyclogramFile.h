@@ -21,8 +21,14 @@ public:
     // Continuous mode samples at an interval within this range only.
     static constexpr int MinContinuousInterval = 2;
     static constexpr int MaxContinuousInterval = 30;
+    // A program of 16 steps with comments fits many times over.
+    static constexpr int MaxFileBytes = 64 * 1024;
 
+    // A regular file of at most MaxFileBytes of UTF-8 text without NUL bytes.
     bool load(const QString& path);
+    // The file's bytes: refused with the line of a NUL byte or of bytes
+    // that are not UTF-8.
+    bool parseBytes(const QByteArray& bytes);
     bool parse(const QString& text);
 
     Cyclogramma cyclogram() const { return m_cyclogram; }

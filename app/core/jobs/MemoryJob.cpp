@@ -1,6 +1,8 @@
 #include "jobs/MemoryJob.h"
 
+#include "jobs/FolderCheck.h"
 #include "model/IDevice.h"
+#include "model/IDeviceExtension.h"
 
 namespace {
 
@@ -32,6 +34,14 @@ void MemoryJob::start()
     m_step = AskStatus;
     if (!begin())
         return;
+    const QString refused = refusal();
+    if (!refused.isEmpty()) {
+        // Before any gauge is asked anything: a recording gauge keeps recording.
+        const QString text = GaugeResult::describe(GaugeResult::FileNotWritten) + QStringLiteral(": ") + refused;
+        for (IDeviceId id : qAsConst(m_devices))
+            fail(id, GaugeResult::FileNotWritten, text);
+        return;
+    }
     started();
     askStatus();
 }
@@ -65,4 +75,15 @@ void MemoryJob::onAnswer(IDeviceId id)
 {
     if (m_step == MemoryOperation)
         finalAnswer(id);
+}
+
+QString MemoryJob::folderRefusal(const QString& folder) const
+{
+    qint64 bytes = 0;
+    for (IDeviceId id : m_devices) {
+        // A device without the extension cannot say: only writing is checked.
+        if (const auto* extension = qobject_cast<IDeviceExtension*>(device(id)))
+            bytes += extension->memoryFileBytes();
+    }
+    return FolderCheck::refusal(folder, bytes);
 }

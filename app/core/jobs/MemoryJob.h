@@ -18,6 +18,11 @@ protected:
 
     // Whether the job can begin at all (the file jobs need a folder).
     virtual bool ready() const { return true; }
+    // Why the job must not touch any gauge (a folder that cannot take the
+    // files); empty when it may.
+    virtual QString refusal() const { return QString(); }
+    // Why folder cannot take a file of every gauge's whole memory.
+    QString folderRefusal(const QString& folder) const;
     // The operation of the last step, and what a gauge's answer to it means.
     virtual void operate(IDevice* gauge) = 0;
     virtual void finalAnswer(IDeviceId id) = 0;

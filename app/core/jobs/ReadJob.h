@@ -15,6 +15,7 @@ public:
 
 protected:
     bool ready() const override;
+    QString refusal() const override { return folderRefusal(m_folder); }
     void operate(IDevice* gauge) override;
     void finalAnswer(IDeviceId id) override { settleFile(id); }
     void started() override;

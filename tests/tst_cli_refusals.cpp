@@ -1,0 +1,132 @@
+#include "tests/CliProcess.h"
+#include "tests/SimProcess.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <unistd.h>
+
+// vandrel-cli over simulated gauges where a careless program loses or harms
+// something: two files of one name, a gauge stopped for a read that cannot
+// be saved, an export over a file that is there.
+class TestCliRefusals : public QObject
+{
+    Q_OBJECT
+
+private:
+    QTemporaryDir m_files;
+
+    static CliResult cli(const QStringList& arguments, const QString& portsDir)
+    {
+        return runCli(arguments + QStringList{QStringLiteral("--components"), QStringLiteral(PLUGIN_DIR)}, portsDir);
+    }
+
+    static QStringList filesIn(const QString& folder)
+    {
+        return QDir(folder).entryList(QDir::Files | QDir::Hidden);
+    }
+
+private slots:
+    void initTestCase() { QVERIFY(m_files.isValid()); }
+
+    void noNameIsWrittenTwice_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<QStringList>("serials");
+
+        // Serials that clean up to the same text in a file name.
+        QTest::newRow("read") << "read" << QStringList{"a/b", "a:b"};
+        QTest::newRow("dump") << "dump" << QStringList{"a/b", "a:b"};
+        QTest::newRow("dump, other serials") << "dump" << QStringList{"K1A", "K1B"};
+    }
+
+    void noNameIsWrittenTwice()
+    {
+        QFETCH(QString, command);
+        QFETCH(QStringList, serials);
+
+        QTemporaryDir ports;
+        std::vector<std::unique_ptr<SimProcess>> sims;
+        for (int i = 0; i < serials.size(); ++i) {
+            sims.push_back(SimProcess::start(ports.path(), QStringLiteral("k1"), QStringLiteral("k1-%1").arg(i),
+                                             {QStringLiteral("--serial"), serials.at(i), QStringLiteral("--record-length"),
+                                              QStringLiteral("600")},
+                                             SimProcess::Log::Discarded));
+            QVERIFY(sims.back());
+        }
+        const QString folder = m_files.filePath(QTest::currentDataTag());
+        QVERIFY(QDir().mkpath(folder));
+        const CliResult r = cli({command, QStringLiteral("--folder"), folder}, ports.path());
+        QVERIFY2(r.exitCode == 0, qPrintable(r.err));
+        const QStringList printed = r.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        QCOMPARE(printed.size(), 2);
+        QVERIFY(printed.at(0) != printed.at(1));
+        QCOMPARE(filesIn(folder).size(), 2);
+        for (const QString& file : printed)
+            QVERIFY2(QFileInfo(file).isFile() && QFileInfo(file).fileName().startsWith(QStringLiteral("Tuvo-K1-")),
+                     qPrintable(file));
+    }
+
+    void aReadThatCannotBeSavedLeavesTheGaugeRecording()
+    {
+        QTemporaryDir ports;
+        auto sim = SimProcess::start(ports.path(), QStringLiteral("k2"), QStringLiteral("recording"),
+                                     {QStringLiteral("--recording")}, SimProcess::Log::Discarded);
+        QVERIFY(sim);
+        QString folder = m_files.filePath(QStringLiteral("locked"));
+        QVERIFY(QDir().mkpath(folder));
+        QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner);
+        // The superuser writes through permissions; nobody creates files in /proc.
+        if (::geteuid() == 0)
+            folder = QStringLiteral("/proc/sys");
+
+        const CliResult read = cli({QStringLiteral("read"), QStringLiteral("--folder"), folder}, ports.path());
+        QCOMPARE(read.exitCode, 1);
+        QVERIFY2(read.err.contains(folder) && read.err.contains(QStringLiteral("cannot be written")), qPrintable(read.err));
+        QVERIFY(read.out.isEmpty());
+
+        const CliResult status = cli({QStringLiteral("status")}, ports.path());
+        QVERIFY2(status.exitCode == 0, qPrintable(status.err));
+        QVERIFY2(status.out.contains(QStringLiteral("\trecording\t")), qPrintable(status.out));
+    }
+
+    void anExportReplacesAFileOnlyWithForce()
+    {
+        QTemporaryDir ports;
+        auto sim = SimProcess::start(ports.path(), QStringLiteral("k2"), QStringLiteral("k2"),
+                                     {QStringLiteral("--record-length"), QStringLiteral("600")}, SimProcess::Log::Discarded);
+        QVERIFY(sim);
+        const QString folder = m_files.filePath(QStringLiteral("export"));
+        QVERIFY(QDir().mkpath(folder));
+        const CliResult read = cli({QStringLiteral("read"), QStringLiteral("--folder"), folder}, ports.path());
+        QVERIFY2(read.exitCode == 0, qPrintable(read.err));
+        const QString data = read.out.trimmed();
+        const QStringList exportArguments{QStringLiteral("export"), data, QStringLiteral("--format"), QStringLiteral("csv")};
+
+        const CliResult first = cli(exportArguments, ports.path());
+        QVERIFY2(first.exitCode == 0, qPrintable(first.err));
+        const QString target = first.out.trimmed();
+        QFile file(target);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("mine\n");
+        file.close();
+
+        const CliResult again = cli(exportArguments, ports.path());
+        QCOMPARE(again.exitCode, 1);
+        QVERIFY2(again.err.contains(QStringLiteral("exists already")), qPrintable(again.err));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), QByteArray("mine\n"));
+        file.close();
+
+        const CliResult forced = cli(exportArguments + QStringList{QStringLiteral("--force")}, ports.path());
+        QVERIFY2(forced.exitCode == 0, qPrintable(forced.err));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QVERIFY(file.readAll().size() > 1000);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestCliRefusals)
+#include "tst_cli_refusals.moc"

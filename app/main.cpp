@@ -1,14 +1,15 @@
+#include "gauges/ToolManager.h"
+#include "jobs/DeviceJobManager.h"
 #include "program/AppContext.h"
 #include "program/AppSettings.h"
-#include "jobs/DeviceJobManager.h"
 #include "program/Language.h"
 #include "program/LogFile.h"
-#include "gauges/ToolManager.h"
 #include "ui/TuvoApp.h"
 
 #include <QApplication>
 #include <QLocale>
 #include <QSettings>
+#include <QStringList>
 
 #include <cstdio>
 #include <cstring>
@@ -25,10 +26,11 @@ bool answeredAtOnce(int argc, char* argv[])
             return true;
         }
         if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
-            std::printf("Usage: Vandrel [--help | --version] [Qt options]\n"
-                        "The desktop program for Tuvo-K1 and Tuvo-K2 memory gauges: program, start and read\n"
-                        "them, open, plot and export their data files. vandrel-cli does the same from a\n"
-                        "terminal.\n");
+            std::printf(
+                "Usage: Vandrel [--help | --version] [Qt options] [FILE...]\n"
+                "The desktop program for Tuvo-K1 and Tuvo-K2 memory gauges: program, start and read\n"
+                "them, open, plot and export their data files. vandrel-cli does the same from a\n"
+                "terminal. Data files named on the command line are opened on one plot.\n");
             return true;
         }
     }
@@ -63,8 +65,13 @@ int main(int argc, char* argv[])
     auto* window = new TuvoApp;
     window->setLanguage(language);
     window->buildLanguageMenu(language->languages(), code);
-    window->setWindowTitle(QCoreApplication::applicationName());
     window->show();
+    // What is left after Qt took its own options: the files to open.
+    const QStringList files = QCoreApplication::arguments().mid(1);
+    if (!files.isEmpty()) {
+        window->openFiles(files, false);
+        window->updateActions();
+    }
 
     const int rc = app->exec();
 

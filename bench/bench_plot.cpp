@@ -1,19 +1,18 @@
 // Replot time of the plot panel on the largest Tuvo-K1 log, full view and
 // zoomed to 1 % of its time range, against the same plot drawing the same
 // samples through plain QwtPlotCurve samples. Runs offscreen; prints medians.
-#include "plot/CombinedPlot.h"
 #include "model/DataLog.h"
 #include "model/LogText.h"
 #include "model/MeasurementText.h"
+#include "plot/CombinedPlot.h"
 #include "plot/Zoomer.h"
-
-#include <qwt_plot_canvas.h>
-#include <qwt_plot_curve.h>
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QMouseEvent>
 #include <QRandomGenerator>
+#include <qwt_plot_canvas.h>
+#include <qwt_plot_curve.h>
 
 #include <algorithm>
 #include <cmath>
@@ -228,6 +227,28 @@ int main(int argc, char* argv[])
         return 1;
     }
 
+    // Four gauges in one well: the log drawn four times, each a minute later
+    // than the one before, so that every curve has envelopes of its own (the
+    // samples are shared: four copies would take gigabytes for nothing).
+    CombinedPlot overlaid;
+    showPlot(overlaid);
+    timer.restart();
+    overlaid.setLog(log);
+    for (int extra = 1; extra < 4; ++extra)
+        overlaid.addLog(log, QStringLiteral("log %1").arg(extra + 1), extra * 60.0);
+    const double overlaidSetMs = timer.nsecsElapsed() / 1e6;
+    Timing four;
+    if (!timePlot(overlaid, Runs, &four)) {
+        std::fprintf(stderr, "the overlaid plot did not paint on every replot\n");
+        return 1;
+    }
+    overlaid.setDifference(true);
+    Timing fourDifference;
+    if (!timePlot(overlaid, Runs, &fourDifference)) {
+        std::fprintf(stderr, "the difference plot did not paint on every replot\n");
+        return 1;
+    }
+
     const int columns = envelopePlot.canvas()->contentsRect().width();
     std::printf("canvas %d pixel columns; the pressure envelope hands Qwt %zu points at full view\n", columns,
                 drawnPoints);
@@ -241,5 +262,12 @@ int main(int argc, char* argv[])
     std::printf("plain / envelope: %.0fx full view, %.0fx at 1 %% zoom\n", plain.full / envelope.full,
                 plain.zoomed / envelope.zoomed);
     std::printf("tracker, one mouse move: median %.2f ms\n", trackerMs);
+    std::printf("four logs overlaid (setLog + 3 addLog: %.0f ms):\n", overlaidSetMs);
+    std::printf("replot, four logs, full view:  median %7.1f ms, %.1f ms per extra log (one log: %.1f ms)\n", four.full,
+                (four.full - envelope.full) / 3.0, envelope.full);
+    std::printf("replot, four logs, 1 %% zoom:   median %7.1f ms, %.1f ms per extra log (one log: %.1f ms)\n",
+                four.zoomed, (four.zoomed - envelope.zoomed) / 3.0, envelope.zoomed);
+    std::printf("replot, four logs and 3 differences, full view: median %7.1f ms, 1 %% zoom: %.1f ms\n",
+                fourDifference.full, fourDifference.zoomed);
     return 0;
 }

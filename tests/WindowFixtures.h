@@ -4,12 +4,12 @@
 // a job manager that records the jobs asked for and ends them when the test
 // says so; the tool manager (which opens prepared logs) is FakeTools.
 
-#include "model/DataLog.h"
-#include "ui/ExportDialogBase.h"
-#include "tests/FakeGauges.h"
 #include "jobs/IJobManager.h"
+#include "model/DataLog.h"
 #include "model/LogText.h"
 #include "model/MeasurementText.h"
+#include "tests/FakeGauges.h"
+#include "ui/ExportDialogBase.h"
 #include "ui/ToolWidget.h"
 #include "ui/UserDialogs.h"
 
@@ -28,6 +28,9 @@ public:
 
     QString folder;
     QString file;
+    // The answer to a choice of several files; empty: file alone.
+    QStringList files;
+    QString zone;
     bool yes = true;
     int folderQuestions = 0;
     int confirmations = 0;
@@ -49,6 +52,15 @@ public:
         lastFilter = filter;
         return file;
     }
+    QStringList chooseFiles(QWidget* parent, const QString& caption, const QString& start,
+                            const QString& filter) override
+    {
+        const QString one = chooseFile(parent, caption, start, filter);
+        if (!files.isEmpty())
+            return files;
+        return one.isEmpty() ? QStringList() : QStringList{one};
+    }
+    QString chooseZone(QWidget*, const QString&) override { return zone; }
     bool warningYes(QWidget*, const QString&, const QString&) override
     {
         ++confirmations;
@@ -91,7 +103,10 @@ public:
     void startWork(const Cyclograms& cyclograms) override { record(JobReport::Start, cyclograms.keys(), QString()); }
     void readData(const QList<IDeviceId>& ids, const QString& folder) override { record(JobReport::Read, ids, folder); }
     void eraseMemory(const QList<IDeviceId>& ids) override { record(JobReport::Erase, ids, QString()); }
-    void dumpMemory(const QList<IDeviceId>& ids, const QString& folder) override { record(JobReport::Dump, ids, folder); }
+    void dumpMemory(const QList<IDeviceId>& ids, const QString& folder) override
+    {
+        record(JobReport::Dump, ids, folder);
+    }
 
     void finish(const JobReport& report)
     {

@@ -107,21 +107,42 @@ void TstExportWindow::rows_data()
     QTest::addColumn<QString>("step");
 
     // The whole log keeps the spacing of its first two samples as STEP.
-    QTest::newRow("whole log") << "" << "" << "" << "local" << QVector<int>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9} << "10";
-    QTest::newRow("both ends inclusive") << "2024-03-14T07:20:40Z" << "2024-03-14T07:21:20Z" << "" << "local"
-                                         << QVector<int>{1, 2, 3, 4, 5} << "10";
-    QTest::newRow("only an end") << "" << "2024-03-14T10:21:30" << "" << "local" << QVector<int>{0, 1, 2, 3, 4, 5, 6}
-                                 << "10";
-    QTest::newRow("no zone: read in the export's zone") << "2024-03-14T12:21:45" << "" << "" << "Asia/Yekaterinburg"
-                                                        << QVector<int>{7, 8, 9} << "0";
-    QTest::newRow("no zone under UTC") << "2024-03-14T07:21:30" << "2024-03-14T07:21:30" << "" << "UTC"
-                                       << QVector<int>{6} << "0";
-    QTest::newRow("thinned evenly") << "" << "" << "25" << "local" << QVector<int>{0, 3, 6, 8} << "30";
-    QTest::newRow("thinned unevenly") << "" << "" << "20" << "local" << QVector<int>{0, 2, 4, 6, 8} << "0";
-    QTest::newRow("window and thinning") << "2024-03-14T07:20:45Z" << "2024-03-14T07:22:10Z" << "35" << "local"
-                                         << QVector<int>{2, 6, 9} << "40";
-    QTest::newRow("fraction of a second") << "" << "" << "9.5" << "local" << QVector<int>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9}
-                                          << "0";
+    QTest::newRow("whole log") << ""
+                               << ""
+                               << ""
+                               << "local" << QVector<int>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9} << "10";
+    QTest::newRow("both ends inclusive") << "2024-03-14T07:20:40Z"
+                                         << "2024-03-14T07:21:20Z"
+                                         << ""
+                                         << "local" << QVector<int>{1, 2, 3, 4, 5} << "10";
+    QTest::newRow("only an end") << ""
+                                 << "2024-03-14T10:21:30"
+                                 << ""
+                                 << "local" << QVector<int>{0, 1, 2, 3, 4, 5, 6} << "10";
+    QTest::newRow("no zone: read in the export's zone") << "2024-03-14T12:21:45"
+                                                        << ""
+                                                        << ""
+                                                        << "Asia/Yekaterinburg" << QVector<int>{7, 8, 9} << "0";
+    QTest::newRow("no zone under UTC") << "2024-03-14T07:21:30"
+                                       << "2024-03-14T07:21:30"
+                                       << ""
+                                       << "UTC" << QVector<int>{6} << "0";
+    QTest::newRow("thinned evenly") << ""
+                                    << ""
+                                    << "25"
+                                    << "local" << QVector<int>{0, 3, 6, 8} << "30";
+    QTest::newRow("thinned unevenly") << ""
+                                      << ""
+                                      << "20"
+                                      << "local" << QVector<int>{0, 2, 4, 6, 8} << "0";
+    QTest::newRow("window and thinning") << "2024-03-14T07:20:45Z"
+                                         << "2024-03-14T07:22:10Z"
+                                         << "35"
+                                         << "local" << QVector<int>{2, 6, 9} << "40";
+    QTest::newRow("fraction of a second") << ""
+                                          << ""
+                                          << "9.5"
+                                          << "local" << QVector<int>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9} << "0";
 }
 
 void TstExportWindow::rows()
@@ -181,7 +202,8 @@ void TstExportWindow::emptyWindowWritesNothing()
         const QString target = m_dir.filePath(QStringLiteral("empty.") + ExportFormat::suffix(format));
         QString path;
         QString error;
-        QVERIFY(!ExportFormat::write(*log, m_dir.filePath(QStringLiteral("empty.kdt")), format, options, &path, &error));
+        QVERIFY(
+            !ExportFormat::write(*log, m_dir.filePath(QStringLiteral("empty.kdt")), format, options, &path, &error));
         QVERIFY2(error.contains(QStringLiteral("no sample lies in the chosen time window")), qPrintable(error));
         QVERIFY(!QFile::exists(target));
     }
@@ -194,12 +216,30 @@ void TstExportWindow::parseErrors_data()
     QTest::addColumn<QString>("to");
     QTest::addColumn<QString>("every");
     QTest::addColumn<QString>("reason");
-    QTest::newRow("start after end") << "2024-03-14T10:00:01" << "2024-03-14T10:00:00" << "" << "is after the end time";
-    QTest::newRow("step 0") << "" << "" << "0" << "above 0, not 0";
-    QTest::newRow("negative step") << "" << "" << "-5" << "above 0, not -5";
-    QTest::newRow("step no number") << "" << "" << "ten" << "above 0, not ten";
-    QTest::newRow("start no time") << "yesterday" << "" << "" << "start time is not an ISO 8601 time";
-    QTest::newRow("end no time") << "" << "2024-13-01" << "" << "end time is not an ISO 8601 time";
+    QTest::newRow("start after end") << "2024-03-14T10:00:01"
+                                     << "2024-03-14T10:00:00"
+                                     << ""
+                                     << "is after the end time";
+    QTest::newRow("step 0") << ""
+                            << ""
+                            << "0"
+                            << "above 0, not 0";
+    QTest::newRow("negative step") << ""
+                                   << ""
+                                   << "-5"
+                                   << "above 0, not -5";
+    QTest::newRow("step no number") << ""
+                                    << ""
+                                    << "ten"
+                                    << "above 0, not ten";
+    QTest::newRow("start no time") << "yesterday"
+                                   << ""
+                                   << ""
+                                   << "start time is not an ISO 8601 time";
+    QTest::newRow("end no time") << ""
+                                 << "2024-13-01"
+                                 << ""
+                                 << "end time is not an ISO 8601 time";
 }
 
 void TstExportWindow::parseErrors()
@@ -224,13 +264,27 @@ void TstExportWindow::zones_data()
     QTest::addColumn<QString>("tims");
 
     // The computer's zone names none: the files stay as they always were.
-    QTest::newRow("local") << "local" << "14/03/24 10:20:30" << "" << "14-Mar-24  10:20:30" << "14.03.2024 10:20:30";
-    QTest::newRow("UTC") << "utc" << "14/03/24 07:20:30" << "UTC+00:00" << "14-Mar-24  07:20:30" << "14.03.2024 07:20:30";
-    QTest::newRow("named") << "Asia/Yekaterinburg" << "14/03/24 12:20:30" << "Asia/Yekaterinburg, UTC+05:00"
-                           << "14-Mar-24  12:20:30" << "14.03.2024 12:20:30";
+    QTest::newRow("local") << "local"
+                           << "14/03/24 10:20:30"
+                           << ""
+                           << "14-Mar-24  10:20:30"
+                           << "14.03.2024 10:20:30";
+    QTest::newRow("UTC") << "utc"
+                         << "14/03/24 07:20:30"
+                         << "UTC+00:00"
+                         << "14-Mar-24  07:20:30"
+                         << "14.03.2024 07:20:30";
+    QTest::newRow("named") << "Asia/Yekaterinburg"
+                           << "14/03/24 12:20:30"
+                           << "Asia/Yekaterinburg, UTC+05:00"
+                           << "14-Mar-24  12:20:30"
+                           << "14.03.2024 12:20:30";
     // New York is on summer time since 10 March.
-    QTest::newRow("summer time") << "America/New_York" << "14/03/24 03:20:30" << "America/New_York, UTC-04:00"
-                                 << "14-Mar-24  03:20:30" << "14.03.2024 03:20:30";
+    QTest::newRow("summer time") << "America/New_York"
+                                 << "14/03/24 03:20:30"
+                                 << "America/New_York, UTC-04:00"
+                                 << "14-Mar-24  03:20:30"
+                                 << "14.03.2024 03:20:30";
 }
 
 void TstExportWindow::zones()
@@ -288,7 +342,9 @@ void TstExportWindow::namedClockMatchesQTimeZone()
         const QDateTime expected = QDateTime::fromSecsSinceEpoch(t, Qt::UTC).toTimeZone(reference);
         const QDateTime actual(QDate(f.year, f.month, f.day), QTime(f.hour, f.minute, f.second));
         if (actual.date() != expected.date() || actual.time() != expected.time())
-            QFAIL(qPrintable(QStringLiteral("%1: %2, expected %3").arg(t).arg(actual.toString(Qt::ISODate), expected.toString(Qt::ISODate))));
+            QFAIL(qPrintable(QStringLiteral("%1: %2, expected %3")
+                                 .arg(t)
+                                 .arg(actual.toString(Qt::ISODate), expected.toString(Qt::ISODate))));
     }
     QCOMPARE(zone.offsetAt(change - 1), -5 * 3600);
     QCOMPARE(zone.offsetAt(change), -4 * 3600);

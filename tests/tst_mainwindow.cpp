@@ -1,12 +1,12 @@
+#include "model/InterfaceText.h"
+#include "plot/CombinedPlot.h"
 #include "program/AppContext.h"
 #include "program/AppSettings.h"
-#include "plot/CombinedPlot.h"
-#include "model/InterfaceText.h"
 #include "program/Language.h"
+#include "tests/WindowFixtures.h"
 #include "ui/ProgressForm.h"
 #include "ui/ToolInfoDlg.h"
 #include "ui/TuvoApp.h"
-#include "tests/WindowFixtures.h"
 #include "ui/aboutDlg.h"
 
 #include <QAction>
@@ -57,15 +57,16 @@ private:
 
     static bool exportsEnabled(TuvoApp& window)
     {
-        return action(window, "actionSave_as_LAS_file")->isEnabled() && action(window, "actionSave_as_TAB_file")->isEnabled()
-               && action(window, "actionSave_as_BSP_file")->isEnabled();
+        return action(window, "actionSave_as_LAS_file")->isEnabled()
+            && action(window, "actionSave_as_TAB_file")->isEnabled()
+            && action(window, "actionSave_as_BSP_file")->isEnabled();
     }
 
     static bool exportsDisabled(TuvoApp& window)
     {
         return !action(window, "actionSave_as_LAS_file")->isEnabled()
-               && !action(window, "actionSave_as_TAB_file")->isEnabled()
-               && !action(window, "actionSave_as_BSP_file")->isEnabled();
+            && !action(window, "actionSave_as_TAB_file")->isEnabled()
+            && !action(window, "actionSave_as_BSP_file")->isEnabled();
     }
 
     QString existingFile(const QString& name, const QByteArray& content = "x")
@@ -140,8 +141,11 @@ private slots:
         QStringList fileActions;
         for (QAction* a : file->actions())
             fileActions << a->objectName();
-        QCOMPARE(fileActions, (QStringList{"action_Open", "action_Save", "actionSave_as_LAS_file",
-                                           "actionSave_as_TAB_file", "actionSave_as_BSP_file"}));
+        QCOMPARE(fileActions,
+                 (QStringList{"action_Open", "", "", "action_Save", "actionSave_as_LAS_file", "actionSave_as_TAB_file",
+                              "actionSave_as_BSP_file", "", "actionQuit"}));
+        QCOMPARE(window->findChild<QMenu*>(QStringLiteral("menuRecent"))->menuAction(), file->actions().at(1));
+        QCOMPARE(window->findChild<QMenu*>(QStringLiteral("menuClose"))->menuAction(), file->actions().at(2));
         for (const char* name : {"actionStart", "action_Open", "action_Save", "actionRead", "actionClear_memory",
                                  "actionRefresh", "actionProgramm"})
             QVERIFY2(!action(*window, name)->icon().pixmap(24, 24).isNull(), name);
@@ -278,11 +282,14 @@ private slots:
         QTest::addColumn<int>("outcome");
         QTest::addColumn<bool>("opens");
         QTest::addColumn<QString>("status");
-        QTest::newRow("one gauge read") << QList<int>{7} << int(GaugeResult::Done) << true << QString();
+        QTest::newRow("one gauge read") << QList<int>{7} << int(GaugeResult::Done) << true
+                                        << "Read: 1 file(s) written: Tuvo-K1-7.kdt";
         QTest::newRow("one empty gauge") << QList<int>{7} << int(GaugeResult::Empty) << false
                                          << InterfaceText::ToolIsEmpty;
-        QTest::newRow("one gauge failed") << QList<int>{7} << int(GaugeResult::NoAnswer) << false << QString();
-        QTest::newRow("two gauges read") << QList<int>{7, 8} << int(GaugeResult::Done) << false << QString();
+        QTest::newRow("one gauge failed")
+            << QList<int>{7} << int(GaugeResult::NoAnswer) << false << "Read: 0 file(s) written; 1 gauge(s) failed";
+        QTest::newRow("two gauges read") << QList<int>{7, 8} << int(GaugeResult::Done) << false
+                                         << "Read: 2 file(s) written: Tuvo-K1-7.kdt, other.kdt";
     }
 
     void readResult()
@@ -503,7 +510,8 @@ private slots:
 
     void aboutBox()
     {
-        QSettings().setValue(QString::fromLatin1(aboutDlg::KeyWebAddress), QStringLiteral("https://x.example'>x.example"));
+        QSettings().setValue(QString::fromLatin1(aboutDlg::KeyWebAddress),
+                             QStringLiteral("https://x.example'>x.example"));
         auto window = makeWindow();
         action(*window, "actionAbout")->trigger();
         QVERIFY(window->about()->isVisible());

@@ -1,24 +1,16 @@
 #include "plot/CombinedPlot.h"
 
-#include "plot/CursorText.h"
 #include "model/DiagLog.h"
-#include "plot/EnvelopeSeriesData.h"
 #include "model/InterfaceText.h"
 #include "model/LogColumn.h"
 #include "model/LogText.h"
+#include "model/TranslateAtUse.h"
+#include "plot/CursorText.h"
+#include "plot/EnvelopeSeriesData.h"
 #include "plot/PlotImageWriter.h"
 #include "plot/PressureDifference.h"
 #include "plot/PressureScaleDraw.h"
-#include "model/TranslateAtUse.h"
 #include "plot/Zoomer.h"
-
-#include <qwt_date_scale_draw.h>
-#include <qwt_date_scale_engine.h>
-#include <qwt_legend.h>
-#include <qwt_picker_machine.h>
-#include <qwt_plot_canvas.h>
-#include <qwt_plot_curve.h>
-#include <qwt_plot_grid.h>
 
 #include <QContextMenuEvent>
 #include <QDir>
@@ -26,6 +18,13 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QStandardPaths>
+#include <qwt_date_scale_draw.h>
+#include <qwt_date_scale_engine.h>
+#include <qwt_legend.h>
+#include <qwt_picker_machine.h>
+#include <qwt_plot_canvas.h>
+#include <qwt_plot_curve.h>
+#include <qwt_plot_grid.h>
 
 #include <cmath>
 #include <limits>
@@ -251,8 +250,8 @@ void CombinedPlot::setLog(QSharedPointer<IDataLog> log, double shift)
     m_firstShift = shift;
     for (int i = 0; i < 2; ++i) {
         for (int s = 0; s < segments; ++s)
-            m_axes[i].curves.append(addCurve(i, log, visible[i], bounds[s], bounds[s + 1], s == segments - 1, shift,
-                                             m_axes[i].colour));
+            m_axes[i].curves.append(
+                addCurve(i, log, visible[i], bounds[s], bounds[s + 1], s == segments - 1, shift, m_axes[i].colour));
     }
     applyTexts();
     rescale();
@@ -324,14 +323,16 @@ void CombinedPlot::rebuildDifference()
     m_differenceCurves.clear();
     m_differenceLabels.clear();
     for (int e = 0; m_difference && m_first && e < m_extra.size(); ++e) {
-        const DataLogPtr difference = PressureDifference::of(*m_extra.at(e).log, m_extra.at(e).shift, *m_first, m_firstShift);
+        const DataLogPtr difference =
+            PressureDifference::of(*m_extra.at(e).log, m_extra.at(e).shift, *m_first, m_firstShift);
         if (!difference) {
             DiagLog::plain(Q_FUNC_INFO) << m_extra.at(e).label << "does not overlap the first log: no difference";
             continue;
         }
-        const QColor colour = ExtraColours[e % ExtraColourCount][1];
+        // The log's temperature colour: its temperature is hidden meanwhile,
+        // and its pressure colour stays with its pressure.
+        const QColor colour = ExtraColours[e % ExtraColourCount][0];
         QwtPlotCurve* curve = addCurve(0, difference, 1, 0, difference->size(), true, 0.0, colour);
-        curve->setPen(colour, 2, Qt::DashLine);
         m_differenceCurves.append(curve);
         m_differenceLabels.append(m_extra.at(e).label);
     }
@@ -374,8 +375,8 @@ void CombinedPlot::rescale()
     setScaleAround(this, yRight, right.low, right.high, valuePadding(right.low));
 }
 
-QwtPlotCurve* CombinedPlot::addCurve(int axisIndex, const QSharedPointer<IDataLog>& log, int channel, int begin, int end,
-                                     bool inLegend, double shift, const QColor& colour)
+QwtPlotCurve* CombinedPlot::addCurve(int axisIndex, const QSharedPointer<IDataLog>& log, int channel, int begin,
+                                     int end, bool inLegend, double shift, const QColor& colour)
 {
     const PlotAxis& plotAxis = m_axes[axisIndex];
     auto* curve = new QwtPlotCurve;
@@ -407,8 +408,8 @@ void CombinedPlot::applyTexts()
         const PlotAxis& plotAxis = m_axes.at(i);
         if (plotAxis.name.isEmpty() && plotAxis.unit.isEmpty())
             continue;
-        setAxisTitle(plotAxis.axis, trUse(plotAxis.name) + QStringLiteral(" [") + trUse(plotAxis.unit)
-                                        + QLatin1Char(']'));
+        setAxisTitle(plotAxis.axis,
+                     trUse(plotAxis.name) + QStringLiteral(" [") + trUse(plotAxis.unit) + QLatin1Char(']'));
         if (!plotAxis.curves.isEmpty())
             plotAxis.curves.last()->setTitle(named(m_firstLabel, trUse(plotAxis.name)));
     }
@@ -418,9 +419,12 @@ void CombinedPlot::applyTexts()
         extra.curves.last()->setTitle(named(extra.label, trUse(extra.log->name(visible[1]))));
     }
     for (int d = 0; d < m_differenceCurves.size(); ++d)
-        m_differenceCurves.at(d)->setTitle(named(m_differenceLabels.at(d), tr("pressure minus the first log's")));
+        m_differenceCurves.at(d)->setTitle(m_differenceLabels.at(d) + QStringLiteral(" − ")
+                                           + (m_firstLabel.isEmpty() ? tr("first log") : m_firstLabel)
+                                           + QStringLiteral(": ") + tr("Pressure difference"));
     if (!m_differenceCurves.isEmpty())
-        setAxisTitle(yLeft, tr("Pressure difference") + QStringLiteral(" [") + trUse(m_axes[1].unit) + QLatin1Char(']'));
+        setAxisTitle(yLeft,
+                     tr("Pressure difference") + QStringLiteral(" [") + trUse(m_axes[1].unit) + QLatin1Char(']'));
 }
 
 void CombinedPlot::setTimeZone(const TimeZoneChoice& zone)
@@ -493,9 +497,8 @@ void CombinedPlot::saveAs()
 {
     const QStringList filters = PlotImageWriter::nameFilters();
     QString filter = filters.first();
-    const QString folder = m_saveFolder.isEmpty()
-        ? QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)
-        : m_saveFolder;
+    const QString folder =
+        m_saveFolder.isEmpty() ? QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation) : m_saveFolder;
     QString path = QFileDialog::getSaveFileName(this, tr("Save plot"), QDir(folder).filePath(tr("plot") + ".png"),
                                                 filters.join(QStringLiteral(";;")), &filter);
     if (path.isEmpty())

@@ -4,10 +4,9 @@
 #include "plot/PlotAxis.h"
 #include "text/TimeZoneChoice.h"
 
-#include <qwt_plot.h>
-
 #include <QList>
 #include <QStringList>
+#include <qwt_plot.h>
 
 class CursorText;
 

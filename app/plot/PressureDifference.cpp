@@ -34,8 +34,8 @@ DataLogPtr PressureDifference::of(const IDataLog& log, double shift, const IData
     const double end = referenceTimes.at(last) + referenceShift;
 
     auto* time = new LogChannel(LogText::Time, LogText::Sec);
-    auto* difference = new LogChannel(QCoreApplication::translate("PressureDifference", "Pressure difference"),
-                                      log.unit(key));
+    auto* difference =
+        new LogChannel(QCoreApplication::translate("PressureDifference", "Pressure difference"), log.unit(key));
     difference->precision = log.precision(key);
     difference->visible = true;
     // Both logs are in time order: one walk through the reference.

@@ -8,8 +8,6 @@
 #include <QCoreApplication>
 #include <QFileInfo>
 
-#include <cmath>
-
 namespace {
 
 QString tr(const char* text)
@@ -37,7 +35,8 @@ QString PlotHeaderText::gaugeName(const QString& fileName, const IDataLog& log)
     return QFileInfo(fileName).fileName();
 }
 
-QString PlotHeaderText::of(const QString& fileName, const IDataLog& log, const TimeZoneChoice& zone, const ReadRecord& record)
+QString PlotHeaderText::of(const QString& fileName, const IDataLog& log, const TimeZoneChoice& zone,
+                           const ReadRecord& record)
 {
     QString text = gaugeName(fileName, log);
     if (log.size() > 0) {
@@ -51,9 +50,9 @@ QString PlotHeaderText::of(const QString& fileName, const IDataLog& log, const T
     }
     if (record.isValid()) {
         text += QStringLiteral("; ")
-                + tr("read %1, clock offset %2 s")
-                      .arg(timeText(zone, double(record.readAt().toSecsSinceEpoch())))
-                      .arg(record.clockOffsetSeconds(), 0, 'f', record.clockOffsetSeconds() == std::floor(record.clockOffsetSeconds()) ? 0 : 1);
+            + tr("read %1, clock offset %2 s")
+                  .arg(timeText(zone, double(record.readAt().toSecsSinceEpoch())))
+                  .arg(QString::number(record.clockOffsetSeconds(), 'g', 6));
     }
     return text;
 }

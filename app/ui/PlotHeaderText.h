@@ -15,5 +15,6 @@ public:
     // "Tuvo-K1 1701": the model and the serial a read puts into the data
     // file's name ("Tuvo-K1-1701_2024-..."); the file name when it has none.
     static QString gaugeName(const QString& fileName, const IDataLog& log);
-    static QString of(const QString& fileName, const IDataLog& log, const TimeZoneChoice& zone, const ReadRecord& record);
+    static QString of(const QString& fileName, const IDataLog& log, const TimeZoneChoice& zone,
+                      const ReadRecord& record);
 };

@@ -10,7 +10,7 @@ const char* const Key = "app/recentFiles";
 void save(const QStringList& files)
 {
     QSettings settings;
-    settings.setValue(QString::fromLatin1(Key), files.mid(0, RecentFiles::Limit));
+    settings.setValue(QString::fromLatin1(Key), QVariant(files.mid(0, RecentFiles::Limit)));
     settings.sync();
 }
 

@@ -1,41 +1,52 @@
 #include "ui/TuvoApp.h"
 
+#include "gauges/IToolManager.h"
+#include "import/DataFileOpener.h"
+#include "jobs/IJobManager.h"
+#include "model/DiagLog.h"
+#include "model/IDevice.h"
+#include "model/InterfaceText.h"
+#include "model/TranslateAtUse.h"
+#include "plot/CombinedPlot.h"
 #include "program/AppContext.h"
 #include "program/AppSettings.h"
-#include "plot/CombinedPlot.h"
+#include "program/Language.h"
 #include "ui/CycloGrammaEditor.h"
-#include "import/DataFileOpener.h"
-#include "model/DiagLog.h"
 #include "ui/ExportBSPDialog.h"
 #include "ui/ExportTabDialog.h"
-#include "model/IDevice.h"
-#include "jobs/IJobManager.h"
-#include "gauges/IToolManager.h"
-#include "model/InterfaceText.h"
 #include "ui/LasDialog.h"
-#include "program/Language.h"
+#include "ui/LetterShortcutGuard.h"
+#include "ui/PlotHeaderText.h"
 #include "ui/ProgressForm.h"
+#include "ui/RecentFiles.h"
 #include "ui/ToolInfoDlg.h"
 #include "ui/ToolList.h"
-#include "model/TranslateAtUse.h"
 #include "ui/TuvoAppClass.h"
 #include "ui/UserDialogs.h"
+#include "ui/ZoneSetting.h"
 #include "ui/aboutDlg.h"
 
 #include <QAction>
 #include <QActionGroup>
 #include <QApplication>
+#include <QCloseEvent>
 #include <QDir>
 #include <QDockWidget>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QEvent>
 #include <QFileInfo>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLinearGradient>
 #include <QMenu>
+#include <QMimeData>
 #include <QSettings>
 #include <QStatusBar>
 #include <QStyle>
 #include <QStyleFactory>
+#include <QToolButton>
+#include <QUrl>
 #include <QVBoxLayout>
 
 namespace {
@@ -45,6 +56,21 @@ namespace {
 void repaintPending()
 {
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+const char* const KeyGeometry = "window/geometry";
+const char* const KeyState = "window/state";
+
+// The sequences of an action, each once: a sequence given twice to one
+// action makes it ambiguous, and then it does not fire at all.
+QList<QKeySequence> uniqueSequences(const QList<QKeySequence>& sequences)
+{
+    QList<QKeySequence> unique;
+    for (const QKeySequence& sequence : sequences) {
+        if (!sequence.isEmpty() && !unique.contains(sequence))
+            unique << sequence;
+    }
+    return unique;
 }
 
 } // namespace
@@ -60,6 +86,11 @@ TuvoApp::TuvoApp(QWidget* parent)
     m_toolInfo = new ToolInfoDlg(this);
 
     ui->setupUi(this);
+    {
+        const QSettings settings;
+        restoreGeometry(settings.value(QString::fromLatin1(KeyGeometry)).toByteArray());
+        restoreState(settings.value(QString::fromLatin1(KeyState)).toByteArray());
+    }
 
     QApplication::setStyle(QStyleFactory::create(QString::fromLatin1(AppSettings::StyleName)));
     QApplication::setPalette(QApplication::style()->standardPalette());
@@ -67,7 +98,24 @@ TuvoApp::TuvoApp(QWidget* parent)
 
     auto* plotLayout = new QVBoxLayout(ui->dockWidgetContents);
     plotLayout->setContentsMargins(0, 0, 0, 0);
+    auto* headerRow = new QHBoxLayout;
+    headerRow->setContentsMargins(6, 2, 6, 2);
+    m_plotHeader = new QLabel(ui->dockWidgetContents);
+    m_plotHeader->setObjectName(QStringLiteral("plotHeader"));
+    m_plotHeader->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    headerRow->addWidget(m_plotHeader, 1);
+    buildDeskActions();
+    for (QAction* toggle : {m_difference, m_correctClock}) {
+        auto* button = new QToolButton(ui->dockWidgetContents);
+        button->setDefaultAction(toggle);
+        headerRow->addWidget(button);
+    }
+    plotLayout->addLayout(headerRow);
     plotLayout->addWidget(m_plot);
+    m_zone = ZoneSetting::load();
+    m_plot->setTimeZone(m_zone);
+    setAcceptDrops(true);
+    qApp->installEventFilter(new LetterShortcutGuard(this));
     ui->plotWidget->setWindowTitle(trUse(InterfaceText::PlotPanel));
     ui->plotWidget->hide();
     ui->action_Save->setEnabled(false);
@@ -90,8 +138,206 @@ TuvoApp::TuvoApp(QWidget* parent)
             onBlockedPortsChanged();
     }
 
-    connect(ui->tools, &ToolList::currentSelectedDevice, ui->cycloEditor, &CycloGrammaEditor::setCurrentSelectedDevices);
+    connect(ui->tools, &ToolList::currentSelectedDevice, ui->cycloEditor,
+            &CycloGrammaEditor::setCurrentSelectedDevices);
     onCurrentSelectedDevice(ui->tools->selectedDevices());
+    showLogs();
+}
+
+void TuvoApp::buildDeskActions()
+{
+    m_difference = new QAction(this);
+    m_difference->setObjectName(QStringLiteral("actionDifference"));
+    m_difference->setCheckable(true);
+    connect(m_difference, &QAction::toggled, m_plot, &CombinedPlot::setDifference);
+    m_correctClock = new QAction(this);
+    m_correctClock->setObjectName(QStringLiteral("actionCorrectClock"));
+    m_correctClock->setCheckable(true);
+    connect(m_correctClock, &QAction::toggled, this, &TuvoApp::showLogs);
+
+    m_closeMenu = new QMenu(this);
+    m_closeMenu->setObjectName(QStringLiteral("menuClose"));
+    m_recentMenu = new QMenu(this);
+    m_recentMenu->setObjectName(QStringLiteral("menuRecent"));
+    m_quit = new QAction(this);
+    m_quit->setObjectName(QStringLiteral("actionQuit"));
+    m_quit->setMenuRole(QAction::QuitRole);
+    connect(m_quit, &QAction::triggered, this, &QWidget::close);
+    ui->menu_File->insertMenu(ui->action_Save, m_recentMenu);
+    ui->menu_File->insertMenu(ui->action_Save, m_closeMenu);
+    ui->menu_File->addSeparator();
+    ui->menu_File->addAction(m_quit);
+
+    m_zoneMenu = new QMenu(this);
+    m_zoneMenu->setObjectName(QStringLiteral("menuTimeZone"));
+    ui->menuSettings->addMenu(m_zoneMenu);
+    rebuildRecentMenu();
+    rebuildZoneMenu();
+    retranslateDesk();
+    applyShortcuts();
+}
+
+void TuvoApp::retranslateDesk()
+{
+    m_difference->setText(tr("Difference"));
+    m_difference->setToolTip(tr("Pressure of each further log minus the first one's"));
+    m_correctClock->setText(tr("Correct clock"));
+    m_correctClock->setToolTip(tr("Shift each log by the gauge clock offset its read noted"));
+    m_closeMenu->setTitle(tr("Close"));
+    m_recentMenu->setTitle(tr("Recent"));
+    m_quit->setText(tr("Quit"));
+    m_zoneMenu->setTitle(tr("Time zone"));
+    rebuildRecentMenu();
+    rebuildZoneMenu();
+    rebuildCloseMenu();
+}
+
+void TuvoApp::applyShortcuts()
+{
+    // The letters of old stay; the guard keeps them out of text fields.
+    ui->action_Open->setShortcuts(uniqueSequences(QList<QKeySequence>{QKeySequence(QStringLiteral("O"))}
+                                                  + QKeySequence::keyBindings(QKeySequence::Open)
+                                                  + QList<QKeySequence>{QKeySequence(Qt::CTRL + Qt::Key_O)}));
+    ui->action_Save->setShortcuts(uniqueSequences(QList<QKeySequence>{QKeySequence(QStringLiteral("S"))}
+                                                  + QKeySequence::keyBindings(QKeySequence::Save)));
+    m_quit->setShortcuts(uniqueSequences(QKeySequence::keyBindings(QKeySequence::Quit)
+                                         + QList<QKeySequence>{QKeySequence(Qt::CTRL + Qt::Key_Q)}));
+}
+
+void TuvoApp::rebuildRecentMenu()
+{
+    m_recentMenu->clear();
+    const QStringList files = RecentFiles::load();
+    for (int i = 0; i < files.size(); ++i) {
+        const QString path = files.at(i);
+        QAction* entry =
+            m_recentMenu->addAction(QStringLiteral("&%1 %2").arg(i + 1).arg(QDir::toNativeSeparators(path)));
+        entry->setObjectName(QStringLiteral("recentFile%1").arg(i));
+        connect(entry, &QAction::triggered, this, [this, path] {
+            if (!QFileInfo(path).isFile()) {
+                RecentFiles::remove(path);
+                rebuildRecentMenu();
+                m_status.clear();
+                ui->statusBar->showMessage(tr("No longer there: %1").arg(QDir::toNativeSeparators(path)));
+                return;
+            }
+            openFiles({path}, false);
+            updateActions();
+        });
+    }
+    m_recentMenu->setEnabled(!files.isEmpty());
+}
+
+void TuvoApp::rebuildCloseMenu()
+{
+    m_closeMenu->clear();
+    for (const LogSource& opened : qAsConst(m_logs)) {
+        const QString fileName = opened.fileName;
+        QAction* entry = m_closeMenu->addAction(PlotHeaderText::gaugeName(fileName, *opened.log) + QStringLiteral(" (")
+                                                + QFileInfo(fileName).fileName() + QLatin1Char(')'));
+        connect(entry, &QAction::triggered, this, [this, fileName] {
+            closeLog(fileName);
+            updateActions();
+        });
+    }
+    m_closeMenu->setEnabled(!m_logs.isEmpty());
+}
+
+void TuvoApp::rebuildZoneMenu()
+{
+    m_zoneMenu->clear();
+    auto* group = new QActionGroup(m_zoneMenu);
+    const auto add = [&](const QString& text, const QString& name, const TimeZoneChoice& zone) {
+        QAction* entry = m_zoneMenu->addAction(text);
+        entry->setObjectName(QStringLiteral("zone_") + name);
+        entry->setCheckable(true);
+        entry->setChecked(m_zone.name() == name);
+        group->addAction(entry);
+        connect(entry, &QAction::triggered, this, [this, zone] { setTimeZone(zone); });
+    };
+    add(tr("The computer's zone"), QStringLiteral("local"), TimeZoneChoice());
+    add(QStringLiteral("UTC"), QStringLiteral("UTC"), TimeZoneChoice::utc());
+    if (m_zone.kind() == TimeZoneChoice::Kind::Named)
+        add(m_zone.name(), m_zone.name(), m_zone);
+    m_zoneMenu->addSeparator();
+    QAction* other = m_zoneMenu->addAction(tr("Other zone..."));
+    other->setObjectName(QStringLiteral("zone_other"));
+    connect(other, &QAction::triggered, this, &TuvoApp::chooseOtherZone);
+}
+
+void TuvoApp::chooseOtherZone()
+{
+    const QString name = m_dialogs->chooseZone(this, m_zone.name());
+    if (name.isEmpty()) {
+        rebuildZoneMenu();
+        return;
+    }
+    TimeZoneChoice zone;
+    QString error;
+    if (!TimeZoneChoice::fromName(name, &zone, &error)) {
+        DiagLog::plain(Q_FUNC_INFO) << error;
+        m_dialogs->critical(this, trUse(InterfaceText::Error), error);
+        rebuildZoneMenu();
+        return;
+    }
+    setTimeZone(zone);
+}
+
+void TuvoApp::setTimeZone(const TimeZoneChoice& zone)
+{
+    m_zone = zone;
+    ZoneSetting::save(zone);
+    m_plot->setTimeZone(zone);
+    rebuildZoneMenu();
+    m_plotHeader->setText(plotHeader());
+}
+
+QString TuvoApp::plotHeader() const
+{
+    QStringList lines;
+    for (const LogSource& opened : m_logs)
+        lines << PlotHeaderText::of(opened.fileName, *opened.log, m_zone, opened.record);
+    return lines.join(QLatin1Char('\n'));
+}
+
+void TuvoApp::showLogs()
+{
+    m_plot->clear();
+    const bool correct = m_correctClock->isChecked();
+    const auto shiftOf = [correct](const LogSource& opened) {
+        return correct && opened.record.isValid() ? -opened.record.clockOffsetSeconds() : 0.0;
+    };
+    const LogSource* first = nullptr;
+    for (const LogSource& opened : qAsConst(m_logs)) {
+        if (opened.log->size() == 0)
+            continue;
+        if (!first) {
+            m_plot->setLog(opened.log, shiftOf(opened));
+            first = &opened;
+        } else {
+            m_plot->addLog(opened.log, PlotHeaderText::gaugeName(opened.fileName, *opened.log), shiftOf(opened));
+        }
+    }
+    if (first && m_plot->extraLogCount() > 0)
+        m_plot->setLogLabel(PlotHeaderText::gaugeName(first->fileName, *first->log));
+    m_plot->setDifference(m_difference->isChecked());
+    m_difference->setEnabled(m_plot->extraLogCount() > 0);
+    bool anyRecord = false;
+    for (const LogSource& opened : qAsConst(m_logs))
+        anyRecord = anyRecord || opened.record.isValid();
+    m_correctClock->setEnabled(anyRecord);
+    // A failed opening leaves the dock as it was, with nothing in it.
+    if (!m_logs.isEmpty())
+        ui->plotWidget->setVisible(first != nullptr);
+    m_plotHeader->setText(plotHeader());
+    m_plotHeader->setVisible(!m_logs.isEmpty());
+
+    QStringList names;
+    for (const LogSource& opened : qAsConst(m_logs))
+        names << QFileInfo(opened.fileName).fileName();
+    const QString program = QCoreApplication::applicationName();
+    setWindowTitle(names.isEmpty() ? program : names.join(QStringLiteral(", ")) + QStringLiteral(" — ") + program);
+    rebuildCloseMenu();
 }
 
 TuvoApp::~TuvoApp() = default;
@@ -260,7 +506,8 @@ void TuvoApp::showStatus(const QString& sharedText)
 
 QString TuvoApp::chooseFolder()
 {
-    const QString folder = m_dialogs->chooseFolder(this, trUse(InterfaceText::OpenDirectory), AppSettings::lastFolder());
+    const QString folder =
+        m_dialogs->chooseFolder(this, trUse(InterfaceText::OpenDirectory), AppSettings::lastFolder());
     if (!folder.isEmpty()) {
         AppSettings::setLastFolder(folder);
         QSettings().sync();
@@ -378,9 +625,44 @@ void TuvoApp::finishJob()
     m_jobState = JobState::Idle;
     if (kind == JobReport::Read || kind == JobReport::Start)
         setEnabled(true);
+    showJobLine(report);
     showFailures(report);
     if (kind == JobReport::Read)
         openReadResult(report);
+}
+
+void TuvoApp::showJobLine(const JobReport& report)
+{
+    int done = 0;
+    for (const GaugeResult& gauge : report.gauges)
+        done += gauge.isFailure() ? 0 : 1;
+    QStringList files;
+    for (const QString& file : report.files())
+        files << QFileInfo(file).fileName();
+    QString line;
+    switch (report.job) {
+    case JobReport::Read:
+        line = tr("Read: %n file(s) written", "", files.size());
+        break;
+    case JobReport::Dump:
+        line = tr("Dump: %n file(s) written", "", files.size());
+        break;
+    case JobReport::Start:
+        line = tr("Started: %n gauge(s)", "", done);
+        break;
+    case JobReport::Erase:
+        line = tr("Erased: %n gauge(s)", "", done);
+        break;
+    case JobReport::NoJob:
+        return;
+    }
+    if (!files.isEmpty())
+        line += QStringLiteral(": ") + files.join(QStringLiteral(", "));
+    const int failed = report.failures().size();
+    if (failed > 0)
+        line += QStringLiteral("; ") + tr("%n gauge(s) failed", "", failed);
+    m_status.clear();
+    ui->statusBar->showMessage(line);
 }
 
 void TuvoApp::showFailures(const JobReport& report)
@@ -437,52 +719,146 @@ void TuvoApp::onOpenData()
 {
     IToolManager* tools = appContext.toolManager();
     const QString filter = openFilter(tools ? tools->suffixes() : QStringList());
-    const QString fileName = m_dialogs->chooseFile(this, trUse(InterfaceText::OpenFile), AppSettings::lastFolder(), filter);
-    if (fileName.isEmpty())
+    const QStringList files =
+        m_dialogs->chooseFiles(this, trUse(InterfaceText::OpenFile), AppSettings::lastFolder(), filter);
+    if (files.isEmpty())
         return;
-    m_source.fileName = fileName;
-    AppSettings::setLastFolder(QFileInfo(fileName).absolutePath());
+    AppSettings::setLastFolder(QFileInfo(files.first()).absolutePath());
     QSettings().sync();
-    loadSource();
+    openFiles(files, false);
     updateActions();
+}
+
+bool TuvoApp::isDataFile(const QString& path) const
+{
+    const QFileInfo file(path);
+    if (!file.isFile())
+        return false;
+    if (DataFileOpener::isCsv(path))
+        return true;
+    const IToolManager* tools = appContext.toolManager();
+    return tools && tools->suffixes().contains(file.suffix(), Qt::CaseInsensitive);
+}
+
+void TuvoApp::dragEnterEvent(QDragEnterEvent* event)
+{
+    if (event->mimeData()->hasUrls())
+        event->acceptProposedAction();
+}
+
+void TuvoApp::dropEvent(QDropEvent* event)
+{
+    event->acceptProposedAction();
+    openDropped(event->mimeData()->urls());
+}
+
+void TuvoApp::openDropped(const QList<QUrl>& urls)
+{
+    QStringList files;
+    QStringList ignored;
+    for (const QUrl& url : urls) {
+        const QString path = url.toLocalFile();
+        if (isDataFile(path))
+            files << path;
+        else
+            ignored << (path.isEmpty() ? url.toString() : QFileInfo(path).fileName());
+    }
+    if (!files.isEmpty()) {
+        openFiles(files, true);
+        updateActions();
+    }
+    if (!ignored.isEmpty()) {
+        DiagLog::plain(Q_FUNC_INFO) << "dropped, not data files:" << ignored;
+        m_status.clear();
+        ui->statusBar->showMessage(tr("Not data files, not opened: %1").arg(ignored.join(QStringLiteral(", "))));
+    }
+}
+
+void TuvoApp::closeEvent(QCloseEvent* event)
+{
+    QSettings settings;
+    settings.setValue(QString::fromLatin1(KeyGeometry), saveGeometry());
+    settings.setValue(QString::fromLatin1(KeyState), saveState());
+    settings.sync();
+    QMainWindow::closeEvent(event);
+}
+
+void TuvoApp::closeLog(const QString& fileName)
+{
+    for (int i = 0; i < m_logs.size(); ++i) {
+        if (m_logs.at(i).fileName == fileName) {
+            m_logs.removeAt(i);
+            break;
+        }
+    }
+    m_source = m_logs.isEmpty() ? LogSource() : m_logs.first();
+    showLogs();
 }
 
 bool TuvoApp::loadSource()
 {
+    return openFiles({m_source.fileName}, false);
+}
+
+bool TuvoApp::openFiles(const QStringList& files, bool add)
+{
+    if (!add)
+        m_logs.clear();
     m_source.log.reset();
     m_plot->clear();
 
     IToolManager* tools = appContext.toolManager();
-    if (!tools) {
-        m_dialogs->critical(this, trUse(InterfaceText::Error), trUse(InterfaceText::NoData));
-        return false;
+    QStringList failures;
+    QString singleError;
+    QStringList opened;
+    for (const QString& file : files) {
+        QString error;
+        QSharedPointer<IDataLog> log;
+        if (tools) {
+            DataFileOpener opener(*tools);
+            connect(&opener, &DataFileOpener::valueProgress, this, &TuvoApp::onValueProgress);
+            connect(&opener, &DataFileOpener::titleProgress, this, &TuvoApp::onTitleProgress);
+            connect(&opener, &DataFileOpener::closeProgress, this, &TuvoApp::onCloseProgress);
+            log = opener.open(file, &error);
+            disconnect(&opener, nullptr, this, nullptr);
+            // An import that failed half-way has not closed its progress.
+            m_progress->close();
+        }
+        if (log.isNull()) {
+            DiagLog::plain(Q_FUNC_INFO) << "not opened:" << file << error;
+            failures << (error.isEmpty() ? QDir::toNativeSeparators(file) : error);
+            singleError = error;
+            continue;
+        }
+        for (int i = 0; i < m_logs.size(); ++i) {
+            if (m_logs.at(i).fileName == file)
+                m_logs.removeAt(i--);
+        }
+        m_logs.append(LogSource{file, log, ReadRecord::beside(file)});
+        opened << file;
     }
-    DataFileOpener opener(*tools);
-    connect(&opener, &DataFileOpener::valueProgress, this, &TuvoApp::onValueProgress);
-    connect(&opener, &DataFileOpener::titleProgress, this, &TuvoApp::onTitleProgress);
-    connect(&opener, &DataFileOpener::closeProgress, this, &TuvoApp::onCloseProgress);
-    QString error;
-    const QSharedPointer<IDataLog> log = opener.open(m_source.fileName, &error);
-    disconnect(&opener, nullptr, this, nullptr);
-    // An import that failed half-way has not closed its progress.
-    m_progress->close();
-    if (log.isNull()) {
+    if (!m_logs.isEmpty())
+        m_source = m_logs.first();
+    else
+        m_source = LogSource{files.value(0), {}, {}};
+    if (!opened.isEmpty()) {
+        RecentFiles::add(opened);
+        rebuildRecentMenu();
+    }
+    showLogs();
+
+    if (failures.size() == 1 && files.size() == 1) {
         // The CSV importer's message keeps the texts as the program holds them.
-        const bool csv = DataFileOpener::isCsv(m_source.fileName);
+        const bool csv = DataFileOpener::isCsv(files.first());
         const QString title = csv ? InterfaceText::Error : trUse(InterfaceText::Error);
         const QString noData = csv ? InterfaceText::NoData : trUse(InterfaceText::NoData);
-        m_dialogs->critical(this, title, error.isEmpty() ? noData : noData + QLatin1Char('\n') + error);
-        return false;
+        m_dialogs->critical(this, title, singleError.isEmpty() ? noData : noData + QLatin1Char('\n') + singleError);
+    } else if (!failures.isEmpty()) {
+        m_dialogs->critical(this, trUse(InterfaceText::Error),
+                            tr("These files could not be opened:") + QLatin1Char('\n')
+                                + failures.join(QLatin1Char('\n')));
     }
-    m_source.log = log;
-
-    if (m_source.log->size() > 0) {
-        m_plot->setLog(m_source.log);
-        ui->plotWidget->show();
-    } else {
-        ui->plotWidget->hide();
-    }
-    return true;
+    return failures.isEmpty();
 }
 
 void TuvoApp::onCreateLAS()
@@ -507,6 +883,14 @@ void TuvoApp::runExport(ExportDialogBase& dialog)
 {
     dialog.setSource(&m_source);
     dialog.setUserDialogs(m_dialogs.get());
+    dialog.setZone(m_zone);
+    if (ui->plotWidget->isVisible() && m_source.log && m_source.log->size() > 0) {
+        // The plot shows the first log moved by its clock correction; the
+        // export reads the log's own times.
+        const double shift =
+            m_correctClock->isChecked() && m_source.record.isValid() ? -m_source.record.clockOffsetSeconds() : 0.0;
+        dialog.setVisibleRange(m_plot->visibleFrom() - shift, m_plot->visibleTo() - shift);
+    }
     m_dialogs->run(dialog);
     if (!dialog.writtenFile().isEmpty())
         ui->statusBar->showMessage(tr("Written: %1").arg(QDir::toNativeSeparators(dialog.writtenFile())));
@@ -535,11 +919,9 @@ void TuvoApp::onTranslate(QAction* action)
 
 void TuvoApp::rebuildPlot()
 {
-    if (m_source.log.isNull() || m_source.log->size() < 1)
+    if (m_logs.isEmpty())
         return;
-    m_plot->clear();
-    m_plot->setLog(m_source.log);
-    ui->plotWidget->show();
+    showLogs();
 }
 
 void TuvoApp::changeEvent(QEvent* event)
@@ -549,6 +931,8 @@ void TuvoApp::changeEvent(QEvent* event)
         return;
     }
     ui->retranslateUi(this);
+    retranslateDesk();
+    applyShortcuts();
     ui->plotWidget->setWindowTitle(trUse(InterfaceText::PlotPanel));
     if (!m_status.isEmpty())
         showStatus(m_status);

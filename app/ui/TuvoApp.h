@@ -1,7 +1,8 @@
 #pragma once
 
-#include "model/DeviceIds.h"
 #include "jobs/JobReport.h"
+#include "model/DeviceIds.h"
+#include "text/TimeZoneChoice.h"
 #include "ui/LogSource.h"
 
 #include <QList>
@@ -20,6 +21,8 @@ class Language;
 class ProgressForm;
 class QAction;
 class QLabel;
+class QMenu;
+class QUrl;
 class ToolInfoDlg;
 class TuvoAppClass;
 class UserDialogs;
@@ -42,12 +45,27 @@ public:
     // Replaces the modal dialogs, for instance by a test's answers.
     void setDialogs(std::unique_ptr<UserDialogs> dialogs);
 
-    // Opens the file named in the source and shows it; false when it failed
-    // with a message.
+    // Opens the file named in the source alone and shows it; false when it
+    // failed with a message.
     bool loadSource();
+    // Opens files and shows them on one plot, the first as the reference of
+    // the others; add keeps the logs already shown. Files that fail are
+    // named in one message, the others are shown. True when all opened.
+    bool openFiles(const QStringList& files, bool add);
+    // What a drop brings: its data files are added to the plot, anything
+    // else (folders, other files) is named in the status bar.
+    void openDropped(const QList<QUrl>& urls);
+    // Takes the log of that file off the plot.
+    void closeLog(const QString& fileName);
     void updateActions();
 
+    // The first log shown: what the export wizards write.
     const LogSource& source() const { return m_source; }
+    const QList<LogSource>& logs() const { return m_logs; }
+    const TimeZoneChoice& timeZone() const { return m_zone; }
+    void setTimeZone(const TimeZoneChoice& zone);
+    // The line above the plot.
+    QString plotHeader() const;
     // The last job the window asked for, as the progress end needs to know it.
     JobReport::Job jobKind() const { return m_jobKind; }
     CombinedPlot* plot() const { return m_plot; }
@@ -90,6 +108,9 @@ private slots:
 
 protected:
     void changeEvent(QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
     // How far the job the window asked for has come.
@@ -108,6 +129,16 @@ private:
     void runExport(ExportDialogBase& dialog);
     void showStatus(const QString& sharedText);
     void rebuildPlot();
+    void showLogs();
+    void buildDeskActions();
+    void applyShortcuts();
+    void retranslateDesk();
+    void rebuildRecentMenu();
+    void rebuildZoneMenu();
+    void rebuildCloseMenu();
+    void chooseOtherZone();
+    void showJobLine(const JobReport& report);
+    bool isDataFile(const QString& path) const;
     static void paintHeader(QLabel* label);
 
     std::unique_ptr<TuvoAppClass> ui;
@@ -116,6 +147,15 @@ private:
     ProgressForm* m_progress = nullptr;
     ToolInfoDlg* m_toolInfo = nullptr;
     LogSource m_source;
+    QList<LogSource> m_logs;
+    TimeZoneChoice m_zone;
+    QLabel* m_plotHeader = nullptr;
+    QAction* m_difference = nullptr;
+    QAction* m_correctClock = nullptr;
+    QAction* m_quit = nullptr;
+    QMenu* m_recentMenu = nullptr;
+    QMenu* m_closeMenu = nullptr;
+    QMenu* m_zoneMenu = nullptr;
     Language* m_language = nullptr;
     JobReport::Job m_jobKind = JobReport::NoJob;
 

@@ -2,7 +2,9 @@
 
 #include <QDialog>
 #include <QFileDialog>
+#include <QInputDialog>
 #include <QMessageBox>
+#include <QTimeZone>
 
 UserDialogs::~UserDialogs() = default;
 
@@ -17,16 +19,36 @@ QString UserDialogs::chooseFile(QWidget* parent, const QString& caption, const Q
     return QFileDialog::getOpenFileName(parent, caption, start, filter);
 }
 
+QStringList UserDialogs::chooseFiles(QWidget* parent, const QString& caption, const QString& start,
+                                     const QString& filter)
+{
+    return QFileDialog::getOpenFileNames(parent, caption, start, filter);
+}
+
+QString UserDialogs::chooseZone(QWidget* parent, const QString& current)
+{
+    QStringList zones;
+    for (const QByteArray& id : QTimeZone::availableTimeZoneIds()) {
+        if (id.contains('/'))
+            zones << QString::fromUtf8(id);
+    }
+    bool ok = false;
+    const QString zone =
+        QInputDialog::getItem(parent, QObject::tr("Time zone"), QObject::tr("Show and export times in:"), zones,
+                              qMax(0, zones.indexOf(current)), false, &ok);
+    return ok ? zone : QString();
+}
+
 bool UserDialogs::warningYes(QWidget* parent, const QString& title, const QString& text)
 {
     return QMessageBox::warning(parent, title, text, QMessageBox::Yes | QMessageBox::No, QMessageBox::NoButton)
-           == QMessageBox::Yes;
+        == QMessageBox::Yes;
 }
 
 bool UserDialogs::questionYes(QWidget* parent, const QString& title, const QString& text)
 {
     return QMessageBox::question(parent, title, text, QMessageBox::Yes | QMessageBox::No, QMessageBox::NoButton)
-           == QMessageBox::Yes;
+        == QMessageBox::Yes;
 }
 
 void UserDialogs::critical(QWidget* parent, const QString& title, const QString& text)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 class QDialog;
 class QWidget;
@@ -16,6 +17,11 @@ public:
     virtual QString chooseFolder(QWidget* parent, const QString& caption, const QString& start);
     // An existing file, or empty when the operator cancels.
     virtual QString chooseFile(QWidget* parent, const QString& caption, const QString& start, const QString& filter);
+    // Existing files, or none when the operator cancels.
+    virtual QStringList chooseFiles(QWidget* parent, const QString& caption, const QString& start,
+                                    const QString& filter);
+    // An IANA time zone name among those the system knows, or empty.
+    virtual QString chooseZone(QWidget* parent, const QString& current);
     // True only when the operator answers Yes to a warning.
     virtual bool warningYes(QWidget* parent, const QString& title, const QString& text);
     // True only when the operator answers Yes to a question.

@@ -42,6 +42,18 @@
 <context>
     <name>ExportDialogBase</name>
     <message>
+        <source>Only the visible range</source>
+        <translation>Только видимый диапазон</translation>
+    </message>
+    <message>
+        <source>At most one sample every</source>
+        <translation>Не чаще одного отсчёта в</translation>
+    </message>
+    <message>
+        <source>seconds</source>
+        <translation>секунд</translation>
+    </message>
+    <message>
         <source>Cancel</source>
         <translation>Отмена</translation>
     </message>
@@ -91,6 +103,38 @@
 </context>
 <context>
     <name>QObject</name>
+    <message>
+        <source>Time zone</source>
+        <translation>Часовой пояс</translation>
+    </message>
+    <message>
+        <source>Show and export times in:</source>
+        <translation>Показывать и выгружать время в поясе:</translation>
+    </message>
+    <message>
+        <source>no sample lies in the chosen time window</source>
+        <translation>в выбранном интервале времени нет отсчётов</translation>
+    </message>
+    <message>
+        <source>the start time is not an ISO 8601 time: %1</source>
+        <translation>время начала не в формате ISO 8601: %1</translation>
+    </message>
+    <message>
+        <source>the end time is not an ISO 8601 time: %1</source>
+        <translation>время конца не в формате ISO 8601: %1</translation>
+    </message>
+    <message>
+        <source>the start time %1 is after the end time %2</source>
+        <translation>время начала %1 позже времени конца %2</translation>
+    </message>
+    <message>
+        <source>the thinning step needs a number of seconds above 0, not %1</source>
+        <translation>шаг прореживания должен быть числом секунд больше 0, а не %1</translation>
+    </message>
+    <message>
+        <source>unknown time zone: %1 (local, UTC or a name such as Europe/Moscow)</source>
+        <translation>неизвестный часовой пояс: %1 (local, UTC или имя вроде Europe/Moscow)</translation>
+    </message>
     <message>
         <source>All data will be deleted.
 Do you want to continue?</source>
@@ -495,6 +539,98 @@ or cyclo size is big</source>
 <context>
     <name>TuvoApp</name>
     <message>
+        <source>Difference</source>
+        <translation>Разность</translation>
+    </message>
+    <message>
+        <source>Pressure of each further log minus the first one&apos;s</source>
+        <translation>Давление каждого следующего журнала минус давление первого</translation>
+    </message>
+    <message>
+        <source>Correct clock</source>
+        <translation>Поправить часы</translation>
+    </message>
+    <message>
+        <source>Shift each log by the gauge clock offset its read noted</source>
+        <translation>Сдвинуть каждый журнал на уход часов прибора, записанный при чтении</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Закрыть</translation>
+    </message>
+    <message>
+        <source>Recent</source>
+        <translation>Последние файлы</translation>
+    </message>
+    <message>
+        <source>Quit</source>
+        <translation>Выход</translation>
+    </message>
+    <message>
+        <source>Time zone</source>
+        <translation>Часовой пояс</translation>
+    </message>
+    <message>
+        <source>No longer there: %1</source>
+        <translation>Файла больше нет: %1</translation>
+    </message>
+    <message>
+        <source>The computer&apos;s zone</source>
+        <translation>Пояс компьютера</translation>
+    </message>
+    <message>
+        <source>Other zone...</source>
+        <translation>Другой пояс...</translation>
+    </message>
+    <message numerus="yes">
+        <source>Read: %n file(s) written</source>
+        <translation>
+            <numerusform>Чтение: записан %n файл</numerusform>
+            <numerusform>Чтение: записано %n файла</numerusform>
+            <numerusform>Чтение: записано %n файлов</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>Dump: %n file(s) written</source>
+        <translation>
+            <numerusform>Дамп: записан %n файл</numerusform>
+            <numerusform>Дамп: записано %n файла</numerusform>
+            <numerusform>Дамп: записано %n файлов</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>Started: %n gauge(s)</source>
+        <translation>
+            <numerusform>Запущен %n прибор</numerusform>
+            <numerusform>Запущено %n прибора</numerusform>
+            <numerusform>Запущено %n приборов</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>Erased: %n gauge(s)</source>
+        <translation>
+            <numerusform>Очищен %n прибор</numerusform>
+            <numerusform>Очищено %n прибора</numerusform>
+            <numerusform>Очищено %n приборов</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n gauge(s) failed</source>
+        <translation>
+            <numerusform>%n прибор с ошибкой</numerusform>
+            <numerusform>%n прибора с ошибкой</numerusform>
+            <numerusform>%n приборов с ошибкой</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Not data files, not opened: %1</source>
+        <translation>Не файлы данных, не открыты: %1</translation>
+    </message>
+    <message>
+        <source>These files could not be opened:</source>
+        <translation>Эти файлы не удалось открыть:</translation>
+    </message>
+    <message>
         <source>The job did not succeed on every tool:</source>
         <translation>Задание выполнено не на всех приборах:</translation>
     </message>
@@ -593,6 +729,14 @@ or cyclo size is big</source>
 <context>
     <name>CombinedPlot</name>
     <message>
+        <source>first log</source>
+        <translation>первый журнал</translation>
+    </message>
+    <message>
+        <source>Pressure difference</source>
+        <translation>Разность давлений</translation>
+    </message>
+    <message>
         <source>Save plot as...</source>
         <translation>Сохранить график как...</translation>
     </message>
@@ -623,6 +767,24 @@ or cyclo size is big</source>
     <message>
         <source>Cannot save the plot as %1: %2</source>
         <translation>Не удалось сохранить график как %1: %2</translation>
+    </message>
+</context>
+<context>
+    <name>PlotHeaderText</name>
+    <message>
+        <source>no samples</source>
+        <translation>нет отсчётов</translation>
+    </message>
+    <message>
+        <source>read %1, clock offset %2 s</source>
+        <translation>прочитан %1, уход часов %2 с</translation>
+    </message>
+</context>
+<context>
+    <name>PressureDifference</name>
+    <message>
+        <source>Pressure difference</source>
+        <translation>Разность давлений</translation>
     </message>
 </context>
 </TS>

@@ -6,8 +6,8 @@
 
 #include <cmath>
 
-QString ExportWindowText::parse(const QString& from, const QString& to, const QString& every, const TimeZoneChoice& zone,
-                                ExportWindow* window)
+QString ExportWindowText::parse(const QString& from, const QString& to, const QString& every,
+                                const TimeZoneChoice& zone, ExportWindow* window)
 {
     ExportWindow result;
     double seconds = 0.0;

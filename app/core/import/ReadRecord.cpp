@@ -44,11 +44,13 @@ ReadRecord ReadRecord::beside(const QString& dataFile)
     QJsonParseError parseError;
     const QJsonDocument document = QJsonDocument::fromJson(file.readAll(), &parseError);
     if (!document.isObject()) {
-        ignored(parseError.error != QJsonParseError::NoError ? parseError.errorString() : QStringLiteral("not an object"));
+        ignored(parseError.error != QJsonParseError::NoError ? parseError.errorString()
+                                                             : QStringLiteral("not an object"));
         return record;
     }
     const QJsonObject object = document.object();
-    const QDateTime readAt = QDateTime::fromString(object.value(QStringLiteral("readAt")).toString(), Qt::ISODateWithMs);
+    const QDateTime readAt =
+        QDateTime::fromString(object.value(QStringLiteral("readAt")).toString(), Qt::ISODateWithMs);
     const QJsonValue offset = object.value(QStringLiteral("clockOffsetSeconds"));
     if (!readAt.isValid()) {
         ignored(QStringLiteral("no ISO 8601 readAt"));

@@ -1,0 +1,239 @@
+// The window at the desk: what it names after opening, several logs on one
+// plot, files dropped on it, the recent files across a restart, the clock
+// correction of a read record and the letters that stay out of text fields.
+#include "import/ReadRecord.h"
+#include "plot/CombinedPlot.h"
+#include "program/AppContext.h"
+#include "tests/WindowFixtures.h"
+#include "ui/TuvoApp.h"
+
+#include <QAction>
+#include <QDockWidget>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QSettings>
+#include <QStatusBar>
+#include <QTemporaryDir>
+#include <QUrl>
+#include <QtTest>
+#include <qwt_plot_curve.h>
+#include <qwt_scale_div.h>
+
+#include <memory>
+
+namespace {
+
+// gaugeLog's first sample: 2023-11-14 22:13:20 UTC, 01:13:20 in Moscow.
+constexpr double First = 1700000000.0;
+
+} // namespace
+
+class TestDeskWindow : public QObject
+{
+    Q_OBJECT
+
+private:
+    QTemporaryDir m_dir;
+    std::unique_ptr<FakeTools> m_tools;
+    ScriptedDialogs* m_dialogs = nullptr;
+
+    std::unique_ptr<TuvoApp> makeWindow()
+    {
+        auto window = std::make_unique<TuvoApp>();
+        auto dialogs = std::make_unique<ScriptedDialogs>();
+        m_dialogs = dialogs.get();
+        window->setDialogs(std::move(dialogs));
+        window->show();
+        return window;
+    }
+
+    QString dataFile(const QString& name, int samples)
+    {
+        const QString path = m_dir.filePath(name);
+        QFile file(path);
+        file.open(QIODevice::WriteOnly);
+        file.write("x");
+        if (samples >= 0)
+            m_tools->files.insert(path, gaugeLog(samples));
+        return path;
+    }
+
+    void writeRecord(const QString& dataPath, const QByteArray& json)
+    {
+        QFile file(ReadRecord::pathFor(dataPath));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(json);
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_dir.isValid());
+        QSettings::setDefaultFormat(QSettings::IniFormat);
+        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, m_dir.filePath(QStringLiteral("settings")));
+    }
+
+    void init()
+    {
+        QSettings().clear();
+        m_tools = std::make_unique<FakeTools>();
+        appContext.setToolManager(m_tools.get());
+    }
+
+    void cleanup()
+    {
+        appContext.setToolManager(nullptr);
+        m_tools.reset();
+    }
+
+    void readRecord_data()
+    {
+        QTest::addColumn<QByteArray>("json");
+        QTest::addColumn<bool>("valid");
+        QTest::addColumn<double>("offset");
+        QTest::newRow("whole") << QByteArray(R"({"readAt": "2024-03-14T09:00:05Z", "clockOffsetSeconds": -2.5})")
+                               << true << -2.5;
+        QTest::newRow("more keys") << QByteArray(
+            R"({"readAt": "2024-03-14T09:00:05Z", "clockOffsetSeconds": 3, "x": 1})")
+                                   << true << 3.0;
+        QTest::newRow("offset as text") << QByteArray(
+            R"({"readAt": "2024-03-14T09:00:05Z", "clockOffsetSeconds": "3"})")
+                                        << false << 0.0;
+        QTest::newRow("no readAt") << QByteArray(R"({"clockOffsetSeconds": 3})") << false << 0.0;
+        QTest::newRow("not JSON") << QByteArray("readAt=2024") << false << 0.0;
+        QTest::newRow("an array") << QByteArray("[1, 2]") << false << 0.0;
+    }
+
+    void readRecord()
+    {
+        QFETCH(QByteArray, json);
+        QFETCH(bool, valid);
+        QFETCH(double, offset);
+        const QString data = m_dir.filePath(QStringLiteral("Tuvo-K1-1701_2024-03-14_12-00-05.kdt"));
+        QCOMPARE(ReadRecord::pathFor(data), m_dir.filePath(QStringLiteral("Tuvo-K1-1701_2024-03-14_12-00-05.json")));
+        writeRecord(data, json);
+        const ReadRecord record = ReadRecord::beside(data);
+        QCOMPARE(record.isValid(), valid);
+        QCOMPARE(record.clockOffsetSeconds(), offset);
+        if (valid)
+            QCOMPARE(record.readAt(), QDateTime(QDate(2024, 3, 14), QTime(9, 0, 5), Qt::UTC));
+        QFile::remove(ReadRecord::pathFor(data));
+        QVERIFY(!ReadRecord::beside(data).isValid());
+    }
+
+    void titleAndHeaderNameWhatIsShown()
+    {
+        const QString path = dataFile(QStringLiteral("Tuvo-K1-1701_2023-11-15_01-14-00.kdt"), 30);
+        writeRecord(path, R"({"readAt": "2023-11-14T22:14:00Z", "clockOffsetSeconds": 2.5})");
+        auto window = makeWindow();
+        QCOMPARE(window->windowTitle(), QCoreApplication::applicationName());
+        m_dialogs->file = path;
+        window->findChild<QAction*>(QStringLiteral("action_Open"))->trigger();
+
+        QCOMPARE(window->windowTitle(),
+                 QStringLiteral("Tuvo-K1-1701_2023-11-15_01-14-00.kdt — ") + QCoreApplication::applicationName());
+        auto* header = window->findChild<QLabel*>(QStringLiteral("plotHeader"));
+        QVERIFY(header->isVisible());
+        QCOMPARE(header->text(),
+                 QStringLiteral("Tuvo-K1 1701: 15.11.2023 01:13:20 – 15.11.2023 01:13:49 (UTC+03:00); "
+                                "read 15.11.2023 01:14:00, clock offset 2.5 s"));
+
+        // The gauge clock ran 2.5 s ahead: corrected, the curves start earlier.
+        QCOMPARE(window->plot()->axisScaleDiv(QwtPlot::xBottom).lowerBound(), First * 1000.0);
+        window->findChild<QAction*>(QStringLiteral("actionCorrectClock"))->trigger();
+        QCOMPARE(window->plot()->axisScaleDiv(QwtPlot::xBottom).lowerBound(), (First - 2.5) * 1000.0);
+
+        TimeZoneChoice zone;
+        QVERIFY(TimeZoneChoice::fromName(QStringLiteral("UTC"), &zone));
+        window->setTimeZone(zone);
+        QVERIFY2(header->text().contains(QStringLiteral("14.11.2023 22:13:20 – 14.11.2023 22:13:49 (UTC+00:00)")),
+                 qPrintable(header->text()));
+        QCOMPARE(QSettings().value(QStringLiteral("app/timezone")).toString(), QStringLiteral("UTC"));
+    }
+
+    void severalFilesOnePlotAndOneMessage()
+    {
+        const QString first = dataFile(QStringLiteral("Tuvo-K1-1701_a.kdt"), 40);
+        const QString second = dataFile(QStringLiteral("Tuvo-K1-1702_b.kdt"), 20);
+        const QString broken = dataFile(QStringLiteral("broken.kdt"), -1);
+        const QString alsoBroken = dataFile(QStringLiteral("also-broken.kdt"), -1);
+        auto window = makeWindow();
+        m_dialogs->files = QStringList{first, broken, second, alsoBroken};
+        window->findChild<QAction*>(QStringLiteral("action_Open"))->trigger();
+
+        QCOMPARE(window->logs().size(), 2);
+        QCOMPARE(window->source().fileName, first);
+        QCOMPARE(window->plot()->extraLogCount(), 1);
+        QCOMPARE(window->plot()->extraCurves(0).last()->title().text(), QStringLiteral("Tuvo-K1 1702: Pressure"));
+        QCOMPARE(m_dialogs->criticals.size(), 1);
+        QVERIFY(m_dialogs->criticals.first().text.contains(QStringLiteral("broken.kdt")));
+        QVERIFY(m_dialogs->criticals.first().text.contains(QStringLiteral("also-broken.kdt")));
+        QVERIFY(window->windowTitle().startsWith(QStringLiteral("Tuvo-K1-1701_a.kdt, Tuvo-K1-1702_b.kdt — ")));
+
+        auto* difference = window->findChild<QAction*>(QStringLiteral("actionDifference"));
+        QVERIFY(difference->isEnabled());
+        difference->trigger();
+        QCOMPARE(window->plot()->differenceCurves().size(), 1);
+
+        window->closeLog(first);
+        QCOMPARE(window->logs().size(), 1);
+        QCOMPARE(window->source().fileName, second);
+        QCOMPARE(window->plot()->extraLogCount(), 0);
+        QVERIFY(!difference->isEnabled());
+    }
+
+    void droppedFiles()
+    {
+        const QString data = dataFile(QStringLiteral("dropped.kdt"), 10);
+        const QString text = dataFile(QStringLiteral("notes.txt"), -1);
+        auto window = makeWindow();
+        QVERIFY(window->acceptDrops());
+        window->openDropped({QUrl::fromLocalFile(data), QUrl::fromLocalFile(text), QUrl::fromLocalFile(m_dir.path())});
+        QCOMPARE(window->logs().size(), 1);
+        QCOMPARE(window->source().fileName, data);
+        const QString status = window->statusBar()->currentMessage();
+        QVERIFY2(status.contains(QStringLiteral("notes.txt")) && status.contains(QFileInfo(m_dir.path()).fileName()),
+                 qPrintable(status));
+    }
+
+    void recentFilesOutliveTheWindow()
+    {
+        const QString older = dataFile(QStringLiteral("older.kdt"), 10);
+        const QString newer = dataFile(QStringLiteral("newer.kdt"), 10);
+        {
+            auto window = makeWindow();
+            m_dialogs->file = older;
+            window->findChild<QAction*>(QStringLiteral("action_Open"))->trigger();
+            m_dialogs->file = newer;
+            window->findChild<QAction*>(QStringLiteral("action_Open"))->trigger();
+        }
+        auto window = makeWindow();
+        QVERIFY(window->logs().isEmpty());
+        auto* recent = window->findChild<QMenu*>(QStringLiteral("menuRecent"));
+        QCOMPARE(recent->actions().size(), 2);
+        QVERIFY(recent->actions().at(0)->text().endsWith(QStringLiteral("newer.kdt")));
+        QVERIFY(recent->actions().at(1)->text().endsWith(QStringLiteral("older.kdt")));
+        recent->actions().at(1)->trigger();
+        QCOMPARE(window->source().fileName, older);
+    }
+
+    void lettersStayInTextFields()
+    {
+        auto window = makeWindow();
+        auto* field = new QLineEdit(window.get());
+        field->setReadOnly(true);
+        field->show();
+        QApplication::setActiveWindow(window.get());
+        field->setFocus();
+        QVERIFY(QTest::qWaitForWindowActive(window.get()));
+        QTest::keyClick(field, Qt::Key_O);
+        QVERIFY2(m_dialogs->lastCaption.isEmpty(), "O in a text field opened the file dialog");
+        window->setFocus();
+        QTest::keyClick(window.get(), Qt::Key_O, Qt::ControlModifier);
+        QVERIFY(!m_dialogs->lastCaption.isEmpty());
+    }
+};
+
+QTEST_MAIN(TestDeskWindow)
+#include "tst_deskwindow.moc"

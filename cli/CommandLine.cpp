@@ -180,14 +180,15 @@ int CommandLine::listDrivers(ToolManager& tools)
 
 int CommandLine::showInfo(ToolManager& tools, const QString& file)
 {
-    if (!QFileInfo(file).isFile())
-        return fail(QStringLiteral("%1: no such file").arg(file));
     const QVariantMap info = tools.fileInfo(file);
     QString error;
+    QStringList warnings;
     DataFileOpener opener(tools);
-    const DataLogPtr log = opener.open(file, &error);
+    const DataLogPtr log = opener.open(file, &error, &warnings);
     if (!log)
         return fail(error);
+    for (const QString& warning : qAsConst(warnings))
+        m_err << warning << "\n";
 
     m_out << "File: " << QFileInfo(file).absoluteFilePath() << "\n";
     m_out << "Model: " << info.value(QStringLiteral("model"), log->deviceName()).toString() << "\n";
@@ -241,10 +242,13 @@ int CommandLine::exportFile(ToolManager& tools, const QString& file, const QComm
         return fail(QStringLiteral("%1: no such folder").arg(options.folder));
 
     QString error;
+    QStringList warnings;
     DataFileOpener opener(tools);
-    const DataLogPtr log = opener.open(file, &error);
+    const DataLogPtr log = opener.open(file, &error, &warnings);
     if (!log)
         return fail(error);
+    for (const QString& warning : qAsConst(warnings))
+        m_err << warning << "\n";
     if (log->size() == 0)
         return fail(QStringLiteral("%1: the file holds no samples").arg(file));
 

@@ -278,6 +278,8 @@ int GaugeCommands::showStatus(ToolManager& tools, const QList<IDeviceId>& ids)
 
 int GaugeCommands::reportJob(const JobReport& report)
 {
+    for (const QString& warning : report.warnings())
+        m_err << warning << "\n";
     for (const GaugeResult& result : report.gauges) {
         if (!result.fileName.isEmpty())
             m_out << result.fileName << "\n";

@@ -93,6 +93,47 @@ private slots:
         QVERIFY2(status.out.contains(QStringLiteral("\trecording\t")), qPrintable(status.out));
     }
 
+    void damagedPagesAreSaidByReadInfoAndExport_data()
+    {
+        QTest::addColumn<QString>("model");
+        QTest::newRow("Tuvo-K1") << "k1";
+        QTest::newRow("Tuvo-K2") << "k2";
+    }
+
+    void damagedPagesAreSaidByReadInfoAndExport()
+    {
+        QFETCH(QString, model);
+        QTemporaryDir ports;
+        auto sim = SimProcess::start(ports.path(), model, QStringLiteral("damaged"),
+                                     {QStringLiteral("--record-length"), QStringLiteral("3600"),
+                                      QStringLiteral("--bad-crc-pages"), QStringLiteral("3,7")},
+                                     SimProcess::Log::Discarded);
+        QVERIFY(sim);
+        // A gauge file in a folder whose name holds ".csv" is still a gauge file.
+        const QString folder = m_files.filePath(model + QStringLiteral("-exports.csvfiles"));
+        QVERIFY(QDir().mkpath(folder));
+        const QString said = QStringLiteral("2 of ");
+        const QString what = QStringLiteral(" pages failed their checksum: ");
+
+        const CliResult read = cli({QStringLiteral("read"), QStringLiteral("--folder"), folder}, ports.path());
+        QVERIFY2(read.exitCode == 0, qPrintable(read.err));
+        QVERIFY2(read.err.contains(said) && read.err.contains(what), qPrintable(read.err));
+        const QString data = read.out.trimmed();
+        QVERIFY(QFileInfo(data).isFile());
+
+        const CliResult info = cli({QStringLiteral("info"), data}, ports.path());
+        QVERIFY2(info.exitCode == 0, qPrintable(info.err));
+        QVERIFY2(info.out.contains(QStringLiteral("Model: Tuvo-K")), qPrintable(info.out));
+        QVERIFY(info.out.contains(QStringLiteral("Pressure [MPa]")));
+        QVERIFY2(info.err.contains(data + QStringLiteral(": ") + said) && info.err.contains(what), qPrintable(info.err));
+
+        for (const QString& format : {QStringLiteral("las"), QStringLiteral("csv")}) {
+            const CliResult exported = cli({QStringLiteral("export"), data, QStringLiteral("--format"), format}, ports.path());
+            QVERIFY2(exported.exitCode == 0, qPrintable(exported.err));
+            QVERIFY2(exported.err.contains(said) && exported.err.contains(what), qPrintable(exported.err));
+        }
+    }
+
     void anExportReplacesAFileOnlyWithForce()
     {
         QTemporaryDir ports;

@@ -75,7 +75,7 @@ private slots:
         QTest::newRow("bad cyclogram") << QStringList{"start", "--cyclogram", bad, "--yes"}
                                        << bad + ": line 3: duration \"1x\"";
         QTest::newRow("missing cyclogram") << QStringList{"start", "--cyclogram", folder + "/none.txt", "--yes"}
-                                           << "none.txt: cannot be read";
+                                           << "none.txt: no such file";
     }
 
     void failures()

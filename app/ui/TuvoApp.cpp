@@ -378,6 +378,8 @@ void TuvoApp::finishJob()
     m_jobState = JobState::Idle;
     if (kind == JobReport::Read || kind == JobReport::Start)
         setEnabled(true);
+    if (!report.warnings().isEmpty())
+        ui->statusBar->showMessage(report.warnings().join(QStringLiteral("; ")));
     showFailures(report);
     if (kind == JobReport::Read)
         openReadResult(report);
@@ -462,7 +464,8 @@ bool TuvoApp::loadSource()
     connect(&opener, &DataFileOpener::titleProgress, this, &TuvoApp::onTitleProgress);
     connect(&opener, &DataFileOpener::closeProgress, this, &TuvoApp::onCloseProgress);
     QString error;
-    const QSharedPointer<IDataLog> log = opener.open(m_source.fileName, &error);
+    QStringList warnings;
+    const QSharedPointer<IDataLog> log = opener.open(m_source.fileName, &error, &warnings);
     disconnect(&opener, nullptr, this, nullptr);
     // An import that failed half-way has not closed its progress.
     m_progress->close();
@@ -475,6 +478,8 @@ bool TuvoApp::loadSource()
         return false;
     }
     m_source.log = log;
+    if (!warnings.isEmpty())
+        ui->statusBar->showMessage(warnings.join(QStringLiteral("; ")));
 
     if (m_source.log->size() > 0) {
         m_plot->setLog(m_source.log);

@@ -134,6 +134,23 @@ private slots:
         }
     }
 
+    void aReplyArrivingByteByByteIsWaitedFor()
+    {
+        // A Tuvo-K2 page reply is 257 bytes: at a byte each 2 ms it takes
+        // longer than the 500 ms a reply may be silent.
+        QTemporaryDir ports;
+        auto sim = SimProcess::start(ports.path(), QStringLiteral("k2"), QStringLiteral("slow"),
+                                     {QStringLiteral("--record-length"), QStringLiteral("60"),
+                                      QStringLiteral("--chunk-size"), QStringLiteral("1")},
+                                     SimProcess::Log::Discarded);
+        QVERIFY(sim);
+        const QString folder = m_files.filePath(QStringLiteral("slow"));
+        QVERIFY(QDir().mkpath(folder));
+        const CliResult read = cli({QStringLiteral("read"), QStringLiteral("--folder"), folder}, ports.path());
+        QVERIFY2(read.exitCode == 0, qPrintable(read.err));
+        QVERIFY(QFileInfo(read.out.trimmed()).isFile());
+    }
+
     void anExportReplacesAFileOnlyWithForce()
     {
         QTemporaryDir ports;

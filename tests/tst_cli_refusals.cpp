@@ -149,6 +149,15 @@ private slots:
         const CliResult read = cli({QStringLiteral("read"), QStringLiteral("--folder"), folder}, ports.path());
         QVERIFY2(read.exitCode == 0, qPrintable(read.err));
         QVERIFY(QFileInfo(read.out.trimmed()).isFile());
+        // Standard error is a pipe here: the progress comes as whole lines.
+        static const QRegularExpression progressLine(QStringLiteral("^\\S.* (\\d+)% \\d+:\\d\\d spent"),
+                                                     QRegularExpression::MultilineOption);
+        QList<int> percents;
+        for (auto it = progressLine.globalMatch(read.err); it.hasNext();)
+            percents << it.next().captured(1).toInt();
+        QVERIFY2(percents.size() >= 2, qPrintable(read.err));
+        QVERIFY2(percents.last() >= 90, qPrintable(read.err));
+        QVERIFY2(!read.err.contains(QLatin1Char('\r')), qPrintable(read.err));
     }
 
     void anExportReplacesAFileOnlyWithForce()

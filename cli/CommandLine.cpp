@@ -134,6 +134,10 @@ int CommandLine::run(const QStringList& arguments)
         m_err << command << " takes exactly one FILE\n";
         return ExitUsage;
     }
+    if (!fileCommand && positional.size() != 1) {
+        m_err << command << " takes no argument: " << positional.mid(1).join(QLatin1Char(' ')) << "\n";
+        return ExitUsage;
+    }
     options.watchDevices = false;
     options.searchPorts = false;
     ToolManager tools(options);
@@ -231,6 +235,10 @@ int CommandLine::exportFile(ToolManager& tools, const QString& file, const QComm
     }
     ExportOptions options;
     const QString unit = parser.value(QStringLiteral("unit"));
+    if (!unit.isEmpty() && format != ExportFormat::Tab) {
+        m_err << "--unit is for the tab format only\n";
+        return ExitUsage;
+    }
     if (!unit.isEmpty() && !TabUnit::fromName(unit, &options.unit)) {
         m_err << "unknown unit: " << unit << " (" << TabUnit::names().join(QLatin1Char('|')) << ")\n";
         return ExitUsage;

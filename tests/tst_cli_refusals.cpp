@@ -160,6 +160,41 @@ private slots:
         QVERIFY2(!read.err.contains(QLatin1Char('\r')), qPrintable(read.err));
     }
 
+    void toolsPrintsASerialWithControlCharactersOnOneLine()
+    {
+        QTemporaryDir ports;
+        auto sim = SimProcess::start(ports.path(), QStringLiteral("k1"), QStringLiteral("hostile"),
+                                     {QStringLiteral("--serial"), QStringLiteral("a\tb\nc\\d\x1b")},
+                                     SimProcess::Log::Discarded);
+        QVERIFY(sim);
+        const CliResult tools = cli({QStringLiteral("tools")}, ports.path());
+        QVERIFY2(tools.exitCode == 0, qPrintable(tools.err));
+        const QStringList lines = tools.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        QCOMPARE(lines.size(), 1);
+        QCOMPARE(lines.first().split(QLatin1Char('\t')).value(2), QStringLiteral("a\\tb\\nc\\\\d\\x1b"));
+    }
+
+    void usageErrors_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QString>("said");
+
+        QTest::newRow("drivers with an argument") << QStringList{"drivers", "extra"} << "takes no argument: extra";
+        QTest::newRow("doctor with an argument") << QStringList{"doctor", "now"} << "takes no argument: now";
+        QTest::newRow("unit outside tab") << QStringList{"export", "any.kdt", "--format", "las", "--unit", "Bar"}
+                                          << "--unit is for the tab format only";
+    }
+
+    void usageErrors()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, said);
+        QTemporaryDir ports;
+        const CliResult r = cli(arguments, ports.path());
+        QCOMPARE(r.exitCode, 2);
+        QVERIFY2(r.err.contains(said), qPrintable(r.err));
+    }
+
     void anExportReplacesAFileOnlyWithForce()
     {
         QTemporaryDir ports;

@@ -178,7 +178,10 @@ void TuvoApp::setDialogs(std::unique_ptr<UserDialogs> dialogs)
 QString TuvoApp::openFilter(const QStringList& suffixes)
 {
     QString filter = InterfaceText::DataFiles;
-    for (const QString& suffix : suffixes)
+    // Both models write "kdt": each suffix once.
+    QStringList once = suffixes;
+    once.removeDuplicates();
+    for (const QString& suffix : qAsConst(once))
         filter += QStringLiteral(" *.") + suffix;
     return filter + QStringLiteral(" *.csv)");
 }

@@ -156,6 +156,10 @@ int CommandLine::run(const QStringList& arguments)
         m_err << command << " takes exactly one FILE\n";
         return ExitUsage;
     }
+    if (!fileCommand && positional.size() != 1) {
+        m_err << command << " takes no argument: " << positional.mid(1).join(QLatin1Char(' ')) << "\n";
+        return ExitUsage;
+    }
     TimeZoneChoice zone;
     const bool zoneGiven = parser.isSet(QStringLiteral("time-zone"));
     QString error;
@@ -217,14 +221,15 @@ int CommandLine::listDrivers(ToolManager& tools)
 
 int CommandLine::showInfo(ToolManager& tools, const QString& file, const TimeZoneChoice* zone)
 {
-    if (!QFileInfo(file).isFile())
-        return fail(QStringLiteral("%1: no such file").arg(file));
     const QVariantMap info = tools.fileInfo(file);
     QString error;
+    QStringList warnings;
     DataFileOpener opener(tools);
-    const DataLogPtr log = opener.open(file, &error);
+    const DataLogPtr log = opener.open(file, &error, &warnings);
     if (!log)
         return fail(error);
+    for (const QString& warning : qAsConst(warnings))
+        m_err << warning << "\n";
 
     m_out << "File: " << QFileInfo(file).absoluteFilePath() << "\n";
     m_out << "Model: " << info.value(QStringLiteral("model"), log->deviceName()).toString() << "\n";
@@ -275,6 +280,10 @@ int CommandLine::exportFile(ToolManager& tools, const QString& file, const QComm
         return ExitUsage;
     }
     const QString unit = parser.value(QStringLiteral("unit"));
+    if (!unit.isEmpty() && format != ExportFormat::Tab) {
+        m_err << "--unit is for the tab format only\n";
+        return ExitUsage;
+    }
     if (!unit.isEmpty() && !TabUnit::fromName(unit, &options.unit)) {
         m_err << "unknown unit: " << unit << " (" << TabUnit::names().join(QLatin1Char('|')) << ")\n";
         return ExitUsage;
@@ -286,10 +295,13 @@ int CommandLine::exportFile(ToolManager& tools, const QString& file, const QComm
         return fail(QStringLiteral("%1: no such folder").arg(options.folder));
 
     QString error;
+    QStringList warnings;
     DataFileOpener opener(tools);
-    const DataLogPtr log = opener.open(file, &error);
+    const DataLogPtr log = opener.open(file, &error, &warnings);
     if (!log)
         return fail(error);
+    for (const QString& warning : qAsConst(warnings))
+        m_err << warning << "\n";
     if (log->size() == 0)
         return fail(QStringLiteral("%1: the file holds no samples").arg(file));
 

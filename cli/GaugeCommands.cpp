@@ -230,8 +230,8 @@ int GaugeCommands::listTools(ToolManager& tools, const QList<IDeviceId>& ids, bo
     for (IDeviceId id : ids) {
         const IDevice* gauge = tools.get(id);
         const Descriptor info = gauge->descriptor();
-        m_out << id << "\t" << info.name << "\t" << info.serial << "\t" << gauge->interfaceName() << "\t"
-              << (WorkState::isRecording(gauge->workState()) ? "recording" : "ready") << "\n";
+        m_out << id << "\t" << printable(info.name) << "\t" << printable(info.serial) << "\t" << gauge->interfaceName()
+              << "\t" << (WorkState::isRecording(gauge->workState()) ? "recording" : "ready") << "\n";
     }
     m_out.flush();
     if (!searchComplete)
@@ -267,7 +267,8 @@ int GaugeCommands::showStatus(ToolManager& tools, const QList<IDeviceId>& ids)
         const IDevice* gauge = tools.get(result.deviceId);
         const Descriptor info = gauge->descriptor();
         const qint64 clock = gauge->rtcTime();
-        m_out << result.deviceId << "\t" << info.name << "\t" << info.serial << "\t" << gauge->interfaceName() << "\t"
+        m_out << result.deviceId << "\t" << printable(info.name) << "\t" << printable(info.serial) << "\t"
+              << gauge->interfaceName() << "\t"
               << (WorkState::isRecording(gauge->workState()) ? "recording" : "ready") << "\t"
               << (clock > 0 ? QString::fromLatin1(IsoTime::format(double(clock))) : QStringLiteral("-")) << "\n";
     }
@@ -276,8 +277,28 @@ int GaugeCommands::showStatus(ToolManager& tools, const QList<IDeviceId>& ids)
     return allAnswered ? ExitOk : ExitFailed;
 }
 
+QString GaugeCommands::printable(const QString& text)
+{
+    QString shown;
+    for (const QChar c : text) {
+        if (c == QLatin1Char('\\'))
+            shown += QStringLiteral("\\\\");
+        else if (c == QLatin1Char('\t'))
+            shown += QStringLiteral("\\t");
+        else if (c == QLatin1Char('\n'))
+            shown += QStringLiteral("\\n");
+        else if (c.category() == QChar::Other_Control || c.category() == QChar::Other_Format)
+            shown += QStringLiteral("\\x%1").arg(c.unicode(), 2, 16, QLatin1Char('0'));
+        else
+            shown += c;
+    }
+    return shown;
+}
+
 int GaugeCommands::reportJob(const JobReport& report)
 {
+    for (const QString& warning : report.warnings())
+        m_err << warning << "\n";
     for (const GaugeResult& result : report.gauges) {
         if (!result.fileName.isEmpty())
             m_out << result.fileName << "\n";

@@ -42,6 +42,11 @@ public:
 
     int run(const Request& request);
 
+    // Text a gauge reports, safe on one line of a tab-separated listing:
+    // tab, line feed and other control characters escaped as \t, \n, \xNN,
+    // a backslash doubled.
+    static QString printable(const QString& text);
+
 private:
     bool waitForSearch(ToolManager& tools, int seconds);
     bool select(ToolManager& tools, const QStringList& wanted, QList<IDeviceId>* ids);

@@ -11,11 +11,29 @@
 #include <unistd.h>
 #endif
 
+namespace {
+
+// Lines where they cannot be rewritten: at every further tenth, or this often.
+constexpr uint32_t PrintedStep = 10;
+constexpr qint64 PrintedEveryMs = 30000;
+
+QString clock(qint64 ms)
+{
+    const qint64 seconds = ms / 1000;
+    return seconds >= 3600 ? QStringLiteral("%1:%2:%3")
+                                 .arg(seconds / 3600)
+                                 .arg(seconds / 60 % 60, 2, 10, QLatin1Char('0'))
+                                 .arg(seconds % 60, 2, 10, QLatin1Char('0'))
+                           : QStringLiteral("%1:%2").arg(seconds / 60).arg(seconds % 60, 2, 10, QLatin1Char('0'));
+}
+
+} // namespace
+
 TerminalProgress::TerminalProgress(IJobManager& jobs, QTextStream& err)
     : m_err(err)
+    , m_terminal(isTerminal())
 {
-    if (!isTerminal())
-        return;
+    m_elapsed.start();
     connect(&jobs, &IJobManager::titleProgress, this, &TerminalProgress::onTitle);
     connect(&jobs, &IJobManager::valueProgress, this, &TerminalProgress::onValue);
     connect(&jobs, &IJobManager::closeProgress, this, &TerminalProgress::onClose);
@@ -30,22 +48,35 @@ bool TerminalProgress::isTerminal()
 #endif
 }
 
+QString TerminalProgress::line(const QString& title, uint32_t percent, qint64 elapsedMs)
+{
+    QString text = QStringLiteral("%1 %2% %3 spent").arg(title).arg(percent).arg(clock(elapsedMs));
+    if (percent > 0 && percent < 100)
+        text += QStringLiteral(", about %1 left").arg(clock(elapsedMs * (100 - percent) / percent));
+    return text;
+}
+
 void TerminalProgress::onTitle(const QString& title)
 {
     m_title = title;
     m_percent = 0;
+    m_printedPercent = 0;
+    m_elapsed.restart();
+    m_printedAt = 0;
     draw();
 }
 
 void TerminalProgress::onValue(uint32_t percent)
 {
     m_percent = percent;
+    if (!m_terminal && percent < m_printedPercent + PrintedStep && m_elapsed.elapsed() - m_printedAt < PrintedEveryMs)
+        return;
     draw();
 }
 
 void TerminalProgress::onClose()
 {
-    if (!m_shown)
+    if (!m_shown || !m_terminal)
         return;
     // Clears the line, so that what the job reports starts on a clean one.
     m_err << "\r\x1b[K";
@@ -55,7 +86,14 @@ void TerminalProgress::onClose()
 
 void TerminalProgress::draw()
 {
-    m_err << "\r\x1b[K" << m_title << " " << m_percent << "%";
+    const QString text = line(m_title, m_percent, m_elapsed.elapsed());
+    if (m_terminal) {
+        m_err << "\r\x1b[K" << text;
+    } else {
+        m_err << text << "\n";
+        m_printedPercent = m_percent - m_percent % PrintedStep;
+        m_printedAt = m_elapsed.elapsed();
+    }
     m_err.flush();
     m_shown = true;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QElapsedTimer>
 #include <QObject>
 #include <QString>
 
@@ -8,8 +9,10 @@
 class IJobManager;
 class QTextStream;
 
-// A job's progress as one line on standard error that rewrites itself;
-// shows nothing when standard error is not a terminal.
+// A job's progress on standard error: percent, time spent and an estimate
+// of the time left. On a terminal one line that rewrites itself; otherwise
+// (a log file, a pipe) a line at every further tenth of the job or every
+// 30 s, so that a slow link is not taken for a hung program.
 class TerminalProgress : public QObject
 {
     Q_OBJECT
@@ -17,6 +20,9 @@ public:
     TerminalProgress(IJobManager& jobs, QTextStream& err);
 
     static bool isTerminal();
+    // "<title> 40% 0:12 spent, about 0:18 left"; without an estimate
+    // before the first percent.
+    static QString line(const QString& title, uint32_t percent, qint64 elapsedMs);
 
 private:
     void onTitle(const QString& title);
@@ -25,7 +31,12 @@ private:
     void draw();
 
     QTextStream& m_err;
+    const bool m_terminal;
     QString m_title;
     uint32_t m_percent = 0;
     bool m_shown = false;
+    QElapsedTimer m_elapsed;
+    // What the last printed line said, where lines are not rewritten.
+    uint32_t m_printedPercent = 0;
+    qint64 m_printedAt = 0;
 };

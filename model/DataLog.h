@@ -32,8 +32,11 @@ public:
     QString unit(int channel) const override;
     QString deviceName() const override;
     int precision(int channel) const override;
+    QStringList damage() const override { return m_damage; }
+    void addDamage(const QString& sentence) { m_damage << sentence; }
 
 private:
     QMap<qint32, QSharedPointer<LogChannel>> m_channels;
     QString m_deviceName;
+    QStringList m_damage;
 };

@@ -2,6 +2,7 @@
 
 #include <QSharedPointer>
 #include <QString>
+#include <QStringList>
 
 // Read-only view of a measurement log; crosses the plug-in boundary as a
 // shared pointer. Channel 0 is the time in seconds since 1970-01-01 UTC.
@@ -21,6 +22,10 @@ public:
     virtual QString unit(int channel) const = 0;
     virtual QString deviceName() const = 0;
     virtual int precision(int channel) const = 0;
+    // What the reader found wrong with its file and left out or did not
+    // apply, one sentence each, in the language of the moment it was read;
+    // empty for a sound file. Last, so that older readers keep their table.
+    virtual QStringList damage() const { return QStringList(); }
 };
 
 using DataLogPtr = QSharedPointer<IDataLog>;

@@ -20,6 +20,10 @@ public:
     // The most bytes a read or dump file of this gauge can take: what a
     // read checks the folder has room for before it stops the gauge.
     virtual qint64 memoryFileBytes() const = 0;
+    // What the last read or dump found damaged in the memory it copied
+    // ("9 of 124 pages failed their checksum: 150 samples missing"); the
+    // file was written all the same. Empty when nothing was.
+    virtual QString lastDamage() const = 0;
 };
 
 #define IDeviceExtension_iid "com.Corvane.Share.IDeviceExtension/1.1"

@@ -89,8 +89,12 @@ private slots:
         const QString outFolder = m_files.filePath(QStringLiteral("exports"));
         QVERIFY(QDir().mkpath(outFolder));
         for (const QString& format : {QStringLiteral("las"), QStringLiteral("tab"), QStringLiteral("bsp"), QStringLiteral("csv")}) {
-            const CliResult exported = cli({QStringLiteral("export"), files.first(), QStringLiteral("--format"), format,
-                                         QStringLiteral("--unit"), QStringLiteral("Bar"), QStringLiteral("--out"), outFolder});
+            QStringList arguments{QStringLiteral("export"), files.first(), QStringLiteral("--format"), format,
+                                  QStringLiteral("--out"), outFolder};
+            // The pressure unit is a choice of the tab format only.
+            if (format == QLatin1String("tab"))
+                arguments << QStringLiteral("--unit") << QStringLiteral("Bar");
+            const CliResult exported = cli(arguments);
             QVERIFY2(exported.exitCode == 0, qPrintable(exported.err));
             const QString written = exported.out.trimmed();
             QCOMPARE(QFileInfo(written).path(), outFolder);

@@ -93,6 +93,108 @@ private slots:
         QVERIFY2(status.out.contains(QStringLiteral("\trecording\t")), qPrintable(status.out));
     }
 
+    void damagedPagesAreSaidByReadInfoAndExport_data()
+    {
+        QTest::addColumn<QString>("model");
+        QTest::newRow("Tuvo-K1") << "k1";
+        QTest::newRow("Tuvo-K2") << "k2";
+    }
+
+    void damagedPagesAreSaidByReadInfoAndExport()
+    {
+        QFETCH(QString, model);
+        QTemporaryDir ports;
+        auto sim = SimProcess::start(ports.path(), model, QStringLiteral("damaged"),
+                                     {QStringLiteral("--record-length"), QStringLiteral("3600"),
+                                      QStringLiteral("--bad-crc-pages"), QStringLiteral("3,7")},
+                                     SimProcess::Log::Discarded);
+        QVERIFY(sim);
+        // A gauge file in a folder whose name holds ".csv" is still a gauge file.
+        const QString folder = m_files.filePath(model + QStringLiteral("-exports.csvfiles"));
+        QVERIFY(QDir().mkpath(folder));
+        const QString said = QStringLiteral("2 of ");
+        const QString what = QStringLiteral(" pages failed their checksum: ");
+
+        const CliResult read = cli({QStringLiteral("read"), QStringLiteral("--folder"), folder}, ports.path());
+        QVERIFY2(read.exitCode == 0, qPrintable(read.err));
+        QVERIFY2(read.err.contains(said) && read.err.contains(what), qPrintable(read.err));
+        const QString data = read.out.trimmed();
+        QVERIFY(QFileInfo(data).isFile());
+
+        const CliResult info = cli({QStringLiteral("info"), data}, ports.path());
+        QVERIFY2(info.exitCode == 0, qPrintable(info.err));
+        QVERIFY2(info.out.contains(QStringLiteral("Model: Tuvo-K")), qPrintable(info.out));
+        QVERIFY(info.out.contains(QStringLiteral("Pressure [MPa]")));
+        QVERIFY2(info.err.contains(data + QStringLiteral(": ") + said) && info.err.contains(what), qPrintable(info.err));
+
+        for (const QString& format : {QStringLiteral("las"), QStringLiteral("csv")}) {
+            const CliResult exported = cli({QStringLiteral("export"), data, QStringLiteral("--format"), format}, ports.path());
+            QVERIFY2(exported.exitCode == 0, qPrintable(exported.err));
+            QVERIFY2(exported.err.contains(said) && exported.err.contains(what), qPrintable(exported.err));
+        }
+    }
+
+    void aReplyArrivingByteByByteIsWaitedFor()
+    {
+        // A Tuvo-K2 page reply is 257 bytes: at a byte each 2 ms it takes
+        // longer than the 500 ms a reply may be silent.
+        QTemporaryDir ports;
+        auto sim = SimProcess::start(ports.path(), QStringLiteral("k2"), QStringLiteral("slow"),
+                                     {QStringLiteral("--record-length"), QStringLiteral("60"),
+                                      QStringLiteral("--chunk-size"), QStringLiteral("1")},
+                                     SimProcess::Log::Discarded);
+        QVERIFY(sim);
+        const QString folder = m_files.filePath(QStringLiteral("slow"));
+        QVERIFY(QDir().mkpath(folder));
+        const CliResult read = cli({QStringLiteral("read"), QStringLiteral("--folder"), folder}, ports.path());
+        QVERIFY2(read.exitCode == 0, qPrintable(read.err));
+        QVERIFY(QFileInfo(read.out.trimmed()).isFile());
+        // Standard error is a pipe here: the progress comes as whole lines.
+        static const QRegularExpression progressLine(QStringLiteral("^\\S.* (\\d+)% \\d+:\\d\\d spent"),
+                                                     QRegularExpression::MultilineOption);
+        QList<int> percents;
+        for (auto it = progressLine.globalMatch(read.err); it.hasNext();)
+            percents << it.next().captured(1).toInt();
+        QVERIFY2(percents.size() >= 2, qPrintable(read.err));
+        QVERIFY2(percents.last() >= 90, qPrintable(read.err));
+        QVERIFY2(!read.err.contains(QLatin1Char('\r')), qPrintable(read.err));
+    }
+
+    void toolsPrintsASerialWithControlCharactersOnOneLine()
+    {
+        QTemporaryDir ports;
+        auto sim = SimProcess::start(ports.path(), QStringLiteral("k1"), QStringLiteral("hostile"),
+                                     {QStringLiteral("--serial"), QStringLiteral("a\tb\nc\\d\x1b")},
+                                     SimProcess::Log::Discarded);
+        QVERIFY(sim);
+        const CliResult tools = cli({QStringLiteral("tools")}, ports.path());
+        QVERIFY2(tools.exitCode == 0, qPrintable(tools.err));
+        const QStringList lines = tools.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        QCOMPARE(lines.size(), 1);
+        QCOMPARE(lines.first().split(QLatin1Char('\t')).value(2), QStringLiteral("a\\tb\\nc\\\\d\\x1b"));
+    }
+
+    void usageErrors_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QString>("said");
+
+        QTest::newRow("drivers with an argument") << QStringList{"drivers", "extra"} << "takes no argument: extra";
+        QTest::newRow("doctor with an argument") << QStringList{"doctor", "now"} << "takes no argument: now";
+        QTest::newRow("unit outside tab") << QStringList{"export", "any.kdt", "--format", "las", "--unit", "Bar"}
+                                          << "--unit is for the tab format only";
+    }
+
+    void usageErrors()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, said);
+        QTemporaryDir ports;
+        const CliResult r = cli(arguments, ports.path());
+        QCOMPARE(r.exitCode, 2);
+        QVERIFY2(r.err.contains(said), qPrintable(r.err));
+    }
+
     void anExportReplacesAFileOnlyWithForce()
     {
         QTemporaryDir ports;

@@ -1,3 +1,4 @@
+#include "export/ExportFormat.h"
 #include "tests/GaugeBytes.h"
 #include "model/IDriver.h"
 #include "gauges/ToolManager.h"
@@ -7,6 +8,8 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <limits>
 
 #include <memory>
 
@@ -184,22 +187,68 @@ private slots:
         QCOMPARE(info.value(QStringLiteral("calibrationDate")).toDateTime().toSecsSinceEpoch(), 1700000000);
     }
 
-    void tuvoK1FileWithoutCalibrationShowsRawSums()
+    void untrustedCalibrationsGiveRawSignalsAndAWarning_data()
     {
+        QTest::addColumn<QString>("model");
+        QTest::addColumn<QByteArray>("block");
+        QTest::addColumn<QString>("warning");
+
+        const double nan = std::numeric_limits<double>::quiet_NaN();
+        const double inf = std::numeric_limits<double>::infinity();
         const QByteArray temperatureOnly = calibration(1700000000, {{0, 1, {{0.01, {1}}}}});
-        const QString path = fixture(QStringLiteral("raw.kdt"), dataFile(3, 3, k1Payload(temperatureOnly)));
-        QSignalSpy titles(m_tools.get(), &IToolManager::titleProgress);
+        // A block that announces more polynomials than it holds.
+        QByteArray cut = fullCalibration();
+        cut[9] = char(0xFF);
+        const QByteArray notANumber = calibration(1700000000, {{0, 1, {{nan, {1}}}}, {1, 2, {{1.0, {0, 1}}}}});
+        const QByteArray infinite = calibration(1700000000, {{0, 1, {{1.0, {1}}}}, {1, 2, {{inf, {0, 1}}}}});
+        const QByteArray huge = calibration(1700000000, {{0, 1, {{1e200, {1}}}}, {1, 2, {{1.0, {0, 1}}}}});
+        const QByteArray highPower = calibration(1700000000, {{0, 1, {{1.0, {40}}}}, {1, 2, {{1.0, {0, 1}}}}});
+        for (const QString model : {"k1", "k2"}) {
+            const QByteArray tag = model.toLatin1();
+            QTest::addRow("%s damaged block", tag.constData()) << model << cut << "calibration block is damaged";
+            QTest::addRow("%s NaN coefficient", tag.constData()) << model << notANumber << "out of range";
+            QTest::addRow("%s infinite coefficient", tag.constData()) << model << infinite << "out of range";
+            QTest::addRow("%s huge coefficient", tag.constData()) << model << huge << "out of range";
+            QTest::addRow("%s exponent beyond a sensor curve", tag.constData()) << model << highPower << "out of range";
+        }
+        QTest::newRow("k1 temperature only") << "k1" << temperatureOnly << "no calibration";
+        QTest::newRow("k2 blank block") << "k2" << QByteArray(256, '\0') << "no calibration";
+    }
+
+    void untrustedCalibrationsGiveRawSignalsAndAWarning()
+    {
+        QFETCH(QString, model);
+        QFETCH(QByteArray, block);
+        QFETCH(QString, warning);
+        const bool k1 = model == QLatin1String("k1");
+        const QString path = fixture(model + QStringLiteral(".kdt"),
+                                     k1 ? dataFile(3, 3, k1Payload(block)) : dataFile(2, 2, k2Payload(block)));
         const auto log = m_tools->logOpen(path);
         QVERIFY(log);
-        QCOMPARE(log->count(), 7);
-        for (int i = 0; i < log->size(); ++i) {
-            QCOMPARE(log->value(5, i), log->value(1, i));
-            QCOMPARE(log->value(6, i), log->value(2, i));
+        QCOMPARE(log->count(), 5);
+        QVERIFY(log->size() > 0);
+        for (int c = 0; c < log->count(); ++c) {
+            QVERIFY2(log->unit(c) != QLatin1String("C") && log->unit(c) != QLatin1String("MPa"), qPrintable(log->name(c)));
+            QCOMPARE(log->isVisible(c), c == 1 || c == 2);
         }
-        QCOMPARE(log->precision(5), 3);
-        QCOMPARE(log->precision(6), 6);
-        QCOMPARE(log->unit(6), QStringLiteral("MPa"));
-        QCOMPARE(titles.size(), 1);
+        QCOMPARE(log->damage().size(), 1);
+        QVERIFY2(log->damage().first().contains(warning), qPrintable(log->damage().first()));
+
+        // Whatever is exported holds numbers only.
+        for (const QString& format : ExportFormat::names()) {
+            ExportFormat::Format kind = ExportFormat::Csv;
+            QVERIFY(ExportFormat::fromName(format, &kind));
+            ExportOptions options;
+            options.replace = true;
+            QString written;
+            QString error;
+            QVERIFY2(ExportFormat::write(*log, path, kind, options, &written, &error), qPrintable(error));
+            QFile file(written);
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            static const QRegularExpression notNumbers(QStringLiteral("(?<![a-z])(nan|inf)(?![a-z])"),
+                                                       QRegularExpression::CaseInsensitiveOption);
+            QVERIFY2(!QString::fromUtf8(file.readAll()).contains(notNumbers), qPrintable(format));
+        }
     }
 
     void tuvoK2ConvertsEvenWithAPartialCalibration()

@@ -132,6 +132,7 @@ public:
     int workState() const override { return recording ? 1 : 0; }
     QString lastError() const override { return m_lastError; }
     qint64 memoryFileBytes() const override { return fileBytes; }
+    QString lastDamage() const override { return damage; }
 
     QString label() const { return QStringLiteral("Tuvo-K1 %1 (%2)").arg(m_serial, port); }
     int count(const QString& operation) const { return calls.count(operation); }
@@ -157,6 +158,7 @@ public:
     bool recorded = true;
     QString fileError;
     qint64 fileBytes = 0;
+    QString damage;
     // Reported during a read, in percent; none when negative.
     int readProgress = -1;
 

@@ -101,7 +101,8 @@ private slots:
         window.findChild<QAction*>(QStringLiteral("action_Open"))->trigger();
         QCOMPARE(answers->lastCaption, QStringLiteral("Открыть файл"));
         QVERIFY2(answers->lastFilter.startsWith(QStringLiteral("Data Files (")), qPrintable(answers->lastFilter));
-        QVERIFY(answers->lastFilter.contains(QStringLiteral("*.kdt")));
+        // Both models write "kdt": named once.
+        QCOMPARE(answers->lastFilter.count(QStringLiteral("*.kdt")), 1);
         QVERIFY(answers->lastFilter.endsWith(QStringLiteral(" *.csv)")));
     }
 };

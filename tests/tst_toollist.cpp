@@ -175,6 +175,7 @@ private slots:
         QTest::newRow("padded") << 42u << "#00042";
         QTest::newRow("five digits") << 12345u << "#12345";
         QTest::newRow("six digits not cut") << 123456u << "#123456";
+        QTest::newRow("no numeric serial keeps its text") << 0u << "text-serial";
     }
 
     void serialShowsItsNumberAfterALanguageChange()

@@ -124,7 +124,10 @@ void ToolWidget::changeEvent(QEvent* event)
         return;
     const Descriptor descriptor = device->descriptor();
     m_name->setText(descriptor.name);
-    m_sn->setText(QStringLiteral("#%1").arg(descriptor.serial_number, 5, 10, QLatin1Char('0')));
+    // A model without a numeric serial (Tuvo-K1 reports 0) keeps its text.
+    m_sn->setText(descriptor.serial_number == 0
+                      ? descriptor.serial
+                      : QStringLiteral("#%1").arg(descriptor.serial_number, 5, 10, QLatin1Char('0')));
     m_toolInterface->setText(device->interfaceName());
     updateStatus();
 }

@@ -424,7 +424,10 @@ void TuvoApp::setDialogs(std::unique_ptr<UserDialogs> dialogs)
 QString TuvoApp::openFilter(const QStringList& suffixes)
 {
     QString filter = InterfaceText::DataFiles;
-    for (const QString& suffix : suffixes)
+    // Both models write "kdt": each suffix once.
+    QStringList once = suffixes;
+    once.removeDuplicates();
+    for (const QString& suffix : qAsConst(once))
         filter += QStringLiteral(" *.") + suffix;
     return filter + QStringLiteral(" *.csv)");
 }
@@ -661,6 +664,9 @@ void TuvoApp::showJobLine(const JobReport& report)
     const int failed = report.failures().size();
     if (failed > 0)
         line += QStringLiteral("; ") + tr("%n gauge(s) failed", "", failed);
+    // Damage the read found is said with the line, not in place of it.
+    for (const QString& warning : report.warnings())
+        line += QStringLiteral("; ") + warning;
     m_status.clear();
     ui->statusBar->showMessage(line);
 }
@@ -811,6 +817,7 @@ bool TuvoApp::openFiles(const QStringList& files, bool add)
     QStringList failures;
     QString singleError;
     QStringList opened;
+    QStringList warnings;
     for (const QString& file : files) {
         QString error;
         QSharedPointer<IDataLog> log;
@@ -819,7 +826,7 @@ bool TuvoApp::openFiles(const QStringList& files, bool add)
             connect(&opener, &DataFileOpener::valueProgress, this, &TuvoApp::onValueProgress);
             connect(&opener, &DataFileOpener::titleProgress, this, &TuvoApp::onTitleProgress);
             connect(&opener, &DataFileOpener::closeProgress, this, &TuvoApp::onCloseProgress);
-            log = opener.open(file, &error);
+            log = opener.open(file, &error, &warnings);
             disconnect(&opener, nullptr, this, nullptr);
             // An import that failed half-way has not closed its progress.
             m_progress->close();
@@ -858,6 +865,8 @@ bool TuvoApp::openFiles(const QStringList& files, bool add)
                             tr("These files could not be opened:") + QLatin1Char('\n')
                                 + failures.join(QLatin1Char('\n')));
     }
+    if (!warnings.isEmpty())
+        ui->statusBar->showMessage(warnings.join(QStringLiteral("; ")));
     return failures.isEmpty();
 }
 

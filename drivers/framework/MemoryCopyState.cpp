@@ -1,5 +1,7 @@
 #include "framework/MemoryCopyState.h"
 
+#include "framework/Crc16.h"
+#include "framework/DamageText.h"
 #include "framework/DataFileWriter.h"
 #include "framework/IGaugeLink.h"
 #include "framework/ProtocolTable.h"
@@ -8,6 +10,9 @@
 #include "model/DiagLog.h"
 
 #include <QDateTime>
+#include <QtEndian>
+
+#include <algorithm>
 
 MemoryCopyState::MemoryCopyState(TuvoDevice* owner, IGaugeLink& gaugeLink, DataFileWriter& writer)
     : IToolState(owner, gaugeLink)
@@ -23,8 +28,26 @@ void MemoryCopyState::prepare(const QString& targetFolder)
     lastProgress = 20;
 }
 
+void MemoryCopyState::checkPages(const QByteArray& pages)
+{
+    for (int offset = 0; offset + TuvoVersion::PageSize <= pages.size(); offset += TuvoVersion::PageSize) {
+        const char* page = pages.constData() + offset;
+        // Erased flash past the recording is no page of it.
+        if (std::all_of(page, page + TuvoVersion::PageSize, [](char byte) { return byte == char(0xFF); }))
+            continue;
+        ++m_writtenPages;
+        if (Crc16::checksum(page, PageCrcOffset) == qFromLittleEndian<quint16>(page + PageCrcOffset))
+            continue;
+        ++m_badPages;
+        m_missingSamples += qMin<quint8>(quint8(page[PageCrcOffset - 1]), TuvoVersion::MaxSamplesPerPage);
+    }
+}
+
 void MemoryCopyState::requestPages(quint64 pages)
 {
+    m_writtenPages = 0;
+    m_badPages = 0;
+    m_missingSamples = 0;
     fileWriter.startImage(pages);
     sendWord(GaugeCommand::MemoryRead, address, table().timeoutMs);
 }
@@ -39,7 +62,9 @@ bool MemoryCopyState::copyReply(GaugeCommand command, const QByteArray& payload,
         }
         pagesRead += quint32(t.pagesPerRequest);
         address += quint32(t.pagesPerRequest);
-        fileWriter.appendPages(payload.mid(t.memoryReplySkip, t.pagesPerRequest * TuvoVersion::PageSize));
+        const QByteArray pages = payload.mid(t.memoryReplySkip, t.pagesPerRequest * TuvoVersion::PageSize);
+        checkPages(pages);
+        fileWriter.appendPages(pages);
         if (pagesDone()) {
             send(GaugeCommand::CycloRead, t.timeoutMs);
         } else {
@@ -52,6 +77,8 @@ bool MemoryCopyState::copyReply(GaugeCommand command, const QByteArray& payload,
         send(GaugeCommand::CalibrationRead, t.timeoutMs);
     } else if (command == GaugeCommand::CalibrationRead) {
         fileWriter.setCalibrationBlock(payload);
+        device->setLastDamage(m_badPages > 0 ? DamageText::pages(m_badPages, m_writtenPages, m_missingSamples)
+                                             : QString());
         const QString path = filePath();
         device->clearStopTime();
         link.close();

@@ -36,6 +36,16 @@ protected:
     quint32 pagesRead = 0;
 
 private:
+    // Counts the pages of a block whose checksum fails, for the operator:
+    // the file keeps them as read, the decoder skips them.
+    void checkPages(const QByteArray& pages);
+
+    // The page's checksum follows its sample count.
+    static constexpr int PageCrcOffset = 254;
+    quint64 m_writtenPages = 0;
+    quint64 m_badPages = 0;
+    quint64 m_missingSamples = 0;
+
     // Whether the pages read so far complete the copy.
     virtual bool pagesDone() const = 0;
     virtual int percentDone() const = 0;

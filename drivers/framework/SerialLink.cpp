@@ -87,8 +87,13 @@ void SerialLink::onReadyRead()
         m_rxBuffer.clear();
     }
     m_rxBuffer += bytes;
-    if (m_rxBuffer.size() < m_expectedLength)
+    if (m_rxBuffer.size() < m_expectedLength) {
+        // A slow link is still answering: the time-out counts from the last
+        // byte, so that a reply arriving byte by byte is not re-sent for.
+        if (!bytes.isEmpty() && m_timer.isActive())
+            startTimer();
         return;
+    }
     m_timer.stop();
     const QByteArray reply = m_rxBuffer;
     emit replyReceived(reply);

@@ -144,6 +144,7 @@ void TuvoDevice::forgetLastFile()
     // opened as if it were this one's.
     m_lastFileName.clear();
     m_lastError.clear();
+    m_lastDamage.clear();
 }
 
 void TuvoDevice::startWork()

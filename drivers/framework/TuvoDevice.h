@@ -56,6 +56,9 @@ public:
 
     QString lastError() const override { return m_lastError; }
     qint64 memoryFileBytes() const override;
+    QString lastDamage() const override { return m_lastDamage; }
+    // What the read or dump being finished found damaged; empty when nothing.
+    void setLastDamage(const QString& damage) { m_lastDamage = damage; }
 
     // What the firmware decides.
     int fileType() const { return m_table.image.fileType; }
@@ -122,6 +125,7 @@ private:
     int m_workState = 0;
     quint32 m_dataLength = 0;
     QString m_lastError;
+    QString m_lastDamage;
 
 protected:
     ScanState m_scanState{this, m_link};

@@ -12,6 +12,7 @@
 #include "model/TranslateAtUse.h"
 #include "framework/TuvoDevice.h"
 #include "framework/TuvoVersion.h"
+#include "framework/DamageText.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -227,9 +228,20 @@ QSharedPointer<IDataLog> TuvoDriver::logOpen(const QString& fileName)
     };
     runWithProgress(&TuvoVersion::parsePages);
 
+    QStringList damage;
+    const quint64 damagedPages = version->skippedPages() - version->erasedPages();
+    if (damagedPages > 0)
+        damage << DamageText::pages(damagedPages, version->pageCount() - version->erasedPages(),
+                                    version->missingSamples());
     QList<LogChannel*> channels;
     const bool haveSamples = version->sampleCount() > 0;
-    if (haveSamples && (m_table.convertsWithoutCalibration || version->hasCalibration())) {
+    const TuvoVersion::CalibrationState calibration = version->calibrationState();
+    // A partial calibration converts on a model that allows it; none at all,
+    // a damaged or an out-of-range one never does: zeros or overflowing
+    // numbers under degrees and megapascals are worse than raw counts.
+    const bool converts = calibration == TuvoVersion::CalibrationState::Sound
+        && (m_table.convertsWithoutCalibration || version->hasCalibration());
+    if (haveSamples && converts) {
         version->createResultChannels();
         emit titleProgress(trUse(InterfaceText::CalibratingData));
         runWithProgress(&TuvoVersion::convertSamples);
@@ -238,26 +250,30 @@ QSharedPointer<IDataLog> TuvoDriver::logOpen(const QString& fileName)
     } else {
         channels = version->takeChannels();
         if (haveSamples) {
-            // Without a calibration the raw sums are shown as they are.
-            auto* temperature = new LogChannel(MeasurementText::Temperature, MeasurementText::Celsius);
-            temperature->precision = 3;
-            temperature->visible = true;
-            temperature->values = channels.at(1)->values;
-            temperature->recalcRange();
-            auto* pressure = new LogChannel(MeasurementText::Pressure, MeasurementText::MegaPascal);
-            pressure->precision = 6;
-            pressure->visible = true;
-            pressure->values = channels.at(2)->values;
-            pressure->recalcRange();
-            channels << temperature << pressure;
+            // Raw counts under their own unit: never as degrees or megapascals.
+            damage << DamageText::calibrationNotApplied(calibration == TuvoVersion::CalibrationState::Sound
+                                                            ? TuvoVersion::CalibrationState::Absent
+                                                            : calibration);
+            showRawSignals(channels);
         }
     }
+    for (const QString& sentence : qAsConst(damage))
+        DiagLog::timed(Q_FUNC_INFO) << fileName << sentence;
 
     auto log = QSharedPointer<DataLog>::create(m_table.logDeviceName);
     for (LogChannel* channel : qAsConst(channels))
         log->addChannel(log->count(), channel);
+    for (const QString& sentence : qAsConst(damage))
+        log->addDamage(sentence);
     emit closeProgress();
     return log;
+}
+
+void TuvoDriver::showRawSignals(const QList<LogChannel*>& channels)
+{
+    // Temperature and pressure signals follow the time channel.
+    for (int c = 1; c <= 2 && c < channels.size(); ++c)
+        channels.at(c)->visible = true;
 }
 
 bool TuvoDriver::hasLanguage(const QString& lang) const

@@ -12,6 +12,7 @@
 
 #include <QtEndian>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -67,6 +68,9 @@ bool TuvoVersion::openFile(const QString& path)
     m_position = 0;
     m_byteOffset = 0;
     m_skippedPages = 0;
+    m_missingSamples = 0;
+    m_erasedPages = 0;
+    m_calibrationState = CalibrationState::Absent;
     m_samples = 0;
     m_averaging.fill(1);
     m_temperaturePolynomial.clear();
@@ -135,13 +139,41 @@ void TuvoVersion::buildAveraging(const char* block, int size)
 void TuvoVersion::loadCalibration(const QByteArray& block)
 {
     Calibration calibration;
-    calibration.read(block, CalibrationFormatVersion);
+    if (!calibration.read(block, CalibrationFormatVersion)) {
+        // An erased or zeroed block is a gauge never calibrated; anything
+        // else that does not read is damage.
+        const bool blank = block.count('\0') == block.size() || block.count('\xff') == block.size();
+        m_calibrationState = blank ? CalibrationState::Absent : CalibrationState::Damaged;
+        return;
+    }
     if (calibration.isEmpty())
         return;
     m_temperaturePolynomial = calibration.polynomial(Calibration::TemperatureKey);
     m_pressurePolynomial = calibration.polynomial(Calibration::PressureKey);
+    if (!withinRange(m_temperaturePolynomial) || !withinRange(m_pressurePolynomial)) {
+        m_temperaturePolynomial.clear();
+        m_pressurePolynomial.clear();
+        m_calibrationState = CalibrationState::OutOfRange;
+        return;
+    }
+    m_calibrationState = CalibrationState::Sound;
     m_temperatureEvaluator = PolynomialEvaluator(m_temperaturePolynomial, 1);
     m_pressureEvaluator = PolynomialEvaluator(m_pressurePolynomial, 2);
+}
+
+bool TuvoVersion::withinRange(const Polynomial& polynomial)
+{
+    for (int t = 0; t < polynomial.termCount(); ++t) {
+        const Polynomial::Term& term = polynomial.term(t);
+        if (!std::isfinite(term.coefficient) || std::abs(term.coefficient) > MaxCoefficient)
+            return false;
+        qint64 degree = 0;
+        for (qint32 exponent : term.exponents)
+            degree += exponent;
+        if (degree > MaxExponent)
+            return false;
+    }
+    return true;
 }
 
 void TuvoVersion::parsePage()
@@ -167,6 +199,14 @@ void TuvoVersion::parsePages(quint64 count)
             == qFromLittleEndian<quint16>(page + CrcOffset);
         if (!intact || samples > MaxSamplesPerPage) {
             ++m_skippedPages;
+            // Erased flash after the recording (a read takes a whole last
+            // block) held nothing: it is no damage.
+            if (std::all_of(page, page + PageSize, [](quint8 byte) { return byte == 0xFF; })) {
+                ++m_erasedPages;
+                continue;
+            }
+            // What the page says it held; a count beyond a page is itself damage.
+            m_missingSamples += qMin<quint64>(samples, MaxSamplesPerPage);
             continue;
         }
         if (samples == 0)

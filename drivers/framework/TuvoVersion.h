@@ -27,6 +27,24 @@ public:
     static constexpr int CalibrationSectionSize = 256;
     static constexpr int CalibrationFormatVersion = 1;
     static constexpr int MaxSamplesPerPage = 30;
+    // Beyond these a coefficient or the degree of a term is damage, not a
+    // sensor's curve (the gauges' own stay far below). Within them no
+    // signal a page can give (counts below 2^32, frequencies below 1e13)
+    // takes a term, or a sum of 255 terms, beyond a double.
+    static constexpr double MaxCoefficient = 1e30;
+    static constexpr int MaxExponent = 16;
+
+    // What the calibration block of the open file allows.
+    enum class CalibrationState {
+        Sound,
+        // No polynomials: a gauge never calibrated, or a blank block.
+        Absent,
+        // The block does not read as a calibration.
+        Damaged,
+        // A coefficient that is not finite or is beyond MaxCoefficient, or a
+        // term of a degree beyond MaxExponent: nothing of it is applied.
+        OutOfRange,
+    };
 
     virtual ~TuvoVersion();
     TuvoVersion(const TuvoVersion&) = delete;
@@ -51,6 +69,11 @@ public:
     quint64 position() const { return m_position; }
     quint64 pageCount() const { return m_pageCount; }
     quint64 skippedPages() const { return m_skippedPages; }
+    // Skipped pages that are erased flash (no damage), and the samples the
+    // other skipped pages said they held, as far as they can tell.
+    quint64 erasedPages() const { return m_erasedPages; }
+    quint64 missingSamples() const { return m_missingSamples; }
+    CalibrationState calibrationState() const { return m_calibrationState; }
     int sampleCount() const { return m_samples; }
 
     // Both polynomials have at least one term.
@@ -88,6 +111,7 @@ private:
     void finishParsing();
     void buildAveraging(const char* block, int size);
     void loadCalibration(const QByteArray& block);
+    static bool withinRange(const Polynomial& polynomial);
 
     const VersionConstants m_constants;
     const PressureFrequency m_frequency;
@@ -104,6 +128,9 @@ private:
     quint64 m_position = 0;
     quint64 m_byteOffset = 0;
     quint64 m_skippedPages = 0;
+    quint64 m_missingSamples = 0;
+    quint64 m_erasedPages = 0;
+    CalibrationState m_calibrationState = CalibrationState::Absent;
     int m_samples = 0;
     // The whole decompressed payload; pages are read at m_byteOffset in place.
     QByteArray m_payload;

@@ -65,6 +65,14 @@
         <source>%1 was not written: %2</source>
         <translation>%1 не записан: %2</translation>
     </message>
+    <message>
+        <source>%1 exists already. Replace it?</source>
+        <translation>%1 уже существует. Заменить его?</translation>
+    </message>
+    <message>
+        <source>exists already</source>
+        <translation>уже существует</translation>
+    </message>
 </context>
 <context>
     <name>LasDialog</name>
@@ -378,6 +386,30 @@ or cyclo size is big</source>
     <message>
         <source>this is the file the log was read from</source>
         <translation>это файл, из которого прочитаны данные</translation>
+    </message>
+    <message>
+        <source>is not a regular file</source>
+        <translation>не обычный файл</translation>
+    </message>
+    <message>
+        <source>exists already</source>
+        <translation>уже существует</translation>
+    </message>
+    <message>
+        <source>%1: no such folder</source>
+        <translation>%1: нет такой папки</translation>
+    </message>
+    <message>
+        <source>%1: is not a folder</source>
+        <translation>%1: не папка</translation>
+    </message>
+    <message>
+        <source>%1: cannot be written: %2</source>
+        <translation>%1: запись невозможна: %2</translation>
+    </message>
+    <message>
+        <source>%1: %2 MiB free, the gauges&apos; memory may need %3 MiB</source>
+        <translation>%1: свободно %2 МиБ, памяти приборов может потребоваться %3 МиБ</translation>
     </message>
 </context>
 <context>
@@ -698,6 +730,14 @@ or cyclo size is big</source>
         <source>no driver reads this file</source>
         <translation>ни один драйвер не читает этот файл</translation>
     </message>
+    <message>
+        <source>is a folder</source>
+        <translation>это папка</translation>
+    </message>
+    <message>
+        <source>is not a regular file</source>
+        <translation>не обычный файл</translation>
+    </message>
 </context>
 <context>
     <name>GaugeResult</name>
@@ -785,6 +825,25 @@ or cyclo size is big</source>
     <message>
         <source>Pressure difference</source>
         <translation>Разность давлений</translation>
+    </message>
+</context>
+<context>
+    <name>DamageText</name>
+    <message>
+        <source>%1 of %2 pages failed their checksum: %3 samples missing</source>
+        <translation>%1 из %2 страниц не прошли проверку контрольной суммы: недостает %3 измерений</translation>
+    </message>
+    <message>
+        <source>the file holds no calibration: raw signals only</source>
+        <translation>в файле нет калибровки: только исходные сигналы</translation>
+    </message>
+    <message>
+        <source>the calibration block is damaged: raw signals only</source>
+        <translation>блок калибровки поврежден: только исходные сигналы</translation>
+    </message>
+    <message>
+        <source>the calibration has coefficients out of range: raw signals only</source>
+        <translation>коэффициенты калибровки вне допустимого диапазона: только исходные сигналы</translation>
     </message>
 </context>
 </TS>

@@ -5,6 +5,7 @@
 #include <QObject>
 #include <QThread>
 
+#include <cerrno>
 #include <future>
 #include <vector>
 
@@ -46,6 +47,7 @@ bool ExportFile::open(QString* error)
         return false;
     }
     m_failed = false;
+    m_reason.clear();
     return true;
 }
 
@@ -70,8 +72,18 @@ bool ExportFile::hasRows(const RowSelection& rows, QString* error)
 void ExportFile::write(TextBuffer& text)
 {
     if (text.size() > 0 && !m_failed && m_file.write(text.data(), text.size()) != text.size())
-        m_failed = true;
+        failed();
     text.clear();
+}
+
+void ExportFile::failed()
+{
+    // Taken at once: QSaveFile reports a full disk as "Unknown error", the
+    // system's reason is in errno only until the next call.
+    const int code = errno;
+    m_failed = true;
+    if (m_reason.isEmpty())
+        m_reason = code != 0 ? qt_error_string(code) : m_file.errorString();
 }
 
 void ExportFile::appendRows(int count, const RowFormatter& format, ExportProgress& progress)
@@ -110,9 +122,12 @@ void ExportFile::appendRows(int count, const RowFormatter& format, ExportProgres
 bool ExportFile::commit(QString* error)
 {
     write(*this);
-    if (m_failed || !m_file.commit()) {
+    errno = 0;
+    if (!m_failed && !m_file.commit())
+        failed();
+    if (m_failed) {
         if (error)
-            *error = m_file.errorString();
+            *error = m_reason;
         m_file.cancelWriting();
         return false;
     }

@@ -40,7 +40,10 @@ public:
 
 private:
     void write(TextBuffer& text);
+    // Marks the file failed and keeps the first reason.
+    void failed();
 
     QSaveFile m_file;
     bool m_failed = false;
+    QString m_reason;
 };

@@ -3,6 +3,7 @@
 #include "gauges/IToolManager.h"
 #include "import/TuvoKX_ImportCSV.h"
 
+#include <QFile>
 #include <QFileInfo>
 
 DataFileOpener::DataFileOpener(IToolManager& tools, QObject* parent)
@@ -23,12 +24,23 @@ DataLogPtr DataFileOpener::open(const QString& fileName, QString* error, QString
             *error = QStringLiteral("%1: %2").arg(fileName, reason);
         return DataLogPtr();
     };
-    if (!QFileInfo(fileName).isFile())
+    const QFileInfo info(fileName);
+    if (!info.exists())
         return fail(tr("no such file"));
+    if (info.isDir())
+        return fail(tr("is a folder"));
+    // A FIFO or a device would block the reader or never end.
+    if (!info.isFile())
+        return fail(tr("is not a regular file"));
+    QFile probe(fileName);
+    if (!probe.open(QIODevice::ReadOnly))
+        return fail(probe.errorString());
+    probe.close();
     if (m_tools.recognises(fileName)) {
         const DataLogPtr log = m_tools.logOpen(fileName);
         if (!log)
             return fail(tr("no driver reads this file"));
+        addDamage(*log, fileName, warnings);
         return log;
     }
     if (isCsv(fileName)) {
@@ -48,5 +60,14 @@ DataLogPtr DataFileOpener::open(const QString& fileName, QString* error, QString
     const DataLogPtr log = m_tools.logOpen(fileName);
     if (!log)
         return fail(tr("no driver reads this file"));
+    addDamage(*log, fileName, warnings);
     return log;
+}
+
+void DataFileOpener::addDamage(const IDataLog& log, const QString& fileName, QStringList* warnings)
+{
+    if (!warnings)
+        return;
+    for (const QString& sentence : log.damage())
+        *warnings << QStringLiteral("%1: %2").arg(fileName, sentence);
 }

@@ -23,7 +23,8 @@ public:
     static bool isCsv(const QString& fileName);
 
     // Null when nothing could be read; error then says why. warnings gets
-    // what was read but left out.
+    // what was read but left out or not applied (skipped rows, damaged
+    // pages, a calibration not trusted), each naming the file.
     DataLogPtr open(const QString& fileName, QString* error = nullptr, QStringList* warnings = nullptr);
 
 signals:
@@ -33,5 +34,7 @@ signals:
     void closeProgress();
 
 private:
+    static void addDamage(const IDataLog& log, const QString& fileName, QStringList* warnings);
+
     IToolManager& m_tools;
 };

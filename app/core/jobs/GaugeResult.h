@@ -38,6 +38,8 @@ struct GaugeResult
     QString text;
     // The data or dump file a read or dump wrote.
     QString fileName;
+    // What the gauge's memory held damaged, written as it was.
+    QString warning;
 
     bool isFailure() const { return outcome != Done && outcome != Empty; }
     // "gauge: text", or the gauge alone when there is no text.

@@ -238,18 +238,22 @@ void IJobState::succeed(IDeviceId id, const QString& fileName)
 
 void IJobState::settleFile(IDeviceId id)
 {
-    const IDevice* gauge = device(id);
+    IDevice* gauge = device(id);
     if (!gauge) {
         drop(id);
         return;
     }
+    // A device without the extension has no reason to give.
+    const auto* extension = qobject_cast<IDeviceExtension*>(gauge);
     const QString fileName = gauge->lastFileName();
     if (!fileName.isEmpty()) {
         succeed(id, fileName);
+        if (extension && !extension->lastDamage().isEmpty()) {
+            m_results[id].warning = extension->lastDamage();
+            DiagLog::plain(Q_FUNC_INFO) << m_results[id].gauge << extension->lastDamage();
+        }
         return;
     }
-    // A device without the extension has no reason to give.
-    const auto* extension = qobject_cast<IDeviceExtension*>(gauge);
     const QString error = extension ? extension->lastError() : QString();
     if (!error.isEmpty()) {
         fail(id, GaugeResult::FileNotWritten, GaugeResult::describe(GaugeResult::FileNotWritten) + QStringLiteral(": ") + error);

@@ -37,3 +37,13 @@ GaugeResult JobReport::result(IDeviceId id) const
     }
     return GaugeResult();
 }
+
+QStringList JobReport::warnings() const
+{
+    QStringList lines;
+    for (const GaugeResult& result : gauges) {
+        if (!result.warning.isEmpty())
+            lines << result.gauge + QStringLiteral(": ") + result.warning;
+    }
+    return lines;
+}

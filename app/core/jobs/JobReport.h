@@ -20,6 +20,8 @@ struct JobReport
     QList<GaugeResult> failures() const;
     // The data or dump files written, in gauge order.
     QStringList files() const;
+    // "gauge: warning" of each gauge whose result carries one.
+    QStringList warnings() const;
     // The result of that gauge; a default result (NotDone, id -1) when the
     // job had no such gauge.
     GaugeResult result(IDeviceId id) const;

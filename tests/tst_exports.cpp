@@ -245,7 +245,7 @@ void TstExports::lasTimeRows_data()
 
     QTest::newRow("three samples") << QVector<double>{1000, 1010, 1020} << "20" << "10" << QStringList{"0", "10", "20"};
     QTest::newRow("one sample") << QVector<double>{1000} << "0" << "0" << QStringList{"0"};
-    QTest::newRow("uneven steps") << QVector<double>{5000, 5001, 5601} << "601" << "1" << QStringList{"0", "1", "601"};
+    QTest::newRow("uneven steps") << QVector<double>{5000, 5001, 5601} << "601" << "0" << QStringList{"0", "1", "601"};
 }
 
 void TstExports::lasTimeRows()

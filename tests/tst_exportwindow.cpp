@@ -106,11 +106,11 @@ void TstExportWindow::rows_data()
     QTest::addColumn<QVector<int>>("expected");
     QTest::addColumn<QString>("step");
 
-    // The whole log keeps the spacing of its first two samples as STEP.
+    // The log's spacing changes after the seventh sample: STEP 0.
     QTest::newRow("whole log") << ""
                                << ""
                                << ""
-                               << "local" << QVector<int>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9} << "10";
+                               << "local" << QVector<int>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9} << "0";
     QTest::newRow("both ends inclusive") << "2024-03-14T07:20:40Z"
                                          << "2024-03-14T07:21:20Z"
                                          << ""

@@ -154,13 +154,10 @@ bool LasWriter::write(const QString& path, QString* error) const
     const int timeKey = m_log.timeChannel();
     const double first = m_log.value(timeKey, m_rows.at(0));
     const double last = m_log.value(timeKey, m_rows.at(samples - 1));
-    // A single sample has no step between samples: written as 0. The whole
-    // log keeps the spacing of its first two samples, as files always had.
-    double step = 0.0;
-    if (m_rows.isWhole())
-        step = samples > 1 ? m_log.value(timeKey, 1) - first : 0.0;
-    else
-        step = evenStep(m_log, m_rows);
+    // LAS 2.0 writes STEP 0 for a varying step: a gap in the recording (a
+    // step of the program sampling off, damaged pages) must not pass for an
+    // even spacing. A single sample has no step either.
+    const double step = evenStep(m_log, m_rows);
     LocalClock clock(m_zone);
     const LocalClock::Fields start = clock.fields(LocalClock::wholeSeconds(first));
 

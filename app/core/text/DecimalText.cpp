@@ -9,17 +9,21 @@
 
 namespace {
 
+// The tables keep the layout that shows their pattern.
+// clang-format off
 constexpr double PowersOfTen[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9,
                                   1e10, 1e11, 1e12, 1e13, 1e14, 1e15, 1e16, 1e17};
 constexpr std::uint64_t IntegerPowersOfTen[] = {
     1ull, 10ull, 100ull, 1000ull, 10000ull, 100000ull, 1000000ull, 10000000ull, 100000000ull, 1000000000ull,
     10000000000ull, 100000000000ull, 1000000000000ull, 10000000000000ull, 100000000000000ull,
     1000000000000000ull, 10000000000000000ull, 100000000000000000ull, 1000000000000000000ull};
+// clang-format on
 
 // Below this the scaled value and its fraction are exact enough to round as
 // an integer (doubles hold every integer up to 2^53).
 constexpr double FastLimit = 1e15;
 
+// clang-format off
 constexpr char DigitPairs[] = "00010203040506070809"
                               "10111213141516171819"
                               "20212223242526272829"
@@ -30,6 +34,7 @@ constexpr char DigitPairs[] = "00010203040506070809"
                               "70717273747576777879"
                               "80818283848586878889"
                               "90919293949596979899";
+// clang-format on
 
 int digitCount(std::uint64_t value)
 {

@@ -199,7 +199,7 @@ void CycloGrammaEditor::refreshSummary()
         + m_zone.label(end);
     const QList<IDeviceId> gauges = m_rules.gauges();
     for (IDeviceId id : gauges) {
-        const Descriptor& gauge = m_descriptors[id];
+        const Descriptor gauge = m_descriptors.value(id);
         if (total == 0)
             lines << tr("%1 SN %2: no program").arg(gauge.name, gauge.serial);
         else

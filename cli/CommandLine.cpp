@@ -31,6 +31,8 @@ const char* const Commands =
     "  read --folder D              read the gauges' memory into data files in D\n"
     "                               (a recording gauge is stopped first); prints each file\n"
     "  dump --folder D              copy the gauges' raw memory into dump files in D\n"
+    "       [--time-zone Z]         (read, dump) zone of the time in the file names:\n"
+    "                               local (the default), UTC or an IANA name\n"
     "  erase --yes                  erase the gauges' memory\n"
     "  start --cyclogram F --yes    erase, program the cyclogram of file F, set the\n"
     "                               clock and start recording\n"
@@ -104,7 +106,8 @@ int CommandLine::run(const QStringList& arguments)
     parser.addOption({QStringLiteral("every"), QStringLiteral("Export: at most one sample every S seconds."),
                       QStringLiteral("seconds")});
     parser.addOption({QStringLiteral("time-zone"),
-                      QStringLiteral("Export and info: time zone of the times, local, UTC or an IANA name (default local)."),
+                      QStringLiteral("Export, info, and the names read and dump give their files: time zone of the times, local, UTC "
+                                     "or an IANA name (default local)."),
                       QStringLiteral("zone")});
     parser.addOption({QStringLiteral("force"), QStringLiteral("Export: replace an existing file of the same name.")});
     GaugeCommands::addOptions(parser);

@@ -6,6 +6,8 @@
 #include "jobs/DeviceJobManager.h"
 #include "cli/ExitCode.h"
 #include "model/IDevice.h"
+#include "model/IDeviceExtension.h"
+#include "text/TimeZoneChoice.h"
 #include "text/IsoTime.h"
 #include "cli/StatusQuery.h"
 #include "cli/TerminalProgress.h"
@@ -87,6 +89,16 @@ QString GaugeCommands::parse(const QCommandLineParser& parser, Request* request)
 
     if ((command == Read || command == Dump) && request->folder.isEmpty())
         return QStringLiteral("%1 needs --folder DIR").arg(command);
+    if ((command == Read || command == Dump) && parser.isSet(QStringLiteral("time-zone"))) {
+        TimeZoneChoice zone;
+        QString error;
+        if (!TimeZoneChoice::fromName(parser.value(QStringLiteral("time-zone")), &zone, &error))
+            return error;
+        if (zone.kind() == TimeZoneChoice::Kind::Utc)
+            request->fileNameZone = QByteArrayLiteral("UTC");
+        else
+            request->fileNameZone = zone.ianaId();
+    }
     if (command == Start && request->cyclogramFile.isEmpty())
         return QStringLiteral("start needs --cyclogram FILE");
     if (command == Erase && !request->confirmed)
@@ -146,6 +158,15 @@ int GaugeCommands::run(const Request& request)
         ended = true;
         loop.quit();
     });
+    if ((command == Read || command == Dump) && !request.fileNameZone.isEmpty()) {
+        for (IDeviceId id : qAsConst(ids)) {
+            auto* extension = qobject_cast<IDeviceExtension*>(tools.get(id));
+            if (!extension || !extension->setFileNameTimeZone(request.fileNameZone))
+                return fail(QStringLiteral("gauge %1: its driver cannot name files in the zone %2")
+                                .arg(id)
+                                .arg(QString::fromUtf8(request.fileNameZone)));
+        }
+    }
     if (command == Read) {
         jobs.readData(ids, request.folder);
     } else if (command == Dump) {

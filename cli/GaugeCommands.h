@@ -3,6 +3,7 @@
 #include "model/DeviceIds.h"
 #include "jobs/JobReport.h"
 
+#include <QByteArray>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -27,6 +28,9 @@ public:
         int waitSeconds = 10;
         QString folder;
         QString cyclogramFile;
+        // Read and dump: zone of the time in the file names, as
+        // IDeviceExtension::setFileNameTimeZone() takes it.
+        QByteArray fileNameZone;
         bool confirmed = false;
         // Where the driver plug-ins are loaded from.
         QString componentsDir;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <QtPlugin>
 
@@ -24,7 +25,12 @@ public:
     // ("9 of 124 pages failed their checksum: 150 samples missing"); the
     // file was written all the same. Empty when nothing was.
     virtual QString lastDamage() const = 0;
+    // The zone of the time in the names of the data and dump files written
+    // from now on: an IANA id such as "Asia/Yekaterinburg", or "UTC"; empty
+    // for the computer's zone, the default. False, and nothing changed, for
+    // an id the system does not know.
+    virtual bool setFileNameTimeZone(const QByteArray& ianaIdOrEmpty) = 0;
 };
 
-#define IDeviceExtension_iid "com.Corvane.Share.IDeviceExtension/1.1"
+#define IDeviceExtension_iid "com.Corvane.Share.IDeviceExtension/1.2"
 Q_DECLARE_INTERFACE(IDeviceExtension, IDeviceExtension_iid)

@@ -31,7 +31,10 @@ public:
     // The answer to a choice of several files; empty: file alone.
     QStringList files;
     QString zone;
+    QString saveFile;
     bool yes = true;
+    // Questions asked with No as the default, and their texts.
+    QStringList cautiousQuestions;
     int folderQuestions = 0;
     int confirmations = 0;
     QString lastFilter;
@@ -60,7 +63,18 @@ public:
             return files;
         return one.isEmpty() ? QStringList() : QStringList{one};
     }
+    QString chooseSaveFile(QWidget*, const QString& caption, const QString&, const QString& filter) override
+    {
+        lastCaption = caption;
+        lastFilter = filter;
+        return saveFile;
+    }
     QString chooseZone(QWidget*, const QString&) override { return zone; }
+    bool questionYesDefaultNo(QWidget*, const QString&, const QString& text) override
+    {
+        cautiousQuestions << text;
+        return yes;
+    }
     bool warningYes(QWidget*, const QString&, const QString&) override
     {
         ++confirmations;

@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QTimeZone>
 #include <QtTest>
 
 // vandrel-cli over the real plug-ins and simulated gauges, as an operator
@@ -103,6 +104,42 @@ private slots:
         const CliResult badUnit = cli({QStringLiteral("export"), files.first(), QStringLiteral("--format"), QStringLiteral("tab"),
                                     QStringLiteral("--unit"), QStringLiteral("furlong")});
         QCOMPARE(badUnit.exitCode, 2);
+    }
+
+    // The name's time, read in the zone asked for, is an instant of the read
+    // itself; and the wall-clock hour differs from UTC's for zones whose
+    // offset is not a whole day.
+    void readNamesFilesInTheChosenZone()
+    {
+        const QString port = QDir(m_ports.path()).filePath(QStringLiteral("first"));
+        QString utcHour;
+        for (const QString& zone : {QStringLiteral("UTC"), QStringLiteral("Asia/Kolkata"), QStringLiteral("America/New_York")}) {
+            const QString folder = m_files.filePath(QStringLiteral("zone-") + QString(zone).replace('/', '-'));
+            QVERIFY(QDir().mkpath(folder));
+            const qint64 before = QDateTime::currentSecsSinceEpoch();
+            const CliResult read = cli({QStringLiteral("read"), QStringLiteral("--tool"), port, QStringLiteral("--folder"),
+                                        folder, QStringLiteral("--time-zone"), zone});
+            const qint64 after = QDateTime::currentSecsSinceEpoch();
+            QVERIFY2(read.exitCode == 0, qPrintable(read.err));
+            // "Tuvo-K1-<serial>_2026-03-01_10-00-00.<suffix>"
+            const QString shown = QFileInfo(read.out.trimmed()).completeBaseName().right(19);
+            QDateTime time = QDateTime::fromString(shown, QStringLiteral("yyyy-MM-dd_hh-mm-ss"));
+            QVERIFY2(time.isValid(), qPrintable(read.out));
+            time.setTimeZone(QTimeZone(zone.toUtf8()));
+            QVERIFY2(time.toSecsSinceEpoch() >= before && time.toSecsSinceEpoch() <= after,
+                     qPrintable(QStringLiteral("%1 in %2 is not between %3 and %4")
+                                    .arg(shown, zone, QDateTime::fromSecsSinceEpoch(before, Qt::UTC).toString(Qt::ISODate),
+                                         QDateTime::fromSecsSinceEpoch(after, Qt::UTC).toString(Qt::ISODate))));
+            if (utcHour.isEmpty())
+                utcHour = shown.mid(11, 2);
+            else
+                QVERIFY2(shown.mid(11, 2) != utcHour, qPrintable(shown + QStringLiteral(" in ") + zone));
+        }
+
+        const CliResult unknown = cli({QStringLiteral("read"), QStringLiteral("--folder"), m_files.path(),
+                                       QStringLiteral("--time-zone"), QStringLiteral("Mars/Olympus")});
+        QCOMPARE(unknown.exitCode, 2);
+        QVERIFY2(unknown.err.contains(QStringLiteral("Mars/Olympus")), qPrintable(unknown.err));
     }
 
     void badCyclogramFileNamesItsLine()

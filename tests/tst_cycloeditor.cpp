@@ -1,10 +1,13 @@
 #include "program/AppContext.h"
 #include "ui/CycloGrammaEditor.h"
 #include "tests/FakeGauges.h"
+#include "jobs/CyclogramFile.h"
+#include "ui/ProgramFileActions.h"
 #include "tests/ProgramSteps.h"
 #include "model/IDriver.h"
 #include "tests/SimProcess.h"
 #include "tests/SimulatedTools.h"
+#include "tests/WindowFixtures.h"
 #include "gauges/ToolManager.h"
 
 #include <QCheckBox>
@@ -58,6 +61,26 @@ private:
         for (int row = 3; row < table->rowCount(); ++row)
             shown << (table->item(row, 0) ? table->item(row, 0)->text() : QString());
         return shown;
+    }
+
+    static QString summaryOf(CycloGrammaEditor& editor)
+    {
+        return editor.findChild<QLabel*>(QStringLiteral("programSummary"))->text();
+    }
+
+    static QString writeFile(const QTemporaryDir& folder, const QString& name, const QByteArray& text)
+    {
+        const QString path = folder.filePath(name);
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size())
+            return QString();
+        return path;
+    }
+
+    static QByteArray readFile(const QString& path)
+    {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
     }
 
     static QMenu* menu(CycloGrammaEditor& editor, const char* name)
@@ -308,6 +331,123 @@ private slots:
         QCOMPARE(tableOf(editor)->item(2, 6)->text(), QStringLiteral("Period [s]"));
         QCOMPARE(tableOf(editor)->item(2, 9)->text(), QStringLiteral("Period [s]"));
         QCOMPARE(cell<QSpinBox>(editor, 3, 6)->value(), 10);
+    }
+
+    void summaryShowsDurationAndEnd_data()
+    {
+        QTest::addColumn<QString>("zone");
+        QTest::addColumn<QString>("end");
+        QTest::addColumn<QString>("endAfterEdit");
+
+        // Started 2026-03-01 10:00:00 UTC, 1 d 02:01:01 later; an hour more after the edit.
+        QTest::newRow("UTC") << "UTC" << "2026-03-02 12:01 UTC+00:00" << "2026-03-02 13:01 UTC+00:00";
+        QTest::newRow("named") << "Asia/Yekaterinburg" << "2026-03-02 17:01 Asia/Yekaterinburg, UTC+05:00"
+                               << "2026-03-02 18:01 Asia/Yekaterinburg, UTC+05:00";
+    }
+
+    void summaryShowsDurationAndEnd()
+    {
+        QFETCH(QString, zone);
+        QFETCH(QString, end);
+        QFETCH(QString, endAfterEdit);
+        TimeZoneChoice choice;
+        QVERIFY(TimeZoneChoice::fromName(zone, &choice));
+        CycloGrammaEditor editor;
+        editor.setClock([] { return QDateTime(QDate(2026, 3, 1), QTime(10, 0), Qt::UTC).toSecsSinceEpoch(); });
+        editor.setTimeZone(choice);
+        showTwo(editor, {{3600, 1, 10, 0}, {90061, 0, 60, 0}}, {{3600, 0, 20, 1}, {90061, 1, 30, 0}});
+        QCOMPARE(summaryOf(editor), QStringLiteral("Tuvo-K1 SN 1701: program 1 d 02:01:01, ends %1 if started now\n"
+                                                   "Tuvo-K2 SN 2042: program 1 d 02:01:01, ends %1 if started now")
+                                        .arg(end));
+
+        cell<QSpinBox>(editor, 3, 3)->setValue(2);
+        QVERIFY(summaryOf(editor).startsWith(
+            QStringLiteral("Tuvo-K1 SN 1701: program 1 d 03:01:01, ends %1 if started now").arg(endAfterEdit)));
+    }
+
+    void loadingAGoodFileAppliesItWithinTheRules()
+    {
+        // The driver allows intervals up to 20 s only: a longer one is held there, as if typed.
+        m_tools->rules = [](const CycloStep&) {
+            return QMap<int, ParamRule>{
+                {ParamOnOff, {true, 0, 0, 0}}, {ParamInterval, {true, 20, 1, 1}}, {ParamContinuous, {true, 0, 0, 0}}};
+        };
+        CycloGrammaEditor editor;
+        showTwo(editor, {{60, 1, 10, 0}}, {{60, 1, 10, 0}});
+        QTemporaryDir folder;
+        ScriptedDialogs dialogs;
+        dialogs.file = writeFile(folder, QStringLiteral("well.txt"), "1h on 600 off\n30m off\n2h on 5 on\n");
+        ProgramFileActions actions(&editor, &editor, [&dialogs]() -> UserDialogs& { return dialogs; });
+        actions.loadAction()->trigger();
+
+        QVERIFY(dialogs.criticals.isEmpty());
+        const Steps loaded{{3600, 1, 20, 0}, {1800, 0, 1, 0}, {7200, 1, 5, 1}};
+        QCOMPARE(stepsOf(*editor.cyclograms().value(1)), loaded);
+        QCOMPARE(stepsOf(*editor.cyclograms().value(2)), loaded);
+        QCOMPARE(numbers(editor), (QStringList{"1", "2", "3"}));
+        QCOMPARE(cell<QSpinBox>(editor, 3, 6)->value(), 20);
+        QCOMPARE(cell<QSpinBox>(editor, 5, 3)->value(), 2);
+        QCOMPARE(cell<QCheckBox>(editor, 5, 10)->isChecked(), true);
+    }
+
+    void loadingABadFileShowsItsLineAndChangesNothing()
+    {
+        CycloGrammaEditor editor;
+        showTwo(editor, {{60, 1, 10, 0}}, {{60, 0, 1, 0}});
+        QTemporaryDir folder;
+        ScriptedDialogs dialogs;
+        dialogs.file = writeFile(folder, QStringLiteral("bad.txt"), "1h on 10 off\n# pause\n2h maybe\n");
+        ProgramFileActions actions(&editor, &editor, [&dialogs]() -> UserDialogs& { return dialogs; });
+        actions.loadAction()->trigger();
+
+        QCOMPARE(dialogs.criticals.size(), 1);
+        QVERIFY2(dialogs.criticals.first().text.endsWith(QStringLiteral("line 3: sampling is \"maybe\", not on or off")),
+                 qPrintable(dialogs.criticals.first().text));
+        QCOMPARE(stepsOf(*editor.cyclograms().value(1)), (Steps{{60, 1, 10, 0}}));
+        QCOMPARE(stepsOf(*editor.cyclograms().value(2)), (Steps{{60, 0, 1, 0}}));
+        QCOMPARE(numbers(editor), QStringList{"1"});
+    }
+
+    void savingAsksBeforeReplacing_data()
+    {
+        QTest::addColumn<bool>("exists");
+        QTest::addColumn<bool>("yes");
+        QTest::addColumn<int>("questions");
+        QTest::addColumn<bool>("written");
+
+        QTest::newRow("new file") << false << false << 0 << true;
+        QTest::newRow("existing, No") << true << false << 1 << false;
+        QTest::newRow("existing, Yes") << true << true << 1 << true;
+    }
+
+    void savingAsksBeforeReplacing()
+    {
+        QFETCH(bool, exists);
+        QFETCH(bool, yes);
+        QFETCH(int, questions);
+        QFETCH(bool, written);
+        CycloGrammaEditor editor;
+        showTwo(editor, {{9000, 1, 10, 0}, {86400, 0, 1, 0}}, {{9000, 1, 20, 0}, {86400, 1, 5, 1}});
+        editor.setCurrentDevice(2);
+        QTemporaryDir folder;
+        ScriptedDialogs dialogs;
+        dialogs.yes = yes;
+        dialogs.saveFile = folder.filePath(QStringLiteral("program.txt"));
+        const QByteArray before = "1m on 1 off\n";
+        if (exists)
+            QVERIFY(!writeFile(folder, QStringLiteral("program.txt"), before).isEmpty());
+        ProgramFileActions actions(&editor, &editor, [&dialogs]() -> UserDialogs& { return dialogs; });
+        actions.saveAction()->trigger();
+
+        QVERIFY(dialogs.criticals.isEmpty());
+        QCOMPARE(dialogs.cautiousQuestions.size(), questions);
+        if (!written) {
+            QCOMPARE(readFile(dialogs.saveFile), before);
+            return;
+        }
+        CyclogramFile saved;
+        QVERIFY2(saved.load(dialogs.saveFile), qPrintable(saved.errorString()));
+        QCOMPARE(stepsOf(saved.cyclogram()), (Steps{{9000, 1, 20, 0}, {86400, 1, 5, 1}}));
     }
 
     // The real plug-ins' rules over simulated gauges of both models.

@@ -38,6 +38,29 @@ class TestCyclogramFile : public QObject
     Q_OBJECT
 
 private slots:
+    // Written text parses back to the same steps, whatever the parts of a duration.
+    void writtenProgramsReadBack_data()
+    {
+        QTest::addColumn<QString>("text");
+
+        QTest::newRow("one step") << "3600 on 10 off";
+        QTest::newRow("several") << "2h30m on 60 off\n45s on 1 off\n1d1s on 600 off";
+        QTest::newRow("sampling off") << "1h off\n10m on 5 off\n2d off";
+        QTest::newRow("continuous") << "10m on 2 on\n1h on 30 on";
+        QTest::newRow("long durations") << "4294967295 on 86400 off\n400d off\n3d23h59m59s on 7 off";
+    }
+
+    void writtenProgramsReadBack()
+    {
+        QFETCH(QString, text);
+        CyclogramFile original;
+        QVERIFY2(original.parse(text), qPrintable(original.errorString()));
+        const QString written = CyclogramFile::write(original.cyclogram());
+        CyclogramFile again;
+        QVERIFY2(again.parse(written), qPrintable(again.errorString() + QStringLiteral("\n") + written));
+        QCOMPARE(describe(again.cyclogram()), describe(original.cyclogram()));
+    }
+
     void goodPrograms_data()
     {
         QTest::addColumn<QString>("text");

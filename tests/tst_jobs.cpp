@@ -133,6 +133,8 @@ public:
     QString lastError() const override { return m_lastError; }
     qint64 memoryFileBytes() const override { return fileBytes; }
     QString lastDamage() const override { return damage; }
+    // The jobs name no files themselves; the zone is the command line's business.
+    bool setFileNameTimeZone(const QByteArray&) override { return true; }
 
     QString label() const { return QStringLiteral("Tuvo-K1 %1 (%2)").arg(m_serial, port); }
     int count(const QString& operation) const { return calls.count(operation); }

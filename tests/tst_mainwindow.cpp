@@ -143,7 +143,8 @@ private slots:
             fileActions << a->objectName();
         QCOMPARE(fileActions,
                  (QStringList{"action_Open", "", "", "action_Save", "actionSave_as_LAS_file", "actionSave_as_TAB_file",
-                              "actionSave_as_BSP_file", "", "actionQuit"}));
+                              "actionSave_as_BSP_file", "", "actionLoadProgram", "actionSaveProgram", "",
+                              "actionQuit"}));
         QCOMPARE(window->findChild<QMenu*>(QStringLiteral("menuRecent"))->menuAction(), file->actions().at(1));
         QCOMPARE(window->findChild<QMenu*>(QStringLiteral("menuClose"))->menuAction(), file->actions().at(2));
         for (const char* name : {"actionStart", "action_Open", "action_Save", "actionRead", "actionClear_memory",

@@ -20,9 +20,10 @@
 #include <QLabel>
 #include <QMenu>
 #include <QSpinBox>
+#include <QDateTime>
 #include <QTableWidget>
+#include <QTimer>
 #include <QVBoxLayout>
-
 
 namespace {
 
@@ -34,6 +35,16 @@ IToolManager* tools()
 QString columnTitle(const CycloColumn& column)
 {
     return trUse(column.caption) + QStringLiteral(" [") + trUse(column.label) + QStringLiteral("]");
+}
+
+// "2 d 03:30:00": long programs run for days, a step's parts are hours and minutes.
+QString durationText(quint64 seconds)
+{
+    return CycloGrammaEditor::tr("%1 d %2:%3:%4")
+        .arg(seconds / 86400)
+        .arg(seconds % 86400 / 3600, 2, 10, QLatin1Char('0'))
+        .arg(seconds % 3600 / 60, 2, 10, QLatin1Char('0'))
+        .arg(seconds % 60, 2, 10, QLatin1Char('0'));
 }
 
 QSpinBox* durationSpinBox(int maximum, int value)
@@ -50,11 +61,16 @@ QSpinBox* durationSpinBox(int maximum, int value)
 
 CycloGrammaEditor::CycloGrammaEditor(QWidget* parent)
     : QWidget(parent)
+    , m_clock([] { return QDateTime::currentSecsSinceEpoch(); })
 {
     setupUi();
     setupMenus();
     connect(m_table, &QWidget::customContextMenuRequested, this, &CycloGrammaEditor::onCustomMenuRequested);
     setupFixedPart();
+    // "If started now" moves on with the clock.
+    auto* minute = new QTimer(this);
+    connect(minute, &QTimer::timeout, this, &CycloGrammaEditor::refreshSummary);
+    minute->start(60 * 1000);
 }
 
 void CycloGrammaEditor::setupUi()
@@ -69,6 +85,11 @@ void CycloGrammaEditor::setupUi()
     m_table = new QTableWidget(this);
     m_table->setObjectName(QStringLiteral("table"));
     m_verticalLayout->addWidget(m_table);
+    m_summary = new QLabel(this);
+    m_summary->setObjectName(QStringLiteral("programSummary"));
+    m_summary->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    m_summary->setContentsMargins(6, 2, 6, 2);
+    m_verticalLayout->addWidget(m_summary);
 
     m_table->setContextMenuPolicy(Qt::CustomContextMenu);
     m_table->horizontalHeader()->setVisible(false);
@@ -128,6 +149,66 @@ QMap<IDeviceId, QSharedPointer<Cyclogramma>> CycloGrammaEditor::cyclograms() con
     return m_rules.programs();
 }
 
+Cyclogramma CycloGrammaEditor::programToSave() const
+{
+    if (m_rules.contains(m_currentDevice))
+        return *m_rules.program(m_currentDevice);
+    const QList<IDeviceId> gauges = m_rules.gauges();
+    return gauges.isEmpty() ? Cyclogramma() : *m_rules.program(gauges.first());
+}
+
+bool CycloGrammaEditor::applyProgram(const Cyclogramma& program, QString* error)
+{
+    if (m_rules.gauges().isEmpty()) {
+        *error = tr("Select the gauges to program first.");
+        return false;
+    }
+    if (program.size() > m_rules.stepLimit()) {
+        *error = tr("The program has %1 steps; the selected gauges take at most %2.")
+                     .arg(program.size())
+                     .arg(m_rules.stepLimit());
+        return false;
+    }
+    m_rules.applyProgram(program);
+    while (m_table->rowCount() > HeaderRows)
+        m_table->removeRow(m_table->rowCount() - 1);
+    addStepRows();
+    refreshHeaders();
+    refit();
+    return true;
+}
+
+void CycloGrammaEditor::setTimeZone(const TimeZoneChoice& zone)
+{
+    m_zone = zone;
+    refreshSummary();
+}
+
+void CycloGrammaEditor::setClock(std::function<qint64()> clock)
+{
+    m_clock = std::move(clock);
+    refreshSummary();
+}
+
+void CycloGrammaEditor::refreshSummary()
+{
+    QStringList lines;
+    const quint64 total = m_rules.totalSeconds();
+    const qint64 end = m_clock() + qint64(total);
+    const QString endText = m_zone.toDateTime(end).toString(QStringLiteral("yyyy-MM-dd HH:mm")) + QLatin1Char(' ')
+        + m_zone.label(end);
+    const QList<IDeviceId> gauges = m_rules.gauges();
+    for (IDeviceId id : gauges) {
+        const Descriptor gauge = m_descriptors.value(id);
+        if (total == 0)
+            lines << tr("%1 SN %2: no program").arg(gauge.name, gauge.serial);
+        else
+            lines << tr("%1 SN %2: program %3, ends %4 if started now")
+                         .arg(gauge.name, gauge.serial, durationText(total), endText);
+    }
+    m_summary->setText(lines.join(QLatin1Char('\n')));
+}
+
 void CycloGrammaEditor::setCurrentDevice(IDeviceId id)
 {
     m_currentDevice = id;
@@ -167,19 +248,28 @@ void CycloGrammaEditor::setCurrentSelectedDevices(QList<IDeviceId> ids)
         addBlock(id);
 
     if (m_rules.programsAgree()) {
-        const Cyclogramma& first = *m_rules.program(gauges.first());
-        for (int i = 0; i < first.size(); ++i)
-            addStepRow(rowOfStep(i), first.at(i).interval.value());
-        for (IDeviceId id : gauges) {
-            for (int i = 0; i < m_rules.program(id)->size(); ++i)
-                fillParamCells(id, i);
-        }
+        addStepRows();
     } else {
         m_rules.emptyPrograms();
         // The headers were made from the gauges' own programs; show what is edited now.
         refreshHeaders();
     }
+    refreshSummary();
     refit();
+}
+
+void CycloGrammaEditor::addStepRows()
+{
+    const QList<IDeviceId> gauges = m_rules.gauges();
+    if (gauges.isEmpty())
+        return;
+    const Cyclogramma& first = *m_rules.program(gauges.first());
+    for (int i = 0; i < first.size(); ++i)
+        addStepRow(rowOfStep(i), first.at(i).interval.value());
+    for (IDeviceId id : gauges) {
+        for (int i = 0; i < m_rules.program(id)->size(); ++i)
+            fillParamCells(id, i);
+    }
 }
 
 void CycloGrammaEditor::addBlock(IDeviceId id)
@@ -294,6 +384,7 @@ void CycloGrammaEditor::refreshHeaders()
     const QList<IDeviceId> gauges = m_rules.gauges();
     for (IDeviceId id : gauges)
         refreshHeader(id);
+    refreshSummary();
 }
 
 void CycloGrammaEditor::onDeviceUpdate(IDeviceId id)
@@ -509,6 +600,7 @@ void CycloGrammaEditor::changeEvent(QEvent* event)
         m_insertBefore->setText(trUse(InterfaceText::InsertRowBeforeCurrent));
         m_removeThis->setText(trUse(InterfaceText::DeleteRow));
         m_insertNew->setText(trUse(InterfaceText::InsertNewRow));
+        refreshSummary();
     }
     QWidget::changeEvent(event);
 }

@@ -3,7 +3,10 @@
 #include "model/Cyclogramma.h"
 #include "model/Descriptor.h"
 #include "model/DeviceIds.h"
+#include "text/TimeZoneChoice.h"
 #include "ui/CycloProgramRules.h"
+
+#include <functional>
 
 #include <QList>
 #include <QMap>
@@ -12,6 +15,7 @@
 #include <QWidget>
 
 class QAction;
+class QLabel;
 class QMenu;
 class QTableWidget;
 class QTableWidgetItem;
@@ -29,6 +33,19 @@ public:
 
     // The edited programs; the pointers are shared with the editor.
     QMap<IDeviceId, QSharedPointer<Cyclogramma>> cyclograms() const;
+
+    // The program a file is saved from: the current gauge's when it is
+    // shown, else the first shown gauge's; empty without a gauge.
+    Cyclogramma programToSave() const;
+    // Gives every shown gauge that program, held within the drivers' rules
+    // as if it had been typed; false with the reason, and nothing changed,
+    // when no gauge is shown or the program has more steps than they take.
+    bool applyProgram(const Cyclogramma& program, QString* error);
+
+    // The zone of the end time shown under the table.
+    void setTimeZone(const TimeZoneChoice& zone);
+    // UTC seconds of "now" for the end time; the system clock by default.
+    void setClock(std::function<qint64()> clock);
 
 public slots:
     void setCurrentDevice(IDeviceId id);
@@ -71,6 +88,9 @@ private:
     void fillParamCells(IDeviceId id, int stepIndex);
     void refreshHeader(IDeviceId id);
     void refreshHeaders();
+    // Under the table: each gauge's program duration and when it would end if started now.
+    void refreshSummary();
+    void addStepRows();
     void insertStep(int stepIndex);
     void renumber();
     void refit();
@@ -86,6 +106,9 @@ private:
 
     QVBoxLayout* m_verticalLayout = nullptr;
     QTableWidget* m_table = nullptr;
+    QLabel* m_summary = nullptr;
+    TimeZoneChoice m_zone;
+    std::function<qint64()> m_clock;
     QMenu* m_stepMenu = nullptr;
     QMenu* m_emptyMenu = nullptr;
     QAction* m_insertAfter = nullptr;

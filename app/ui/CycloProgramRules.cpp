@@ -144,6 +144,46 @@ bool CycloProgramRules::removeStep(int stepIndex)
     return true;
 }
 
+void CycloProgramRules::applyProgram(const Cyclogramma& program)
+{
+    for (IDeviceId id : qAsConst(m_gauges)) {
+        const QSharedPointer<Cyclogramma> edited = m_programs.value(id);
+        const QList<CycloColumn> columns = m_columns.value(id);
+        edited->clear();
+        for (int i = 0; i < program.size(); ++i) {
+            const CycloStep& given = program.at(i);
+            CycloStep step = newStep(id);
+            step.interval = given.interval;
+            edited->append(step);
+            for (const CycloColumn& column : columns) {
+                if (!given.params.contains(column.id))
+                    continue;
+                const int value = given.params.value(column.id).value();
+                // What the editor's number cells would show, the entered one included.
+                QMap<int, int> shown;
+                for (const CycloColumn& numeric : columns) {
+                    if (numeric.kind == CycloColumn::Numeric)
+                        shown.insert(numeric.id, edited->at(i).params.value(numeric.id).value());
+                }
+                if (column.kind == CycloColumn::Numeric)
+                    shown.insert(column.id, value);
+                setParam(id, i, column.id, value, &shown);
+            }
+        }
+    }
+}
+
+quint64 CycloProgramRules::totalSeconds() const
+{
+    quint64 total = 0;
+    if (m_programs.isEmpty())
+        return total;
+    const Cyclogramma& program = *m_programs.first();
+    for (int i = 0; i < program.size(); ++i)
+        total += program.at(i).interval.value();
+    return total;
+}
+
 CycloStep CycloProgramRules::newStep(IDeviceId id) const
 {
     CycloStep step;

@@ -69,6 +69,12 @@ public:
     // A program keeps at least one step once it has one.
     bool canRemove() const;
     bool removeStep(int stepIndex);
+    // Every program becomes the given steps, their parameters entered one
+    // by one through setParam() so that the rules hold them as if typed.
+    // The caller checks the step limit first.
+    void applyProgram(const Cyclogramma& program);
+    // The sum of the step durations (they are the same in every program).
+    quint64 totalSeconds() const;
     // A step as inserted: a minute, each parameter at its column's default.
     CycloStep newStep(IDeviceId id) const;
 

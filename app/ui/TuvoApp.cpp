@@ -17,6 +17,7 @@
 #include "ui/LasDialog.h"
 #include "ui/LetterShortcutGuard.h"
 #include "ui/PlotHeaderText.h"
+#include "ui/ProgramFileActions.h"
 #include "ui/ProgressForm.h"
 #include "ui/RecentFiles.h"
 #include "ui/ToolInfoDlg.h"
@@ -114,6 +115,7 @@ TuvoApp::TuvoApp(QWidget* parent)
     plotLayout->addWidget(m_plot);
     m_zone = ZoneSetting::load();
     m_plot->setTimeZone(m_zone);
+    ui->cycloEditor->setTimeZone(m_zone);
     setAcceptDrops(true);
     qApp->installEventFilter(new LetterShortcutGuard(this));
     ui->plotWidget->setWindowTitle(trUse(InterfaceText::PlotPanel));
@@ -165,6 +167,10 @@ void TuvoApp::buildDeskActions()
     connect(m_quit, &QAction::triggered, this, &QWidget::close);
     ui->menu_File->insertMenu(ui->action_Save, m_recentMenu);
     ui->menu_File->insertMenu(ui->action_Save, m_closeMenu);
+    m_programFiles = new ProgramFileActions(ui->cycloEditor, this, [this]() -> UserDialogs& { return *m_dialogs; });
+    ui->menu_File->addSeparator();
+    ui->menu_File->addAction(m_programFiles->loadAction());
+    ui->menu_File->addAction(m_programFiles->saveAction());
     ui->menu_File->addSeparator();
     ui->menu_File->addAction(m_quit);
 
@@ -187,6 +193,7 @@ void TuvoApp::retranslateDesk()
     m_recentMenu->setTitle(tr("Recent"));
     m_quit->setText(tr("Quit"));
     m_zoneMenu->setTitle(tr("Time zone"));
+    m_programFiles->retranslate();
     rebuildRecentMenu();
     rebuildZoneMenu();
     rebuildCloseMenu();
@@ -288,6 +295,7 @@ void TuvoApp::setTimeZone(const TimeZoneChoice& zone)
     m_zone = zone;
     ZoneSetting::save(zone);
     m_plot->setTimeZone(zone);
+    ui->cycloEditor->setTimeZone(zone);
     rebuildZoneMenu();
     m_plotHeader->setText(plotHeader());
 }

@@ -18,6 +18,7 @@ class CombinedPlot;
 class ExportDialogBase;
 class IJobManager;
 class Language;
+class ProgramFileActions;
 class ProgressForm;
 class QAction;
 class QLabel;
@@ -153,6 +154,7 @@ private:
     QAction* m_difference = nullptr;
     QAction* m_correctClock = nullptr;
     QAction* m_quit = nullptr;
+    ProgramFileActions* m_programFiles = nullptr;
     QMenu* m_recentMenu = nullptr;
     QMenu* m_closeMenu = nullptr;
     QMenu* m_zoneMenu = nullptr;

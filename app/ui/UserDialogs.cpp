@@ -19,6 +19,12 @@ QString UserDialogs::chooseFile(QWidget* parent, const QString& caption, const Q
     return QFileDialog::getOpenFileName(parent, caption, start, filter);
 }
 
+QString UserDialogs::chooseSaveFile(QWidget* parent, const QString& caption, const QString& start,
+                                    const QString& filter)
+{
+    return QFileDialog::getSaveFileName(parent, caption, start, filter, nullptr, QFileDialog::DontConfirmOverwrite);
+}
+
 QStringList UserDialogs::chooseFiles(QWidget* parent, const QString& caption, const QString& start,
                                      const QString& filter)
 {
@@ -48,6 +54,12 @@ bool UserDialogs::warningYes(QWidget* parent, const QString& title, const QStrin
 bool UserDialogs::questionYes(QWidget* parent, const QString& title, const QString& text)
 {
     return QMessageBox::question(parent, title, text, QMessageBox::Yes | QMessageBox::No, QMessageBox::NoButton)
+        == QMessageBox::Yes;
+}
+
+bool UserDialogs::questionYesDefaultNo(QWidget* parent, const QString& title, const QString& text)
+{
+    return QMessageBox::question(parent, title, text, QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
         == QMessageBox::Yes;
 }
 

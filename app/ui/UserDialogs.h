@@ -17,6 +17,10 @@ public:
     virtual QString chooseFolder(QWidget* parent, const QString& caption, const QString& start);
     // An existing file, or empty when the operator cancels.
     virtual QString chooseFile(QWidget* parent, const QString& caption, const QString& start, const QString& filter);
+    // A file name to write to, or empty when the operator cancels. Whether
+    // to replace an existing file is asked apart, by the caller.
+    virtual QString chooseSaveFile(QWidget* parent, const QString& caption, const QString& start,
+                                   const QString& filter);
     // Existing files, or none when the operator cancels.
     virtual QStringList chooseFiles(QWidget* parent, const QString& caption, const QString& start,
                                     const QString& filter);
@@ -26,6 +30,9 @@ public:
     virtual bool warningYes(QWidget* parent, const QString& title, const QString& text);
     // True only when the operator answers Yes to a question.
     virtual bool questionYes(QWidget* parent, const QString& title, const QString& text);
+    // True only when the operator answers Yes; No is the default button,
+    // for questions whose Yes loses something.
+    virtual bool questionYesDefaultNo(QWidget* parent, const QString& title, const QString& text);
     virtual void critical(QWidget* parent, const QString& title, const QString& text);
     // Runs a dialog modally until the operator closes it.
     virtual void run(QDialog& dialog);

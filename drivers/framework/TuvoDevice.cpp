@@ -10,6 +10,7 @@
 #include "model/DiagSignature.h"
 
 #include <QDateTime>
+#include <QTimeZone>
 #include <QDir>
 
 TuvoDevice::TuvoDevice(const ProtocolTable& table, QObject* parent)
@@ -287,6 +288,14 @@ void TuvoDevice::onLinkLost()
         m_link.close();
 }
 
+bool TuvoDevice::setFileNameTimeZone(const QByteArray& ianaIdOrEmpty)
+{
+    if (!ianaIdOrEmpty.isEmpty() && !QTimeZone::isTimeZoneIdAvailable(ianaIdOrEmpty))
+        return false;
+    m_fileNameZone = ianaIdOrEmpty;
+    return true;
+}
+
 QString TuvoDevice::dataFilePath(const QString& folder, const QString& serial, const QDateTime& time) const
 {
     QString safeSerial = serial;
@@ -294,9 +303,10 @@ QString TuvoDevice::dataFilePath(const QString& folder, const QString& serial, c
         if (!c.isLetterOrNumber() && c != QLatin1Char('-') && c != QLatin1Char('_') && c != QLatin1Char('#'))
             c = QLatin1Char('_');
     }
+    const QDateTime zoned = m_fileNameZone.isEmpty() ? time.toLocalTime() : time.toTimeZone(QTimeZone(m_fileNameZone));
     const QString name = QStringLiteral("%1-%2_%3.%4")
                              .arg(modelDisplayName(), safeSerial,
-                                  time.toString(QStringLiteral("yyyy-MM-dd_hh-mm-ss")), fileSuffix());
+                                  zoned.toString(QStringLiteral("yyyy-MM-dd_hh-mm-ss")), fileSuffix());
     return QDir(folder).filePath(name);
 }
 

@@ -57,6 +57,7 @@ public:
     QString lastError() const override { return m_lastError; }
     qint64 memoryFileBytes() const override;
     QString lastDamage() const override { return m_lastDamage; }
+    bool setFileNameTimeZone(const QByteArray& ianaIdOrEmpty) override;
     // What the read or dump being finished found damaged; empty when nothing.
     void setLastDamage(const QString& damage) { m_lastDamage = damage; }
 
@@ -89,7 +90,8 @@ public:
     void emitAnotheToolFound() { emit anotheToolFound(interfaceName()); }
 
     // File name for a data or dump file: "<folder>/<model>-<serial>_<time>.<suffix>",
-    // with the serial text reduced to characters safe in a file name.
+    // with the serial text reduced to characters safe in a file name and the
+    // time in the zone setFileNameTimeZone() chose.
     QString dataFilePath(const QString& folder, const QString& serial, const QDateTime& time) const;
 
     // Has the collected image written off the event loop, under path or,
@@ -126,6 +128,8 @@ private:
     quint32 m_dataLength = 0;
     QString m_lastError;
     QString m_lastDamage;
+    // Empty: the computer's zone.
+    QByteArray m_fileNameZone;
 
 protected:
     ScanState m_scanState{this, m_link};

@@ -683,6 +683,68 @@ or cyclo size is big</source>
     </message>
 </context>
 <context>
+    <name>CycloGrammaEditor</name>
+    <message>
+        <source>%1 d %2:%3:%4</source>
+        <translation>%1 сут %2:%3:%4</translation>
+    </message>
+    <message>
+        <source>Select the gauges to program first.</source>
+        <translation>Сначала выберите приборы для программирования.</translation>
+    </message>
+    <message>
+        <source>The program has %1 steps; the selected gauges take at most %2.</source>
+        <translation>В программе шагов: %1; выбранные приборы принимают не более %2.</translation>
+    </message>
+    <message>
+        <source>%1 SN %2: no program</source>
+        <translation>%1 SN %2: программы нет</translation>
+    </message>
+    <message>
+        <source>%1 SN %2: program %3, ends %4 if started now</source>
+        <translation>%1 SN %2: программа %3, при запуске сейчас закончится %4</translation>
+    </message>
+</context>
+<context>
+    <name>ProgramFileActions</name>
+    <message>
+        <source>Cyclogram files (*.txt);;All files (*)</source>
+        <translation>Файлы циклограмм (*.txt);;Все файлы (*)</translation>
+    </message>
+    <message>
+        <source>Save program...</source>
+        <translation>Сохранить программу...</translation>
+    </message>
+    <message>
+        <source>Load program...</source>
+        <translation>Загрузить программу...</translation>
+    </message>
+    <message>
+        <source>Save program</source>
+        <translation>Сохранение программы</translation>
+    </message>
+    <message>
+        <source>There is no program to save: select a gauge and enter its steps.</source>
+        <translation>Нет программы для сохранения: выберите прибор и задайте шаги.</translation>
+    </message>
+    <message>
+        <source>This program cannot be saved as a cyclogram file: %1</source>
+        <translation>Эту программу нельзя сохранить в файл циклограммы: %1</translation>
+    </message>
+    <message>
+        <source>%1 already exists. Replace it?</source>
+        <translation>%1 уже существует. Заменить?</translation>
+    </message>
+    <message>
+        <source>%1 was not written: %2</source>
+        <translation>%1 не записан: %2</translation>
+    </message>
+    <message>
+        <source>Load program</source>
+        <translation>Загрузка программы</translation>
+    </message>
+</context>
+<context>
     <name>TuvoK1_version_1</name>
     <message>
         <source>On/Off</source>

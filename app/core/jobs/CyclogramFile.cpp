@@ -61,7 +61,47 @@ quint64 parseDuration(const QString& field, QString* error)
     return total;
 }
 
+QString durationText(quint32 seconds)
+{
+    static const struct
+    {
+        quint32 seconds;
+        char unit;
+    } units[] = {{86400, 'd'}, {3600, 'h'}, {60, 'm'}, {1, 's'}};
+    if (seconds == 0)
+        return QStringLiteral("0");
+    QString text;
+    for (const auto& unit : units) {
+        if (seconds >= unit.seconds) {
+            text += QString::number(seconds / unit.seconds) + QLatin1Char(unit.unit);
+            seconds %= unit.seconds;
+        }
+    }
+    return text;
+}
+
+QString switchText(bool on)
+{
+    return on ? QStringLiteral("on") : QStringLiteral("off");
+}
+
 } // namespace
+
+QString CyclogramFile::write(const Cyclogramma& program)
+{
+    QString text = QStringLiteral("# duration  sampling  interval  continuous\n");
+    for (int i = 0; i < program.size(); ++i) {
+        const CycloStep& step = program.at(i);
+        const bool sampling = step.params.value(ParamOnOff).value() != 0;
+        text += durationText(step.interval.value()) + QLatin1Char(' ') + switchText(sampling);
+        if (sampling) {
+            text += QLatin1Char(' ') + QString::number(step.params.value(ParamInterval).value()) + QLatin1Char(' ')
+                + switchText(step.params.value(ParamContinuous).value() != 0);
+        }
+        text += QLatin1Char('\n');
+    }
+    return text;
+}
 
 bool CyclogramFile::load(const QString& path)
 {

@@ -30,6 +30,11 @@ public:
     // that are not UTF-8.
     bool parseBytes(const QByteArray& bytes);
     bool parse(const QString& text);
+    // The program as text that parse() reads back to the same steps: each
+    // duration in d, h, m and s parts, a step sampling off on two fields.
+    // A program parse() would refuse (a zero duration, too many steps) is
+    // written all the same, so that the caller can show parse()'s reason.
+    static QString write(const Cyclogramma& program);
 
     Cyclogramma cyclogram() const { return m_cyclogram; }
     // "line N: reason", or the reason alone when no line is to blame.

@@ -830,6 +830,10 @@ or cyclo size is big</source>
 <context>
     <name>DamageText</name>
     <message>
+        <source>damaged: ends at byte %1 of %2</source>
+        <translation>поврежден: обрывается на байте %1 из %2</translation>
+    </message>
+    <message>
         <source>%1 of %2 pages failed their checksum: %3 samples missing</source>
         <translation>%1 из %2 страниц не прошли проверку контрольной суммы: недостает %3 измерений</translation>
     </message>

@@ -24,7 +24,10 @@ public:
     // ("9 of 124 pages failed their checksum: 150 samples missing"); the
     // file was written all the same. Empty when nothing was.
     virtual QString lastDamage() const = 0;
+    // The re-sends of the current or last sequence per request it sent:
+    // 0.5 when every second request had to go out once more. 0 before any.
+    virtual double resentShare() const = 0;
 };
 
-#define IDeviceExtension_iid "com.Corvane.Share.IDeviceExtension/1.1"
+#define IDeviceExtension_iid "com.Corvane.Share.IDeviceExtension/1.2"
 Q_DECLARE_INTERFACE(IDeviceExtension, IDeviceExtension_iid)

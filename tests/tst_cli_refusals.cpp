@@ -230,6 +230,34 @@ private slots:
         QVERIFY2(info.out.contains(QStringLiteral("Model: Tuvo-K2")), qPrintable(info.out));
     }
 
+    void aLinkThatReSendsMuchIsCalledUnreliable_data()
+    {
+        QTest::addColumn<QStringList>("simOptions");
+        QTest::addColumn<bool>("unreliable");
+        // Every third reply lost: one re-send for every second request.
+        QTest::newRow("every third reply lost") << QStringList{"--drop-every", "3"} << true;
+        QTest::newRow("healthy") << QStringList() << false;
+    }
+
+    void aLinkThatReSendsMuchIsCalledUnreliable()
+    {
+        QFETCH(QStringList, simOptions);
+        QFETCH(bool, unreliable);
+        QTemporaryDir ports;
+        auto sim = SimProcess::start(ports.path(), QStringLiteral("k2"), QStringLiteral("lossy"),
+                                     QStringList{QStringLiteral("--record-length"), QStringLiteral("120")} + simOptions,
+                                     SimProcess::Log::Discarded);
+        QVERIFY(sim);
+        const QString folder = m_files.filePath(QStringLiteral("lossy-") + QString::number(simOptions.size()));
+        QVERIFY(QDir().mkpath(folder));
+        const CliResult read = cli({QStringLiteral("read"), QStringLiteral("--folder"), folder}, ports.path());
+        QVERIFY2(read.exitCode == 0, qPrintable(read.err));
+        QVERIFY(QFileInfo(read.out.trimmed()).isFile());
+        static const QRegularExpression said(QStringLiteral("^Tuvo-K2 .*: the link re-sent \\d+% of its requests: unreliable$"),
+                                             QRegularExpression::MultilineOption);
+        QVERIFY2(said.match(read.err).hasMatch() == unreliable, qPrintable(read.err));
+    }
+
     void aReplyArrivingByteByByteIsWaitedFor()
     {
         // A Tuvo-K2 page reply is 257 bytes: at a byte each 2 ms it takes

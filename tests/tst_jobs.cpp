@@ -133,6 +133,7 @@ public:
     QString lastError() const override { return m_lastError; }
     qint64 memoryFileBytes() const override { return fileBytes; }
     QString lastDamage() const override { return damage; }
+    double resentShare() const override { return resent; }
 
     QString label() const { return QStringLiteral("Tuvo-K1 %1 (%2)").arg(m_serial, port); }
     int count(const QString& operation) const { return calls.count(operation); }
@@ -159,6 +160,7 @@ public:
     QString fileError;
     qint64 fileBytes = 0;
     QString damage;
+    double resent = 0.0;
     // Reported during a read, in percent; none when negative.
     int readProgress = -1;
 

@@ -57,6 +57,7 @@ public:
     QString lastError() const override { return m_lastError; }
     qint64 memoryFileBytes() const override;
     QString lastDamage() const override { return m_lastDamage; }
+    double resentShare() const override;
     // What the read or dump being finished found damaged; empty when nothing.
     void setLastDamage(const QString& damage) { m_lastDamage = damage; }
 

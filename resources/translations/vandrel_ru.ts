@@ -742,6 +742,10 @@ or cyclo size is big</source>
 <context>
     <name>GaugeResult</name>
     <message>
+        <source>the link re-sent %1% of its requests: unreliable</source>
+        <translation>связь повторила %1% запросов: ненадежна</translation>
+    </message>
+    <message>
         <source>Done</source>
         <translation>Готово</translation>
     </message>

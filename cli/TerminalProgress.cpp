@@ -1,6 +1,7 @@
 #include "cli/TerminalProgress.h"
 
 #include "jobs/IJobManager.h"
+#include "text/ProgressClock.h"
 
 #include <QTextStream>
 
@@ -16,16 +17,6 @@ namespace {
 // Lines where they cannot be rewritten: at every further tenth, or this often.
 constexpr uint32_t PrintedStep = 10;
 constexpr qint64 PrintedEveryMs = 30000;
-
-QString clock(qint64 ms)
-{
-    const qint64 seconds = ms / 1000;
-    return seconds >= 3600 ? QStringLiteral("%1:%2:%3")
-                                 .arg(seconds / 3600)
-                                 .arg(seconds / 60 % 60, 2, 10, QLatin1Char('0'))
-                                 .arg(seconds % 60, 2, 10, QLatin1Char('0'))
-                           : QStringLiteral("%1:%2").arg(seconds / 60).arg(seconds % 60, 2, 10, QLatin1Char('0'));
-}
 
 } // namespace
 
@@ -50,9 +41,11 @@ bool TerminalProgress::isTerminal()
 
 QString TerminalProgress::line(const QString& title, uint32_t percent, qint64 elapsedMs)
 {
-    QString text = QStringLiteral("%1 %2% %3 spent").arg(title).arg(percent).arg(clock(elapsedMs));
-    if (percent > 0 && percent < 100)
-        text += QStringLiteral(", about %1 left").arg(clock(elapsedMs * (100 - percent) / percent));
+    QString text =
+        QStringLiteral("%1 %2% %3 spent").arg(title).arg(percent).arg(ProgressClock::clock(elapsedMs));
+    const qint64 left = ProgressClock::leftMs(percent, elapsedMs);
+    if (left >= 0)
+        text += QStringLiteral(", about %1 left").arg(ProgressClock::clock(left));
     return text;
 }
 

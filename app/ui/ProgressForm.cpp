@@ -1,5 +1,7 @@
 #include "ui/ProgressForm.h"
 
+#include "text/ProgressClock.h"
+
 #include <QCoreApplication>
 #include <QEvent>
 #include <QHBoxLayout>
@@ -49,6 +51,9 @@ void ProgressForm::setupUi()
     m_perCent->setValue(24);
     m_perCent->setAlignment(Qt::AlignCenter);
     m_horizontalLayout->addWidget(m_perCent);
+    m_times = new QLabel(this);
+    m_times->setObjectName(QStringLiteral("times"));
+    m_horizontalLayout->addWidget(m_times);
     m_horizontalLayout->addItem(new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
     m_verticalLayout->addLayout(m_horizontalLayout);
 
@@ -63,14 +68,18 @@ void ProgressForm::retranslateUi()
 
 void ProgressForm::changeEvent(QEvent* event)
 {
-    if (event->type() == QEvent::LanguageChange)
+    if (event->type() == QEvent::LanguageChange) {
         retranslateUi();
+        showTimes();
+    }
     QDialog::changeEvent(event);
 }
 
 void ProgressForm::setTitle(const QString& title)
 {
     m_title->setText(title);
+    m_elapsed.start();
+    showTimes();
 }
 
 void ProgressForm::setValue(int value)
@@ -78,6 +87,22 @@ void ProgressForm::setValue(int value)
     // The CSV import estimates its row count and may report more than 100;
     // the bar would ignore such a value and stay behind.
     m_perCent->setValue(qBound(m_perCent->minimum(), value, m_perCent->maximum()));
+    showTimes();
+}
+
+void ProgressForm::showTimes()
+{
+    m_times->setText(timesText());
+}
+
+QString ProgressForm::timesText() const
+{
+    if (!m_elapsed.isValid())
+        return QString();
+    const qint64 elapsed = m_elapsed.elapsed();
+    const qint64 left = ProgressClock::leftMs(uint32_t(qMax(0, m_perCent->value())), elapsed);
+    const QString spent = tr("%1 spent").arg(ProgressClock::clock(elapsed));
+    return left < 0 ? spent : tr("%1, about %2 left").arg(spent, ProgressClock::clock(left));
 }
 
 QString ProgressForm::title() const

@@ -1,14 +1,16 @@
 #pragma once
 
 #include <QDialog>
+#include <QElapsedTimer>
 
 class QHBoxLayout;
 class QLabel;
 class QProgressBar;
 class QVBoxLayout;
 
-// The one progress window of the program: a title and a percentage, shown
-// while a job, a data file or a CSV import is being worked on.
+// The one progress window of the program: a title, a percentage and the time
+// spent and left, shown while a job, a data file or a CSV import is being
+// worked on. A new title starts the clock.
 class ProgressForm : public QDialog
 {
     Q_OBJECT
@@ -20,6 +22,8 @@ public:
 
     QString title() const;
     int value() const;
+    // "0:12 spent, about 0:18 left", as shown beside the percentage.
+    QString timesText() const;
 
 protected:
     void changeEvent(QEvent* event) override;
@@ -27,9 +31,12 @@ protected:
 private:
     void setupUi();
     void retranslateUi();
+    void showTimes();
 
     QVBoxLayout* m_verticalLayout = nullptr;
     QLabel* m_title = nullptr;
     QHBoxLayout* m_horizontalLayout = nullptr;
     QProgressBar* m_perCent = nullptr;
+    QLabel* m_times = nullptr;
+    QElapsedTimer m_elapsed;
 };

@@ -256,6 +256,10 @@ private slots:
         static const QRegularExpression said(QStringLiteral("^Tuvo-K2 .*: the link re-sent \\d+% of its requests: unreliable$"),
                                              QRegularExpression::MultilineOption);
         QVERIFY2(said.match(read.err).hasMatch() == unreliable, qPrintable(read.err));
+        // The share is part of the progress while the read runs.
+        static const QRegularExpression progressShare(QStringLiteral("^\\S.* \\d+% \\d+:\\d\\d spent.*, \\d+% re-sent$"),
+                                                      QRegularExpression::MultilineOption);
+        QVERIFY2(progressShare.match(read.err).hasMatch() == unreliable, qPrintable(read.err));
     }
 
     void aReplyArrivingByteByByteIsWaitedFor()

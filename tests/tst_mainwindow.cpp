@@ -508,6 +508,14 @@ private slots:
         static const QRegularExpression withLeft(QStringLiteral("^\\d+:\\d\\d spent, about \\d+:\\d\\d left$"));
         QVERIFY2(withLeft.match(window->progressForm()->timesText()).hasMatch(),
                  qPrintable(window->progressForm()->timesText()));
+        window->progressForm()->setResentShare(0.3);
+        window->onValueProgress(50);
+        QVERIFY2(window->progressForm()->timesText().endsWith(QStringLiteral(" left, 30% re-sent")),
+                 qPrintable(window->progressForm()->timesText()));
+        // A new task starts without the last one's share.
+        window->onTitleProgress(QStringLiteral("Reading"));
+        QVERIFY(!window->progressForm()->timesText().contains(QStringLiteral("re-sent")));
+        window->onValueProgress(42);
         // The CSV import's estimate can pass 100.
         window->onValueProgress(130);
         QCOMPARE(window->progressForm()->value(), 100);

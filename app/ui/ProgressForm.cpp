@@ -79,6 +79,7 @@ void ProgressForm::setTitle(const QString& title)
 {
     m_title->setText(title);
     m_elapsed.start();
+    m_resent = 0.0;
     showTimes();
 }
 
@@ -88,6 +89,11 @@ void ProgressForm::setValue(int value)
     // the bar would ignore such a value and stay behind.
     m_perCent->setValue(qBound(m_perCent->minimum(), value, m_perCent->maximum()));
     showTimes();
+}
+
+void ProgressForm::setResentShare(double share)
+{
+    m_resent = share;
 }
 
 void ProgressForm::showTimes()
@@ -102,7 +108,10 @@ QString ProgressForm::timesText() const
     const qint64 elapsed = m_elapsed.elapsed();
     const qint64 left = ProgressClock::leftMs(uint32_t(qMax(0, m_perCent->value())), elapsed);
     const QString spent = tr("%1 spent").arg(ProgressClock::clock(elapsed));
-    return left < 0 ? spent : tr("%1, about %2 left").arg(spent, ProgressClock::clock(left));
+    QString text = left < 0 ? spent : tr("%1, about %2 left").arg(spent, ProgressClock::clock(left));
+    if (m_resent > 0)
+        text = tr("%1, %2% re-sent").arg(text).arg(qRound(m_resent * 100));
+    return text;
 }
 
 QString ProgressForm::title() const

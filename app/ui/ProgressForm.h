@@ -19,10 +19,14 @@ public:
 
     void setTitle(const QString& title);
     void setValue(int value);
+    // The share of requests the job's links re-sent, shown from the next
+    // value on while above 0; a new title sets it back to 0.
+    void setResentShare(double share);
 
     QString title() const;
     int value() const;
-    // "0:12 spent, about 0:18 left", as shown beside the percentage.
+    // "0:12 spent, about 0:18 left, 30% re-sent", as shown beside the
+    // percentage.
     QString timesText() const;
 
 protected:
@@ -39,4 +43,5 @@ private:
     QProgressBar* m_perCent = nullptr;
     QLabel* m_times = nullptr;
     QElapsedTimer m_elapsed;
+    double m_resent = 0.0;
 };

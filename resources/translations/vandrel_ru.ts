@@ -854,4 +854,19 @@ or cyclo size is big</source>
         <translation>коэффициенты калибровки вне допустимого диапазона: только исходные сигналы</translation>
     </message>
 </context>
+<context>
+    <name>ProgressForm</name>
+    <message>
+        <source>%1 spent</source>
+        <translation>прошло %1</translation>
+    </message>
+    <message>
+        <source>%1, about %2 left</source>
+        <translation>%1, осталось около %2</translation>
+    </message>
+    <message>
+        <source>%1, %2% re-sent</source>
+        <translation>%1, повторено %2%</translation>
+    </message>
+</context>
 </TS>

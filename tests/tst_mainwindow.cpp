@@ -505,6 +505,13 @@ private slots:
                  qPrintable(window->progressForm()->timesText()));
         window->onValueProgress(42);
         QCOMPARE(window->progressForm()->value(), 42);
+        // A job that disables the window does not grey the progress out.
+        window->setEnabled(false);
+        const auto* title = window->progressForm()->findChild<QLabel*>(QStringLiteral("title"));
+        QVERIFY(title && !title->isEnabled());
+        QCOMPARE(title->palette().color(QPalette::Disabled, QPalette::WindowText),
+                 title->palette().color(QPalette::Active, QPalette::WindowText));
+        window->setEnabled(true);
         static const QRegularExpression withLeft(QStringLiteral("^\\d+:\\d\\d spent, about \\d+:\\d\\d left$"));
         QVERIFY2(withLeft.match(window->progressForm()->timesText()).hasMatch(),
                  qPrintable(window->progressForm()->timesText()));

@@ -16,6 +16,14 @@ ProgressForm::ProgressForm(QWidget* parent)
     setupUi();
     // A task cannot be cancelled from here, so the window offers no buttons.
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint);
+    // The main window is disabled while some jobs run, and this dialog with
+    // it; the operator reads the progress just then, so it is not greyed.
+    QPalette shown = palette();
+    for (const QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText,
+                                           QPalette::Window, QPalette::Base, QPalette::Button,
+                                           QPalette::Highlight, QPalette::HighlightedText})
+        shown.setColor(QPalette::Disabled, role, shown.color(QPalette::Active, role));
+    setPalette(shown);
     m_perCent->setStyleSheet(m_perCent->styleSheet()
                              + QStringLiteral("QProgressBar {border: 2px solid grey;border-radius: 5px;text-align: center;}"
                                               "QProgressBar::chunk {background-color: #05B8CC;width: 2px;}"));
@@ -62,7 +70,7 @@ void ProgressForm::setupUi()
 
 void ProgressForm::retranslateUi()
 {
-    setWindowTitle(QCoreApplication::translate("ProgressForm", "Dialog"));
+    setWindowTitle(QCoreApplication::translate("ProgressForm", "Progress"));
     setToolTip(QCoreApplication::translate("ProgressForm", "ProgressDialog"));
 }
 

@@ -182,7 +182,7 @@ Do you want to continue?</source>
     </message>
     <message>
         <source>Duration</source>
-        <translation>Интервал</translation>
+        <translation>Длительность</translation>
     </message>
     <message>
         <source>Duration should not be zero</source>
@@ -414,6 +414,10 @@ or cyclo size is big</source>
 </context>
 <context>
     <name>ToolInfoDlg</name>
+    <message>
+        <source>Tool information</source>
+        <translation>Сведения о приборе</translation>
+    </message>
     <message>
         <source>Close</source>
         <translation>Закрыть</translation>
@@ -856,6 +860,10 @@ or cyclo size is big</source>
 </context>
 <context>
     <name>ProgressForm</name>
+    <message>
+        <source>Progress</source>
+        <translation>Ход работы</translation>
+    </message>
     <message>
         <source>%1 spent</source>
         <translation>прошло %1</translation>

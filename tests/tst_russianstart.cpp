@@ -5,6 +5,7 @@
 #include "program/Language.h"
 #include "tests/SimProcess.h"
 #include "gauges/ToolManager.h"
+#include "ui/ProgressForm.h"
 #include "ui/TuvoApp.h"
 #include "tests/WindowFixtures.h"
 
@@ -14,6 +15,7 @@
 #include <QStatusBar>
 #include <QTableWidget>
 #include <QTemporaryDir>
+#include <QToolBar>
 #include <QtTest>
 
 #include <memory>
@@ -85,6 +87,9 @@ private slots:
         window.show();
         QCOMPARE(window.statusBar()->currentMessage(), QStringLiteral("Поиск приборов"));
         QCOMPARE(window.findChild<QAction*>(QStringLiteral("actionRead"))->text(), QStringLiteral("Читать данные"));
+        // The tool bar's name is what its menu (the window's context menu) shows.
+        QCOMPARE(window.findChild<QToolBar*>()->windowTitle(), QStringLiteral("Панель инструментов"));
+        QCOMPARE(window.progressForm()->windowTitle(), QStringLiteral("Ход работы"));
 
         m_tools->refresh();
         QVERIFY(found.wait(15000));

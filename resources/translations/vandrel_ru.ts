@@ -480,6 +480,10 @@ or cyclo size is big</source>
 <context>
     <name>TuvoAppClass</name>
     <message>
+        <source>Tool bar</source>
+        <translation>Панель инструментов</translation>
+    </message>
+    <message>
         <source>&amp;File</source>
         <translation>&amp;Файл</translation>
     </message>

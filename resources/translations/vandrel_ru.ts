@@ -881,4 +881,11 @@ or cyclo size is big</source>
         <translation>%1, повторено %2%</translation>
     </message>
 </context>
+<context>
+    <name>GaugeHeaderText</name>
+    <message>
+        <source>SN:</source>
+        <translation>СН:</translation>
+    </message>
+</context>
 </TS>

@@ -10,6 +10,7 @@
 #include "tests/WindowFixtures.h"
 
 #include <QAction>
+#include <QLabel>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QStatusBar>
@@ -102,6 +103,13 @@ private slots:
                 titles << item->text();
         }
         QVERIFY2(titles.contains(QStringLiteral("Период [с]")), qPrintable(titles.join(QLatin1Char('|'))));
+        QStringList headers;
+        for (int column = 0; column < table->columnCount(); ++column) {
+            if (auto* label = qobject_cast<QLabel*>(table->cellWidget(0, column)))
+                headers << label->text();
+        }
+        QVERIFY2(headers.join(QLatin1Char('|')).contains(QStringLiteral("<br>СН: ")),
+                 qPrintable(headers.join(QLatin1Char('|'))));
 
         window.findChild<QAction*>(QStringLiteral("action_Open"))->trigger();
         QCOMPARE(answers->lastCaption, QStringLiteral("Открыть файл"));

@@ -1,6 +1,7 @@
 #include "cli/TerminalProgress.h"
 
 #include "jobs/IJobManager.h"
+#include "text/ProgressClock.h"
 
 #include <QTextStream>
 
@@ -17,16 +18,6 @@ namespace {
 constexpr uint32_t PrintedStep = 10;
 constexpr qint64 PrintedEveryMs = 30000;
 
-QString clock(qint64 ms)
-{
-    const qint64 seconds = ms / 1000;
-    return seconds >= 3600 ? QStringLiteral("%1:%2:%3")
-                                 .arg(seconds / 3600)
-                                 .arg(seconds / 60 % 60, 2, 10, QLatin1Char('0'))
-                                 .arg(seconds % 60, 2, 10, QLatin1Char('0'))
-                           : QStringLiteral("%1:%2").arg(seconds / 60).arg(seconds % 60, 2, 10, QLatin1Char('0'));
-}
-
 } // namespace
 
 TerminalProgress::TerminalProgress(IJobManager& jobs, QTextStream& err)
@@ -36,6 +27,7 @@ TerminalProgress::TerminalProgress(IJobManager& jobs, QTextStream& err)
     m_elapsed.start();
     connect(&jobs, &IJobManager::titleProgress, this, &TerminalProgress::onTitle);
     connect(&jobs, &IJobManager::valueProgress, this, &TerminalProgress::onValue);
+    connect(&jobs, &IJobManager::resentProgress, this, [this](double share) { m_resent = share; });
     connect(&jobs, &IJobManager::closeProgress, this, &TerminalProgress::onClose);
 }
 
@@ -48,11 +40,15 @@ bool TerminalProgress::isTerminal()
 #endif
 }
 
-QString TerminalProgress::line(const QString& title, uint32_t percent, qint64 elapsedMs)
+QString TerminalProgress::line(const QString& title, uint32_t percent, qint64 elapsedMs, double resent)
 {
-    QString text = QStringLiteral("%1 %2% %3 spent").arg(title).arg(percent).arg(clock(elapsedMs));
-    if (percent > 0 && percent < 100)
-        text += QStringLiteral(", about %1 left").arg(clock(elapsedMs * (100 - percent) / percent));
+    QString text =
+        QStringLiteral("%1 %2% %3 spent").arg(title).arg(percent).arg(ProgressClock::clock(elapsedMs));
+    const qint64 left = ProgressClock::leftMs(percent, elapsedMs);
+    if (left >= 0)
+        text += QStringLiteral(", about %1 left").arg(ProgressClock::clock(left));
+    if (resent > 0)
+        text += QStringLiteral(", %1% re-sent").arg(qRound(resent * 100));
     return text;
 }
 
@@ -60,6 +56,7 @@ void TerminalProgress::onTitle(const QString& title)
 {
     m_title = title;
     m_percent = 0;
+    m_resent = 0.0;
     m_printedPercent = 0;
     m_elapsed.restart();
     m_printedAt = 0;
@@ -86,7 +83,7 @@ void TerminalProgress::onClose()
 
 void TerminalProgress::draw()
 {
-    const QString text = line(m_title, m_percent, m_elapsed.elapsed());
+    const QString text = line(m_title, m_percent, m_elapsed.elapsed(), m_resent);
     if (m_terminal) {
         m_err << "\r\x1b[K" << text;
     } else {

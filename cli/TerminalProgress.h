@@ -20,9 +20,10 @@ public:
     TerminalProgress(IJobManager& jobs, QTextStream& err);
 
     static bool isTerminal();
-    // "<title> 40% 0:12 spent, about 0:18 left"; without an estimate
-    // before the first percent.
-    static QString line(const QString& title, uint32_t percent, qint64 elapsedMs);
+    // "<title> 40% 0:12 spent, about 0:18 left, 30% re-sent"; without an
+    // estimate before the first percent, without the share while no
+    // request was sent again.
+    static QString line(const QString& title, uint32_t percent, qint64 elapsedMs, double resent = 0.0);
 
 private:
     void onTitle(const QString& title);
@@ -34,6 +35,7 @@ private:
     const bool m_terminal;
     QString m_title;
     uint32_t m_percent = 0;
+    double m_resent = 0.0;
     bool m_shown = false;
     QElapsedTimer m_elapsed;
     // What the last printed line said, where lines are not rewritten.

@@ -30,7 +30,10 @@ public:
     // for the computer's zone, the default. False, and nothing changed, for
     // an id the system does not know.
     virtual bool setFileNameTimeZone(const QByteArray& ianaIdOrEmpty) = 0;
+    // The re-sends of the current or last sequence per request it sent:
+    // 0.5 when every second request had to go out once more. 0 before any.
+    virtual double resentShare() const = 0;
 };
 
-#define IDeviceExtension_iid "com.Corvane.Share.IDeviceExtension/1.2"
+#define IDeviceExtension_iid "com.Corvane.Share.IDeviceExtension/1.3"
 Q_DECLARE_INTERFACE(IDeviceExtension, IDeviceExtension_iid)

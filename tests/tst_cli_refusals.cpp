@@ -1,5 +1,6 @@
 #include "tests/CliProcess.h"
 #include "tests/SimProcess.h"
+#include "model/FileNameCodec.h"
 
 #include <QDir>
 #include <QFile>
@@ -18,6 +19,7 @@ class TestCliRefusals : public QObject
 
 private:
     QTemporaryDir m_files;
+    QString m_dataFile;
 
     static CliResult cli(const QStringList& arguments, const QString& portsDir)
     {
@@ -29,8 +31,31 @@ private:
         return QDir(folder).entryList(QDir::Files | QDir::Hidden);
     }
 
+    // A Tuvo-K2 data file read once from a simulated gauge; empty when the
+    // read failed.
+    QString dataFile()
+    {
+        if (!m_dataFile.isEmpty())
+            return m_dataFile;
+        QTemporaryDir ports;
+        auto sim = SimProcess::start(ports.path(), QStringLiteral("k2"), QStringLiteral("source"),
+                                     {QStringLiteral("--record-length"), QStringLiteral("600")}, SimProcess::Log::Discarded);
+        const QString folder = m_files.filePath(QStringLiteral("source"));
+        if (!sim || !QDir().mkpath(folder))
+            return QString();
+        const CliResult read = cli({QStringLiteral("read"), QStringLiteral("--folder"), folder}, ports.path());
+        if (read.exitCode == 0)
+            m_dataFile = read.out.trimmed();
+        return m_dataFile;
+    }
+
 private slots:
-    void initTestCase() { QVERIFY(m_files.isValid()); }
+    void initTestCase()
+    {
+        QVERIFY(m_files.isValid());
+        // As the programs do: names that are not UTF-8 pass through QString.
+        FileNameCodec::install();
+    }
 
     void noNameIsWrittenTwice_data()
     {
@@ -132,6 +157,109 @@ private slots:
             QVERIFY2(exported.exitCode == 0, qPrintable(exported.err));
             QVERIFY2(exported.err.contains(said) && exported.err.contains(what), qPrintable(exported.err));
         }
+    }
+
+    void aFileCutShortSaysWhereItEnds_data()
+    {
+        QTest::addColumn<int>("kept");
+        QTest::addColumn<QString>("said");
+        QTest::newRow("cut in the header") << 100 << "damaged: ends at byte 100 of 256";
+        // The K2 data file's stream is over a kilobyte: 600 bytes leave most
+        // of the payload out.
+        QTest::newRow("cut in the payload") << 600 << "damaged: ends at byte ";
+    }
+
+    void aFileCutShortSaysWhereItEnds()
+    {
+        QFETCH(int, kept);
+        QFETCH(QString, said);
+        const QString source = dataFile();
+        QVERIFY(!source.isEmpty());
+        QFile whole(source);
+        QVERIFY(whole.open(QIODevice::ReadOnly));
+        const QByteArray bytes = whole.readAll();
+        QVERIFY(bytes.size() > kept);
+        const QString cut = m_files.filePath(QStringLiteral("cut-%1.kdt").arg(kept));
+        QFile file(cut);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QCOMPARE(file.write(bytes.left(kept)), qint64(kept));
+        file.close();
+
+        const QStringList formats{QStringLiteral("csv"), QStringLiteral("las")};
+        QList<CliResult> results{cli({QStringLiteral("info"), cut}, QString())};
+        for (const QString& format : formats)
+            results << cli({QStringLiteral("export"), cut, QStringLiteral("--format"), format}, QString());
+        for (const CliResult& r : qAsConst(results)) {
+            QCOMPARE(r.exitCode, 1);
+            // Nothing about the file is printed before it is refused.
+            QVERIFY2(r.out.isEmpty(), qPrintable(r.out));
+            QVERIFY2(r.err.startsWith(cut + QStringLiteral(": ") + said), qPrintable(r.err));
+            if (kept > 256)
+                QVERIFY2(r.err.contains(QRegularExpression(QStringLiteral("ends at byte \\d+ of \\d+\n$"))),
+                         qPrintable(r.err));
+        }
+    }
+
+    void aNameThatIsNotUtf8Opens_data()
+    {
+        QTest::addColumn<QString>("locale");
+        QTest::newRow("C.UTF-8") << "C.UTF-8";
+        QTest::newRow("POSIX") << "POSIX";
+    }
+
+    void aNameThatIsNotUtf8Opens()
+    {
+        QFETCH(QString, locale);
+        const QString source = dataFile();
+        QVERIFY(!source.isEmpty());
+        // "résumé" as Latin-1 bytes: not valid UTF-8.
+        const QByteArray rawName = QByteArrayLiteral("r\xe9sum\xe9.kdt");
+        const QString folder = m_files.filePath(QStringLiteral("names"));
+        QVERIFY(QDir().mkpath(folder));
+        const QString name = folder + QLatin1Char('/') + QFile::decodeName(rawName);
+        QCOMPARE(QFile::encodeName(name), QFile::encodeName(folder) + '/' + rawName);
+        if (!QFileInfo::exists(name))
+            QVERIFY(QFile::copy(source, name));
+        // The file really has the Latin-1 name on disk.
+        QVERIFY(::access((QFile::encodeName(folder) + '/' + rawName).constData(), R_OK) == 0);
+
+        const CliResult info = runCli({QStringLiteral("info"), name, QStringLiteral("--components"),
+                                       QStringLiteral(PLUGIN_DIR)},
+                                      QString(), 120000, {{QStringLiteral("LC_ALL"), locale}});
+        QVERIFY2(info.exitCode == 0, qPrintable(info.err));
+        QVERIFY2(info.out.contains(QStringLiteral("Model: Tuvo-K2")), qPrintable(info.out));
+    }
+
+    void aLinkThatReSendsMuchIsCalledUnreliable_data()
+    {
+        QTest::addColumn<QStringList>("simOptions");
+        QTest::addColumn<bool>("unreliable");
+        // Every third reply lost: one re-send for every second request.
+        QTest::newRow("every third reply lost") << QStringList{"--drop-every", "3"} << true;
+        QTest::newRow("healthy") << QStringList() << false;
+    }
+
+    void aLinkThatReSendsMuchIsCalledUnreliable()
+    {
+        QFETCH(QStringList, simOptions);
+        QFETCH(bool, unreliable);
+        QTemporaryDir ports;
+        auto sim = SimProcess::start(ports.path(), QStringLiteral("k2"), QStringLiteral("lossy"),
+                                     QStringList{QStringLiteral("--record-length"), QStringLiteral("120")} + simOptions,
+                                     SimProcess::Log::Discarded);
+        QVERIFY(sim);
+        const QString folder = m_files.filePath(QStringLiteral("lossy-") + QString::number(simOptions.size()));
+        QVERIFY(QDir().mkpath(folder));
+        const CliResult read = cli({QStringLiteral("read"), QStringLiteral("--folder"), folder}, ports.path());
+        QVERIFY2(read.exitCode == 0, qPrintable(read.err));
+        QVERIFY(QFileInfo(read.out.trimmed()).isFile());
+        static const QRegularExpression said(QStringLiteral("^Tuvo-K2 .*: the link re-sent \\d+% of its requests: unreliable$"),
+                                             QRegularExpression::MultilineOption);
+        QVERIFY2(said.match(read.err).hasMatch() == unreliable, qPrintable(read.err));
+        // The share is part of the progress while the read runs.
+        static const QRegularExpression progressShare(QStringLiteral("^\\S.* \\d+% \\d+:\\d\\d spent.*, \\d+% re-sent$"),
+                                                      QRegularExpression::MultilineOption);
+        QVERIFY2(progressShare.match(read.err).hasMatch() == unreliable, qPrintable(read.err));
     }
 
     void aReplyArrivingByteByByteIsWaitedFor()

@@ -154,31 +154,50 @@ private slots:
     void damagedPayloadIsEmpty_data()
     {
         QTest::addColumn<QByteArray>("bytes");
+        // The sentence a file cut short gets; empty where the file is whole
+        // but wrong.
+        QTest::addColumn<QString>("damage");
         const QByteArray payload = k1Payload();
         const QByteArray stream = deflate(payload);
         const quint32 length = quint32(payload.size());
-        QTest::newRow("truncated stream") << dataFile(3, length, 3, stream.left(stream.size() / 2));
-        QTest::newRow("stream cut before its check value") << dataFile(3, length, 3, stream.chopped(2));
-        QTest::newRow("header without stream") << dataFile(3, length, 3, QByteArray());
-        QTest::newRow("4 GiB claim") << dataFile(3, 0xFFFFFFFFu, 3, stream);
+        const QString cutInPayload = QStringLiteral("^damaged: ends at byte \\d+ of %1$").arg(length);
+        QTest::newRow("truncated stream") << dataFile(3, length, 3, stream.left(stream.size() / 2)) << cutInPayload;
+        QTest::newRow("stream cut before its check value") << dataFile(3, length, 3, stream.chopped(2))
+                                                           << cutInPayload;
+        QTest::newRow("header without stream")
+            << dataFile(3, length, 3, QByteArray()) << QStringLiteral("^damaged: ends at byte 0 of %1$").arg(length);
+        QTest::newRow("4 GiB claim") << dataFile(3, 0xFFFFFFFFu, 3, stream) << QString();
         QTest::newRow("one byte above the largest payload")
-            << dataFile(3, quint32(DataFile::MaxPayloadSize + 1), 3, stream);
-        QTest::newRow("stored length one short") << dataFile(3, length - 1, 3, stream);
-        QTest::newRow("stored length one long") << dataFile(3, length + 1, 3, stream);
-        QTest::newRow("trailing bytes after the stream") << dataFile(3, length, 3, stream + QByteArray(4, 'x'));
-        QTest::newRow("not a zlib stream") << dataFile(3, length, 3, QByteArray(200, char(0x5A)));
-        QTest::newRow("file shorter than the header") << dataFile(3, length, 3, QByteArray()).left(100);
+            << dataFile(3, quint32(DataFile::MaxPayloadSize + 1), 3, stream) << QString();
+        QTest::newRow("stored length one short") << dataFile(3, length - 1, 3, stream) << QString();
+        QTest::newRow("stored length one long") << dataFile(3, length + 1, 3, stream) << QString();
+        QTest::newRow("trailing bytes after the stream") << dataFile(3, length, 3, stream + QByteArray(4, 'x'))
+                                                         << QString();
+        QTest::newRow("not a zlib stream") << dataFile(3, length, 3, QByteArray(200, char(0x5A))) << QString();
+        QTest::newRow("file shorter than the header") << dataFile(3, length, 3, QByteArray()).left(100)
+                                                      << QStringLiteral("^damaged: ends at byte 100 of 256$");
+        // A stream far too short for its stored length is inflated only as
+        // far as it could reach.
+        QTest::newRow("a few bytes for a full memory")
+            << dataFile(3, quint32(DataFile::MaxPayloadSize), 3, stream.left(40))
+            << QStringLiteral("^damaged: ends at byte \\d+ of %1$").arg(DataFile::MaxPayloadSize);
     }
 
     void damagedPayloadIsEmpty()
     {
         QFETCH(QByteArray, bytes);
+        QFETCH(QString, damage);
         const QString path = m_dir.filePath(QStringLiteral("damaged.kdt"));
         QVERIFY(writeFile(path, bytes));
         DataFileHeader header;
         QByteArray payload("stale");
-        QVERIFY(!DataFile::readDataFile(path, header, &payload));
+        QString said = QStringLiteral("stale");
+        QVERIFY(!DataFile::readDataFile(path, header, &payload, &said));
         QVERIFY(payload.isEmpty());
+        if (damage.isEmpty())
+            QVERIFY2(said.isEmpty(), qPrintable(said));
+        else
+            QVERIFY2(QRegularExpression(damage).match(said).hasMatch(), qPrintable(said));
     }
 
     void missingFile()

@@ -135,6 +135,7 @@ public:
     QString lastDamage() const override { return damage; }
     // The jobs name no files themselves; the zone is the command line's business.
     bool setFileNameTimeZone(const QByteArray&) override { return true; }
+    double resentShare() const override { return resent; }
 
     QString label() const { return QStringLiteral("Tuvo-K1 %1 (%2)").arg(m_serial, port); }
     int count(const QString& operation) const { return calls.count(operation); }
@@ -161,6 +162,7 @@ public:
     QString fileError;
     qint64 fileBytes = 0;
     QString damage;
+    double resent = 0.0;
     // Reported during a read, in percent; none when negative.
     int readProgress = -1;
 

@@ -5,6 +5,7 @@
 #include "program/Language.h"
 #include "tests/WindowFixtures.h"
 #include "ui/ProgressForm.h"
+#include "text/ProgressClock.h"
 #include "ui/ToolInfoDlg.h"
 #include "ui/TuvoApp.h"
 #include "ui/aboutDlg.h"
@@ -499,14 +500,56 @@ private slots:
         QVERIFY(window->progressForm()->isVisible());
         QCOMPARE(window->progressForm()->title(), QStringLiteral("Reading"));
         QCOMPARE(window->progressForm()->value(), 0);
+        // Nothing done yet: no estimate of what is left.
+        static const QRegularExpression spentOnly(QStringLiteral("^\\d+:\\d\\d spent$"));
+        QVERIFY2(spentOnly.match(window->progressForm()->timesText()).hasMatch(),
+                 qPrintable(window->progressForm()->timesText()));
         window->onValueProgress(42);
         QCOMPARE(window->progressForm()->value(), 42);
+        // A job that disables the window does not grey the progress out.
+        window->setEnabled(false);
+        const auto* title = window->progressForm()->findChild<QLabel*>(QStringLiteral("title"));
+        QVERIFY(title && !title->isEnabled());
+        QCOMPARE(title->palette().color(QPalette::Disabled, QPalette::WindowText),
+                 title->palette().color(QPalette::Active, QPalette::WindowText));
+        window->setEnabled(true);
+        static const QRegularExpression withLeft(QStringLiteral("^\\d+:\\d\\d spent, about \\d+:\\d\\d left$"));
+        QVERIFY2(withLeft.match(window->progressForm()->timesText()).hasMatch(),
+                 qPrintable(window->progressForm()->timesText()));
+        window->progressForm()->setResentShare(0.3);
+        window->onValueProgress(50);
+        QVERIFY2(window->progressForm()->timesText().endsWith(QStringLiteral(" left, 30% re-sent")),
+                 qPrintable(window->progressForm()->timesText()));
+        // A new task starts without the last one's share.
+        window->onTitleProgress(QStringLiteral("Reading"));
+        QVERIFY(!window->progressForm()->timesText().contains(QStringLiteral("re-sent")));
+        window->onValueProgress(42);
         // The CSV import's estimate can pass 100.
         window->onValueProgress(130);
         QCOMPARE(window->progressForm()->value(), 100);
         window->onCloseProgress();
         QVERIFY(!window->progressForm()->isVisible());
         QVERIFY(window->isEnabled());
+    }
+
+    void progressClock_data()
+    {
+        QTest::addColumn<uint>("percent");
+        QTest::addColumn<qint64>("elapsedMs");
+        QTest::addColumn<QString>("spent");
+        QTest::addColumn<qint64>("leftMs");
+        QTest::newRow("nothing done") << 0u << qint64(5000) << "0:05" << qint64(-1);
+        QTest::newRow("a quarter") << 25u << qint64(12000) << "0:12" << qint64(36000);
+        QTest::newRow("past an hour") << 50u << qint64(3723000) << "1:02:03" << qint64(3723000);
+        QTest::newRow("all done") << 100u << qint64(61000) << "1:01" << qint64(-1);
+    }
+
+    void progressClock()
+    {
+        QFETCH(uint, percent);
+        QFETCH(qint64, elapsedMs);
+        QTEST(ProgressClock::clock(elapsedMs), "spent");
+        QTEST(ProgressClock::leftMs(percent, elapsedMs), "leftMs");
     }
 
     void aboutBox()

@@ -5,15 +5,18 @@
 #include "program/Language.h"
 #include "tests/SimProcess.h"
 #include "gauges/ToolManager.h"
+#include "ui/ProgressForm.h"
 #include "ui/TuvoApp.h"
 #include "tests/WindowFixtures.h"
 
 #include <QAction>
+#include <QLabel>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QStatusBar>
 #include <QTableWidget>
 #include <QTemporaryDir>
+#include <QToolBar>
 #include <QtTest>
 
 #include <memory>
@@ -85,6 +88,9 @@ private slots:
         window.show();
         QCOMPARE(window.statusBar()->currentMessage(), QStringLiteral("Поиск приборов"));
         QCOMPARE(window.findChild<QAction*>(QStringLiteral("actionRead"))->text(), QStringLiteral("Читать данные"));
+        // The tool bar's name is what its menu (the window's context menu) shows.
+        QCOMPARE(window.findChild<QToolBar*>()->windowTitle(), QStringLiteral("Панель инструментов"));
+        QCOMPARE(window.progressForm()->windowTitle(), QStringLiteral("Ход работы"));
 
         m_tools->refresh();
         QVERIFY(found.wait(15000));
@@ -97,6 +103,13 @@ private slots:
                 titles << item->text();
         }
         QVERIFY2(titles.contains(QStringLiteral("Период [с]")), qPrintable(titles.join(QLatin1Char('|'))));
+        QStringList headers;
+        for (int column = 0; column < table->columnCount(); ++column) {
+            if (auto* label = qobject_cast<QLabel*>(table->cellWidget(0, column)))
+                headers << label->text();
+        }
+        QVERIFY2(headers.join(QLatin1Char('|')).contains(QStringLiteral("<br>СН: ")),
+                 qPrintable(headers.join(QLatin1Char('|'))));
 
         window.findChild<QAction*>(QStringLiteral("action_Open"))->trigger();
         QCOMPARE(answers->lastCaption, QStringLiteral("Открыть файл"));

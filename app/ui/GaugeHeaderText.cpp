@@ -4,9 +4,12 @@
 #include "model/TranslateAtUse.h"
 #include "ui/WorkStateText.h"
 
+#include <QCoreApplication>
+
 QString gaugeHeaderText(const Descriptor& descriptor, int workState, double power, int flash)
 {
-    QString text = descriptor.name + QStringLiteral("<br>SN: ") + descriptor.serial;
+    QString text = descriptor.name + QStringLiteral("<br>")
+        + QCoreApplication::translate("GaugeHeaderText", "SN:") + QLatin1Char(' ') + descriptor.serial;
     text += QStringLiteral("<br>") + workStateText(workState);
     text += QStringLiteral("<br>") + trUse(InterfaceText::Power) + QStringLiteral(": ") + QString::number(power, 'f', 1)
         + QStringLiteral(" [") + trUse(InterfaceText::MilliAmpHours) + QStringLiteral("]");

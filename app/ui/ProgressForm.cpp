@@ -1,5 +1,7 @@
 #include "ui/ProgressForm.h"
 
+#include "text/ProgressClock.h"
+
 #include <QCoreApplication>
 #include <QEvent>
 #include <QHBoxLayout>
@@ -14,6 +16,14 @@ ProgressForm::ProgressForm(QWidget* parent)
     setupUi();
     // A task cannot be cancelled from here, so the window offers no buttons.
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint);
+    // The main window is disabled while some jobs run, and this dialog with
+    // it; the operator reads the progress just then, so it is not greyed.
+    QPalette shown = palette();
+    for (const QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText,
+                                           QPalette::Window, QPalette::Base, QPalette::Button,
+                                           QPalette::Highlight, QPalette::HighlightedText})
+        shown.setColor(QPalette::Disabled, role, shown.color(QPalette::Active, role));
+    setPalette(shown);
     m_perCent->setStyleSheet(m_perCent->styleSheet()
                              + QStringLiteral("QProgressBar {border: 2px solid grey;border-radius: 5px;text-align: center;}"
                                               "QProgressBar::chunk {background-color: #05B8CC;width: 2px;}"));
@@ -49,6 +59,9 @@ void ProgressForm::setupUi()
     m_perCent->setValue(24);
     m_perCent->setAlignment(Qt::AlignCenter);
     m_horizontalLayout->addWidget(m_perCent);
+    m_times = new QLabel(this);
+    m_times->setObjectName(QStringLiteral("times"));
+    m_horizontalLayout->addWidget(m_times);
     m_horizontalLayout->addItem(new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
     m_verticalLayout->addLayout(m_horizontalLayout);
 
@@ -57,20 +70,25 @@ void ProgressForm::setupUi()
 
 void ProgressForm::retranslateUi()
 {
-    setWindowTitle(QCoreApplication::translate("ProgressForm", "Dialog"));
+    setWindowTitle(QCoreApplication::translate("ProgressForm", "Progress"));
     setToolTip(QCoreApplication::translate("ProgressForm", "ProgressDialog"));
 }
 
 void ProgressForm::changeEvent(QEvent* event)
 {
-    if (event->type() == QEvent::LanguageChange)
+    if (event->type() == QEvent::LanguageChange) {
         retranslateUi();
+        showTimes();
+    }
     QDialog::changeEvent(event);
 }
 
 void ProgressForm::setTitle(const QString& title)
 {
     m_title->setText(title);
+    m_elapsed.start();
+    m_resent = 0.0;
+    showTimes();
 }
 
 void ProgressForm::setValue(int value)
@@ -78,6 +96,30 @@ void ProgressForm::setValue(int value)
     // The CSV import estimates its row count and may report more than 100;
     // the bar would ignore such a value and stay behind.
     m_perCent->setValue(qBound(m_perCent->minimum(), value, m_perCent->maximum()));
+    showTimes();
+}
+
+void ProgressForm::setResentShare(double share)
+{
+    m_resent = share;
+}
+
+void ProgressForm::showTimes()
+{
+    m_times->setText(timesText());
+}
+
+QString ProgressForm::timesText() const
+{
+    if (!m_elapsed.isValid())
+        return QString();
+    const qint64 elapsed = m_elapsed.elapsed();
+    const qint64 left = ProgressClock::leftMs(uint32_t(qMax(0, m_perCent->value())), elapsed);
+    const QString spent = tr("%1 spent").arg(ProgressClock::clock(elapsed));
+    QString text = left < 0 ? spent : tr("%1, about %2 left").arg(spent, ProgressClock::clock(left));
+    if (m_resent > 0)
+        text = tr("%1, %2% re-sent").arg(text).arg(qRound(m_resent * 100));
+    return text;
 }
 
 QString ProgressForm::title() const

@@ -91,7 +91,7 @@ void ToolInfoDlg::setupUi()
 
 void ToolInfoDlg::retranslateUi()
 {
-    setWindowTitle(QCoreApplication::translate("ToolInfoDlg", "Form"));
+    setWindowTitle(QCoreApplication::translate("ToolInfoDlg", "Tool information"));
     m_nameCaption->setText(QCoreApplication::translate("ToolInfoDlg", "Name:"));
     m_serialCaption->setText(QCoreApplication::translate("ToolInfoDlg", "Serial Number:"));
     m_hardCaption->setText(QCoreApplication::translate("ToolInfoDlg", "Hard Version:"));

@@ -365,6 +365,7 @@ void TuvoApp::connectManagers()
     }
     if (IJobManager* jobs = appContext.jobManager()) {
         connect(jobs, &IJobManager::valueProgress, this, &TuvoApp::onValueProgress);
+        connect(jobs, &IJobManager::resentProgress, m_progress, &ProgressForm::setResentShare);
         connect(jobs, &IJobManager::titleProgress, this, &TuvoApp::onJobTitleProgress);
         connect(jobs, &IJobManager::jobFinished, this, &TuvoApp::onJobFinished);
         connect(jobs, &IJobManager::closeProgress, this, &TuvoApp::onJobCloseProgress);

@@ -187,5 +187,5 @@ void TuvoAppClass::retranslateUi(QMainWindow*)
     menuSettings->setTitle(text("Settings"));
     menuLanguage->setTitle(text("Language"));
     menu_About->setTitle(text("&Help"));
-    mainToolBar->setWindowTitle(text("toolBar"));
+    mainToolBar->setWindowTitle(text("Tool bar"));
 }

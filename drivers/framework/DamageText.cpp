@@ -26,3 +26,8 @@ QString DamageText::calibrationNotApplied(TuvoVersion::CalibrationState state)
     return QString();
 }
 
+
+QString DamageText::endsEarly(qint64 at, qint64 of)
+{
+    return QCoreApplication::translate("DamageText", "damaged: ends at byte %1 of %2").arg(at).arg(of);
+}

@@ -13,4 +13,7 @@ public:
     static QString pages(quint64 bad, quint64 total, quint64 missingSamples);
     // Why the calibration was not applied; empty for a sound one.
     static QString calibrationNotApplied(TuvoVersion::CalibrationState state);
+    // A file cut short: "damaged: ends at byte 100 of 256" for a cut in the
+    // 256-byte header, counted in payload bytes for a cut in the payload.
+    static QString endsEarly(qint64 at, qint64 of);
 };

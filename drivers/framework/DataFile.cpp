@@ -1,6 +1,7 @@
 #include "framework/DataFile.h"
 
 #include "model/DiagLog.h"
+#include "framework/DamageText.h"
 #include "framework/HugePages.h"
 #include "framework/ZipCompressor.h"
 #include "framework/ZipDecompressor.h"
@@ -12,6 +13,8 @@
 
 #include <zlib.h>
 
+#include <cerrno>
+
 namespace {
 
 // Deflate cannot expand a stream by more than 1032:1 (258 bytes from two
@@ -22,6 +25,14 @@ void setError(QString* error, const QString& text)
 {
     if (error)
         *error = text;
+}
+
+// QSaveFile says "Unknown error" when a write or the final flush fails on a
+// full disk; the system's reason is in errno, read right after the failing
+// call and before anything else can change it.
+QString systemReason(int code, const QFileDevice& file)
+{
+    return code != 0 ? qt_error_string(code) : file.errorString();
 }
 
 } // namespace
@@ -57,27 +68,32 @@ bool DataFile::writeDataFile(const QString& path, const DataFileHeader& header, 
     qToLittleEndian<qint32>(header.formatMark != 0 ? header.fileType : 0, head.data() + 8);
 
     QSaveFile file(path);
+    errno = 0;
     if (!file.open(QIODevice::WriteOnly)) {
-        setError(error, file.errorString());
+        setError(error, systemReason(errno, file));
         return false;
     }
+    errno = 0;
     if (file.write(head) != head.size() || file.write(compressor.result()) != compressor.result().size()) {
-        setError(error, file.errorString());
+        setError(error, systemReason(errno, file));
         file.cancelWriting();
         return false;
     }
+    errno = 0;
     if (!file.commit()) {
-        setError(error, file.errorString());
+        setError(error, systemReason(errno, file));
         return false;
     }
     return true;
 }
 
-bool DataFile::readDataFile(const QString& path, DataFileHeader& header, QByteArray* payload)
+bool DataFile::readDataFile(const QString& path, DataFileHeader& header, QByteArray* payload, QString* damage)
 {
     header = DataFileHeader();
     if (payload)
         payload->clear();
+    if (damage)
+        damage->clear();
 
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
@@ -108,8 +124,18 @@ bool DataFile::readDataFile(const QString& path, DataFileHeader& header, QByteAr
         DiagLog::timed(Q_FUNC_INFO) << path << "stored length" << length << "is larger than a gauge can hold";
         return false;
     }
-    if (streamSize <= 0 || streamSize > qint64(compressBound(uLong(length)))
-        || length > streamSize * MaxInflateRatio) {
+    if (streamSize < 0) {
+        DiagLog::timed(Q_FUNC_INFO) << path << "ends at byte" << file.size() << "inside the header";
+        setError(damage, DamageText::endsEarly(file.size(), HeaderSize));
+        return false;
+    }
+    if (streamSize == 0) {
+        DiagLog::timed(Q_FUNC_INFO) << path << "ends after the header";
+        if (length > 0)
+            setError(damage, DamageText::endsEarly(0, length));
+        return false;
+    }
+    if (streamSize > qint64(compressBound(uLong(length)))) {
         DiagLog::timed(Q_FUNC_INFO) << path << "stream of" << streamSize << "bytes cannot hold" << length
                                     << "bytes";
         return false;
@@ -125,10 +151,19 @@ bool DataFile::readDataFile(const QString& path, DataFileHeader& header, QByteAr
         return false;
     }
 
+    // A stream too short for the stored length is inflated only as far as
+    // it can reach, to say where the data ends without allocating for a lie.
+    const qint64 reachable = qMin(length, streamSize * MaxInflateRatio);
     ZipDecompressor decompressor;
-    decompressor.result().resize(int(length));
-    HugePages::advise(decompressor.result().constData(), length);
+    decompressor.result().resize(int(reachable));
+    HugePages::advise(decompressor.result().constData(), reachable);
     decompressor.convert(stream);
+    if (decompressor.inputEnded() || reachable < length) {
+        DiagLog::timed(Q_FUNC_INFO) << path << "stream ends after" << decompressor.restored() << "of" << length
+                                    << "bytes";
+        setError(damage, DamageText::endsEarly(decompressor.restored(), length));
+        return false;
+    }
     if (decompressor.result().size() != length) {
         DiagLog::timed(Q_FUNC_INFO) << path << "stream does not inflate to" << length << "bytes";
         return false;

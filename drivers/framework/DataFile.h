@@ -31,6 +31,10 @@ public:
     // and, when payload is given, inflates the stream into exactly
     // payloadSize bytes. False when the file cannot be opened, the header is
     // incomplete or the payload cannot be restored; the header then keeps
-    // what was read and the payload is empty.
-    static bool readDataFile(const QString& path, DataFileHeader& header, QByteArray* payload = nullptr);
+    // what was read and the payload is empty. A file cut short (in its
+    // header, or a stream that ends before the payload does) is damage an
+    // operator must be told of: damage, when given, then holds the
+    // sentence that says where the file ends.
+    static bool readDataFile(const QString& path, DataFileHeader& header, QByteArray* payload = nullptr,
+                             QString* damage = nullptr);
 };

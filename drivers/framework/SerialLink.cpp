@@ -48,6 +48,7 @@ void SerialLink::send(quint8 code, int timeoutMs)
     m_retriesLeft = MaxTransmissions;
     m_txLength = qMin(m_table.requestLength(code), m_txBuffer.size());
     m_timeoutMs = timeoutMs;
+    ++m_requests;
     transmit();
     startTimer();
 }
@@ -70,6 +71,12 @@ void SerialLink::transmit()
     // Out now rather than on the next turn of the event loop: a memory read
     // is tens of thousands of request/reply rounds.
     m_port.flush();
+}
+
+void SerialLink::resetCounts()
+{
+    m_requests = 0;
+    m_resends = 0;
 }
 
 void SerialLink::startTimer()
@@ -113,6 +120,7 @@ void SerialLink::onTimer()
         return;
     if (--m_retriesLeft > 0) {
         DeviceLog::line(m_table, "onTimer", QStringLiteral(" resend"));
+        ++m_resends;
         transmit();
         m_discardRx = true;
         startTimer();

@@ -30,6 +30,12 @@ public:
     // Counts this reply, just received, as no answer: it is dropped and the
     // time-out runs again, so that the request is sent once more.
     void ignoreReply(const QByteArray& reply);
+    // Requests sent, each counted once, and the times one was sent again
+    // for want of an answer since the counts were last reset: how reliable
+    // the line is.
+    int requests() const { return m_requests; }
+    int resends() const { return m_resends; }
+    void resetCounts();
     // Tests shorten the reply time-outs with this; the gauges need the full ones.
     void setTimeoutScale(double scale) { m_timeoutScale = scale; }
 
@@ -67,4 +73,6 @@ private:
     int m_timeoutMs = 0;
     int m_retriesLeft = 0;
     double m_timeoutScale = 1.0;
+    int m_requests = 0;
+    int m_resends = 0;
 };

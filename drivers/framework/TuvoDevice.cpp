@@ -44,10 +44,17 @@ void TuvoDevice::begin(IToolState& state, bool isSearch)
             emit timeOut(m_portName);
         return;
     }
+    // The link's reliability is told per sequence.
+    m_link.resetCounts();
     m_current = &state;
     state.start();
     if (m_current == &state && !state.isActive())
         finishCurrent();
+}
+
+double TuvoDevice::resentShare() const
+{
+    return m_link.requests() > 0 ? double(m_link.resends()) / m_link.requests() : 0.0;
 }
 
 double TuvoDevice::powerConsumption(const Cyclogramma& cyclogram) const

@@ -58,6 +58,7 @@ public:
     qint64 memoryFileBytes() const override;
     QString lastDamage() const override { return m_lastDamage; }
     bool setFileNameTimeZone(const QByteArray& ianaIdOrEmpty) override;
+    double resentShare() const override;
     // What the read or dump being finished found damaged; empty when nothing.
     void setLastDamage(const QString& damage) { m_lastDamage = damage; }
 

@@ -229,6 +229,8 @@ QSharedPointer<IDataLog> TuvoDriver::logOpen(const QString& fileName)
     runWithProgress(&TuvoVersion::parsePages);
 
     QStringList damage;
+    if (!version->fileDamage().isEmpty())
+        damage << version->fileDamage();
     const quint64 damagedPages = version->skippedPages() - version->erasedPages();
     if (damagedPages > 0)
         damage << DamageText::pages(damagedPages, version->pageCount() - version->erasedPages(),

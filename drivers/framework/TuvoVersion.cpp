@@ -71,6 +71,7 @@ bool TuvoVersion::openFile(const QString& path)
     m_missingSamples = 0;
     m_erasedPages = 0;
     m_calibrationState = CalibrationState::Absent;
+    m_fileDamage.clear();
     m_samples = 0;
     m_averaging.fill(1);
     m_temperaturePolynomial.clear();
@@ -115,7 +116,7 @@ bool TuvoVersion::readPayload(const QString& path)
     DataFileHeader header;
     if (!DataFile::readDataFile(path, header) || !ownType(header))
         return false;
-    if (!DataFile::readDataFile(path, header, &m_payload) || !ownType(header)) {
+    if (!DataFile::readDataFile(path, header, &m_payload, &m_fileDamage) || !ownType(header)) {
         m_payload.clear();
         return false;
     }

@@ -74,6 +74,9 @@ public:
     quint64 erasedPages() const { return m_erasedPages; }
     quint64 missingSamples() const { return m_missingSamples; }
     CalibrationState calibrationState() const { return m_calibrationState; }
+    // Where a file cut short ends, as the sentence that tells an operator;
+    // empty for a file that is whole.
+    QString fileDamage() const { return m_fileDamage; }
     int sampleCount() const { return m_samples; }
 
     // Both polynomials have at least one term.
@@ -131,6 +134,7 @@ private:
     quint64 m_missingSamples = 0;
     quint64 m_erasedPages = 0;
     CalibrationState m_calibrationState = CalibrationState::Absent;
+    QString m_fileDamage;
     int m_samples = 0;
     // The whole decompressed payload; pages are read at m_byteOffset in place.
     QByteArray m_payload;

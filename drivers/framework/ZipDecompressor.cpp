@@ -9,6 +9,8 @@ void ZipDecompressor::convert(const QByteArray& input)
     uLong consumed = uLong(input.size());
     const int rc = uncompress2(reinterpret_cast<Bytef*>(m_result.data()), &produced,
                                reinterpret_cast<const Bytef*>(input.constData()), &consumed);
+    m_restored = qint64(produced);
+    m_inputEnded = rc != Z_OK && consumed == uLong(input.size());
     if (rc != Z_OK || produced != expected || consumed != uLong(input.size()))
         m_result.clear();
 }

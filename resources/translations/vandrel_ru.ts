@@ -182,7 +182,7 @@ Do you want to continue?</source>
     </message>
     <message>
         <source>Duration</source>
-        <translation>Интервал</translation>
+        <translation>Длительность</translation>
     </message>
     <message>
         <source>Duration should not be zero</source>
@@ -415,6 +415,10 @@ or cyclo size is big</source>
 <context>
     <name>ToolInfoDlg</name>
     <message>
+        <source>Tool information</source>
+        <translation>Сведения о приборе</translation>
+    </message>
+    <message>
         <source>Close</source>
         <translation>Закрыть</translation>
     </message>
@@ -475,6 +479,10 @@ or cyclo size is big</source>
 </context>
 <context>
     <name>TuvoAppClass</name>
+    <message>
+        <source>Tool bar</source>
+        <translation>Панель инструментов</translation>
+    </message>
     <message>
         <source>&amp;File</source>
         <translation>&amp;Файл</translation>
@@ -804,6 +812,10 @@ or cyclo size is big</source>
 <context>
     <name>GaugeResult</name>
     <message>
+        <source>the link re-sent %1% of its requests: unreliable</source>
+        <translation>связь повторила %1% запросов: ненадежна</translation>
+    </message>
+    <message>
         <source>Done</source>
         <translation>Готово</translation>
     </message>
@@ -892,6 +904,10 @@ or cyclo size is big</source>
 <context>
     <name>DamageText</name>
     <message>
+        <source>damaged: ends at byte %1 of %2</source>
+        <translation>поврежден: обрывается на байте %1 из %2</translation>
+    </message>
+    <message>
         <source>%1 of %2 pages failed their checksum: %3 samples missing</source>
         <translation>%1 из %2 страниц не прошли проверку контрольной суммы: недостает %3 измерений</translation>
     </message>
@@ -906,6 +922,32 @@ or cyclo size is big</source>
     <message>
         <source>the calibration has coefficients out of range: raw signals only</source>
         <translation>коэффициенты калибровки вне допустимого диапазона: только исходные сигналы</translation>
+    </message>
+</context>
+<context>
+    <name>ProgressForm</name>
+    <message>
+        <source>Progress</source>
+        <translation>Ход работы</translation>
+    </message>
+    <message>
+        <source>%1 spent</source>
+        <translation>прошло %1</translation>
+    </message>
+    <message>
+        <source>%1, about %2 left</source>
+        <translation>%1, осталось около %2</translation>
+    </message>
+    <message>
+        <source>%1, %2% re-sent</source>
+        <translation>%1, повторено %2%</translation>
+    </message>
+</context>
+<context>
+    <name>GaugeHeaderText</name>
+    <message>
+        <source>SN:</source>
+        <translation>СН:</translation>
     </message>
 </context>
 </TS>

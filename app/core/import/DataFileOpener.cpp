@@ -36,13 +36,8 @@ DataLogPtr DataFileOpener::open(const QString& fileName, QString* error, QString
     if (!probe.open(QIODevice::ReadOnly))
         return fail(probe.errorString());
     probe.close();
-    if (m_tools.recognises(fileName)) {
-        const DataLogPtr log = m_tools.logOpen(fileName);
-        if (!log)
-            return fail(tr("no driver reads this file"));
-        addDamage(*log, fileName, warnings);
-        return log;
-    }
+    if (m_tools.recognises(fileName))
+        return openWithDriver(fileName, error, warnings);
     if (isCsv(fileName)) {
         TuvoKX_ImportCSV importer;
         connect(&importer, &TuvoKX_ImportCSV::valueProgress, this,
@@ -57,9 +52,24 @@ DataLogPtr DataFileOpener::open(const QString& fileName, QString* error, QString
         }
         return importer.log();
     }
+    return openWithDriver(fileName, error, warnings);
+}
+
+DataLogPtr DataFileOpener::openWithDriver(const QString& fileName, QString* error, QStringList* warnings)
+{
     const DataLogPtr log = m_tools.logOpen(fileName);
+    QString reason;
     if (!log)
-        return fail(tr("no driver reads this file"));
+        reason = tr("no driver reads this file");
+    else if (log->size() == 0 && !log->damage().isEmpty())
+        // Damage that left nothing to show is the reason the file does not
+        // open, not a remark beside an empty log.
+        reason = log->damage().join(QStringLiteral("; "));
+    if (!reason.isEmpty()) {
+        if (error)
+            *error = QStringLiteral("%1: %2").arg(fileName, reason);
+        return DataLogPtr();
+    }
     addDamage(*log, fileName, warnings);
     return log;
 }

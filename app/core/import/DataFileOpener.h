@@ -34,6 +34,8 @@ signals:
     void closeProgress();
 
 private:
+    // Through the gauge drivers; null with the reason when none reads it.
+    DataLogPtr openWithDriver(const QString& fileName, QString* error, QStringList* warnings);
     static void addDamage(const IDataLog& log, const QString& fileName, QStringList* warnings);
 
     IToolManager& m_tools;

@@ -3,6 +3,7 @@
 #include "program/AppContext.h"
 #include "model/DiagLog.h"
 #include "model/IDevice.h"
+#include "model/IDeviceExtension.h"
 #include "gauges/IToolManager.h"
 #include "model/InterfaceText.h"
 #include "model/TranslateAtUse.h"
@@ -85,6 +86,13 @@ void DeviceJobManager::onValueProgress(IDeviceId id, uint32_t value)
     m_current->onValueProgress(id, value);
     if (m_current->progress() != m_lastProgress) {
         m_lastProgress = m_current->progress();
+        // A device without the extension cannot tell how its link fares.
+        double resent = 0.0;
+        for (const QPointer<IDevice>& gauge : qAsConst(m_gauges)) {
+            if (const auto* extension = qobject_cast<IDeviceExtension*>(gauge.data()))
+                resent = qMax(resent, extension->resentShare());
+        }
+        emit resentProgress(resent);
         emit valueProgress(static_cast<uint32_t>(m_lastProgress));
     }
 }

@@ -11,6 +11,19 @@ QString GaugeResult::toString() const
     return text.isEmpty() ? gauge : gauge + QStringLiteral(": ") + text;
 }
 
+bool GaugeResult::isUnreliable(double resentShare)
+{
+    // A quarter re-sent already makes a full read take far longer than it
+    // should; the cable or the adapter is suspect.
+    return resentShare > 0.25;
+}
+
+QString GaugeResult::unreliableLink(double resentShare)
+{
+    return QCoreApplication::translate("GaugeResult", "the link re-sent %1% of its requests: unreliable")
+        .arg(qRound(resentShare * 100));
+}
+
 QString GaugeResult::describe(Outcome outcome)
 {
     switch (outcome) {

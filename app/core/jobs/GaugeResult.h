@@ -3,6 +3,7 @@
 #include "model/DeviceIds.h"
 
 #include <QString>
+#include <QStringList>
 
 class IDevice;
 
@@ -38,8 +39,9 @@ struct GaugeResult
     QString text;
     // The data or dump file a read or dump wrote.
     QString fileName;
-    // What the gauge's memory held damaged, written as it was.
-    QString warning;
+    // What the operator should know although the gauge was done: damage
+    // its memory held (written as it was), a link that had to re-send much.
+    QStringList warnings;
 
     bool isFailure() const { return outcome != Done && outcome != Empty; }
     // "gauge: text", or the gauge alone when there is no text.
@@ -47,6 +49,11 @@ struct GaugeResult
 
     // The operator's text of an outcome, in the current language.
     static QString describe(Outcome outcome);
+    // Whether a link that re-sent this share of its requests (0.5: one
+    // re-send for every second request) is too unreliable to pass unsaid.
+    static bool isUnreliable(double resentShare);
+    // "the link re-sent 50% of its requests: unreliable"
+    static QString unreliableLink(double resentShare);
     // "name serial (port)" of a gauge as it reports itself now.
     static QString gaugeText(const IDevice& device);
 };

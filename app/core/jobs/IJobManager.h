@@ -30,6 +30,9 @@ public:
 
 signals:
     void valueProgress(uint32_t val);
+    // Before each valueProgress: the largest share of requests re-sent by
+    // the links of the job's gauges (0.5: one re-send per two requests).
+    void resentProgress(double share);
     void titleProgress(QString str);
     // Emitted right after jobFinished, when a job has ended.
     void closeProgress();

@@ -220,6 +220,13 @@ void IJobState::record(IDeviceId id, GaugeResult::Outcome outcome, const QString
     result.outcome = outcome;
     result.text = text.isEmpty() ? GaugeResult::describe(outcome) : text;
     result.fileName = fileName;
+    // A device without the extension cannot tell how its link fared.
+    IDevice* gauge = device(id);
+    const auto* extension = gauge ? qobject_cast<IDeviceExtension*>(gauge) : nullptr;
+    if (extension && GaugeResult::isUnreliable(extension->resentShare())) {
+        result.warnings << GaugeResult::unreliableLink(extension->resentShare());
+        DiagLog::plain(Q_FUNC_INFO) << result.gauge << result.warnings.last();
+    }
     m_results.insert(id, result);
     if (result.isFailure())
         DiagLog::plain(Q_FUNC_INFO) << result.toString();
@@ -249,7 +256,7 @@ void IJobState::settleFile(IDeviceId id)
     if (!fileName.isEmpty()) {
         succeed(id, fileName);
         if (extension && !extension->lastDamage().isEmpty()) {
-            m_results[id].warning = extension->lastDamage();
+            m_results[id].warnings << extension->lastDamage();
             DiagLog::plain(Q_FUNC_INFO) << m_results[id].gauge << extension->lastDamage();
         }
         return;

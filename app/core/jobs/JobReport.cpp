@@ -42,8 +42,8 @@ QStringList JobReport::warnings() const
 {
     QStringList lines;
     for (const GaugeResult& result : gauges) {
-        if (!result.warning.isEmpty())
-            lines << result.gauge + QStringLiteral(": ") + result.warning;
+        for (const QString& warning : result.warnings)
+            lines << result.gauge + QStringLiteral(": ") + warning;
     }
     return lines;
 }

@@ -1,17 +1,18 @@
 #include "program/AppSettings.h"
 
+#include "model/FileNameCodec.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QSettings>
 #include <QStandardPaths>
-#include <QTextCodec>
 
 void AppSettings::applyIdentity()
 {
     const QString name = QCoreApplication::applicationName();
     QCoreApplication::setOrganizationName(QString::fromLatin1(OrganisationName));
     QCoreApplication::setApplicationName(name);
-    QTextCodec::setCodecForLocale(QTextCodec::codecForName("utf8"));
+    FileNameCodec::install();
 }
 
 QString AppSettings::startupLanguage(const QString& localeName, const QSettings& settings)

@@ -17,8 +17,10 @@ public:
     static constexpr const char* KeyLanguageHandChanged = "app/lang_hand_changed";
     static constexpr const char* KeyLastFolder = "app/lastfolder";
 
-    // Sets the organisation and keeps the executable's base name as the
-    // application name; call once after the application object exists.
+    // Sets the organisation, keeps the executable's base name as the
+    // application name and makes file names and texts UTF-8 whatever the
+    // locale (names that are not UTF-8 still open); call once after the
+    // application object exists.
     static void applyIdentity();
 
     // Language to load at start-up: the locale's two letters unless the user

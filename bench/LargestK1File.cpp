@@ -36,8 +36,19 @@ QByteArray calibrationBlock()
         block.append(char(e));
         putDouble(block, temperature[e]);
     }
-    const struct { int t; int f; double c; } pressure[] = {
-        {0, 0, -12.0}, {0, 1, 1.2e-3}, {0, 2, 2.0e-9}, {0, 3, 1.0e-15}, {1, 0, 1.0e-6}, {1, 1, 1.0e-12}, {2, 0, 1.0e-13},
+    const struct
+    {
+        int t;
+        int f;
+        double c;
+    } pressure[] = {
+        {0, 0, -12.0},
+        {0, 1, 1.2e-3},
+        {0, 2, 2.0e-9},
+        {0, 3, 1.0e-15},
+        {1, 0, 1.0e-6},
+        {1, 1, 1.0e-12},
+        {2, 0, 1.0e-13},
     };
     block.append(char(1)).append(char(2)).append(char(std::size(pressure)));
     for (const auto& term : pressure) {

@@ -4,13 +4,13 @@
 // measured in the same run when the plug-ins are beside the benchmark.
 // Prints medians; never passes or fails on time.
 //   bench_export [--no-open] [las|tab|bsp|csv ...]   (default: all four)
-#include "model/DataLog.h"
-#include "export/ExportFormat.h"
 #include "bench/LargestK1File.h"
+#include "export/ExportFormat.h"
+#include "gauges/ToolManager.h"
+#include "model/DataLog.h"
 #include "model/LogChannel.h"
 #include "model/LogText.h"
 #include "model/MeasurementText.h"
-#include "gauges/ToolManager.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -123,8 +123,9 @@ int main(int argc, char* argv[])
     const QString dataFile = dir.filePath(QStringLiteral("largest-k1.kdt"));
     const bool open = measureOpen && !tools.loadedDrivers().isEmpty();
     if (measureOpen && !open)
-        std::printf("no driver plug-ins beside the benchmark: open time not measured here "
-                    "(compare with what bench_open prints)\n");
+        std::printf(
+            "no driver plug-ins beside the benchmark: open time not measured here "
+            "(compare with what bench_open prints)\n");
     QString error;
     if (open && !LargestK1File::write(dataFile, &error)) {
         std::fprintf(stderr, "cannot write %s: %s\n", qPrintable(dataFile), qPrintable(error));
@@ -134,7 +135,9 @@ int main(int argc, char* argv[])
     QElapsedTimer timer;
     timer.start();
     const auto log = largestLog();
-    std::printf("log in memory: %d samples, %d channels, built in %.1f s\n", log->size(), log->count(),
+    std::printf("log in memory: %d samples, %d channels, built in %.1f s\n",
+                log->size(),
+                log->count(),
                 timer.elapsed() / 1000.0);
 
     const QString source = dir.filePath(QStringLiteral("Tuvo-K1-0001_2023-11-14_22-13-20.kdt"));
@@ -171,14 +174,19 @@ int main(int argc, char* argv[])
 
     const double openMs = open ? median(openTimes) : 0.0;
     if (open)
-        std::printf("logOpen of the largest Tuvo-K1 file through the plug-in: median %.1f ms over %d runs\n", openMs,
-                    Runs);
+        std::printf(
+            "logOpen of the largest Tuvo-K1 file through the plug-in: median %.1f ms over %d runs\n", openMs, Runs);
     for (ExportFormat::Format format : qAsConst(formats)) {
         const Figures& figure = figures[format];
         const double ms = median(figure.wall);
         const double mib = figure.bytes / (1024.0 * 1024.0);
         std::printf("%s export: median %.1f ms over %d runs (processor %.1f ms), %.0f MiB (%.0f MiB/s)",
-                    qPrintable(names.at(format)), ms, Runs, median(figure.processor), mib, mib / (ms / 1000.0));
+                    qPrintable(names.at(format)),
+                    ms,
+                    Runs,
+                    median(figure.processor),
+                    mib,
+                    mib / (ms / 1000.0));
         if (open)
             std::printf(", %.2f x the open time (target <= 1)", ms / openMs);
         std::printf("\n");

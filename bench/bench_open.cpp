@@ -1,8 +1,8 @@
 // Opening the largest Tuvo-K1 data file through the driver plug-in, against
 // what zlib alone needs to inflate its payload. Prints medians; the peak
 // memory comes from a child process that only opens the file.
-#include "framework/HugePages.h"
 #include "bench/LargestK1File.h"
+#include "framework/HugePages.h"
 #include "gauges/ToolManager.h"
 
 #include <QCoreApplication>
@@ -12,11 +12,10 @@
 #include <QTemporaryDir>
 #include <QtEndian>
 
-#include <sys/resource.h>
-#include <zlib.h>
-
 #include <algorithm>
 #include <cstdio>
+#include <sys/resource.h>
+#include <zlib.h>
 
 namespace {
 
@@ -75,7 +74,9 @@ int main(int argc, char* argv[])
         std::fprintf(stderr, "cannot write %s: %s\n", qPrintable(path), qPrintable(error));
         return 1;
     }
-    std::printf("built %s (%lld bytes) in %.1f s\n", qPrintable(path), static_cast<long long>(QFile(path).size()),
+    std::printf("built %s (%lld bytes) in %.1f s\n",
+                qPrintable(path),
+                static_cast<long long>(QFile(path).size()),
                 timer.elapsed() / 1000.0);
 
     QFile file(path);
@@ -101,8 +102,11 @@ int main(int argc, char* argv[])
             QByteArray& out = fresh ? fresher : warm;
             uLongf produced = expected;
             uLong consumed = uLong(bytes.size() - 256);
-            if (uncompress2(reinterpret_cast<Bytef*>(out.data()), &produced,
-                            reinterpret_cast<const Bytef*>(bytes.constData() + 256), &consumed) != Z_OK)
+            if (uncompress2(reinterpret_cast<Bytef*>(out.data()),
+                            &produced,
+                            reinterpret_cast<const Bytef*>(bytes.constData() + 256),
+                            &consumed)
+                != Z_OK)
                 return 1;
             (fresh ? inflate : inflateWarm) << timer.nsecsElapsed() / 1e6;
         }
@@ -124,8 +128,10 @@ int main(int argc, char* argv[])
     const double inflateMs = median(inflate);
     const double openMs = median(open);
     std::printf("samples: %d\n", samples);
-    std::printf("zlib inflate of the payload: median %.1f ms over %d runs (%.1f ms into a mapped buffer)\n", inflateMs,
-                Runs, median(inflateWarm));
+    std::printf("zlib inflate of the payload: median %.1f ms over %d runs (%.1f ms into a mapped buffer)\n",
+                inflateMs,
+                Runs,
+                median(inflateWarm));
     std::printf("logOpen through the plug-in: median %.1f ms over %d runs\n", openMs, Runs);
     std::printf("open / inflate: %.2f (target <= 2)\n", openMs / inflateMs);
 
@@ -138,9 +144,14 @@ int main(int argc, char* argv[])
         const double peak = fields.at(1).toDouble() / 1024.0;
         const double channels = fields.at(2).toDouble() / (1024.0 * 1024.0);
         const double image = double(expected) / (1024.0 * 1024.0);
-        std::printf("peak memory of the open: %.0f MiB (process before: %.0f MiB); channels %.0f MiB + image %.0f MiB;"
-                    " ratio %.2f (target <= 1.3)\n",
-                    peak - before, before, channels, image, (peak - before) / (channels + image));
+        std::printf(
+            "peak memory of the open: %.0f MiB (process before: %.0f MiB); channels %.0f MiB + image %.0f MiB;"
+            " ratio %.2f (target <= 1.3)\n",
+            peak - before,
+            before,
+            channels,
+            image,
+            (peak - before) / (channels + image));
     } else {
         std::fprintf(stderr, "the open-only child failed\n");
         return 1;

@@ -197,8 +197,11 @@ int main(int argc, char* argv[])
     QElapsedTimer timer;
     timer.start();
     const QSharedPointer<DataLog> log = largestK1Log();
-    std::printf("built the largest Tuvo-K1 log in memory: %d pages x %d = %d samples in %.1f s\n", Pages,
-                SamplesPerPage, log->size(), timer.elapsed() / 1000.0);
+    std::printf("built the largest Tuvo-K1 log in memory: %d pages x %d = %d samples in %.1f s\n",
+                Pages,
+                SamplesPerPage,
+                log->size(),
+                timer.elapsed() / 1000.0);
 
     CombinedPlot envelopePlot;
     showPlot(envelopePlot);
@@ -250,24 +253,31 @@ int main(int argc, char* argv[])
     }
 
     const int columns = envelopePlot.canvas()->contentsRect().width();
-    std::printf("canvas %d pixel columns; the pressure envelope hands Qwt %zu points at full view\n", columns,
-                drawnPoints);
+    std::printf(
+        "canvas %d pixel columns; the pressure envelope hands Qwt %zu points at full view\n", columns, drawnPoints);
     std::printf("setLog (curves, step and time checks): %.1f ms\n", setLogMs);
     std::printf("replot, envelope, full view:   median %7.1f ms over %d runs (target <= 30)\n", envelope.full, Runs);
     std::printf("replot, envelope, 1 %% zoom:    median %7.1f ms over %d runs (target <= 30)\n", envelope.zoomed, Runs);
     std::printf("  of which the envelopes of both curves: %.1f ms full view, %.2f ms at 1 %% zoom\n",
-                envelope.fullEnvelope, envelope.zoomedEnvelope);
+                envelope.fullEnvelope,
+                envelope.zoomedEnvelope);
     std::printf("replot, plain curve, full view: median %7.1f ms over %d runs\n", plain.full, plainRuns);
     std::printf("replot, plain curve, 1 %% zoom:  median %7.1f ms over %d runs\n", plain.zoomed, plainRuns);
-    std::printf("plain / envelope: %.0fx full view, %.0fx at 1 %% zoom\n", plain.full / envelope.full,
+    std::printf("plain / envelope: %.0fx full view, %.0fx at 1 %% zoom\n",
+                plain.full / envelope.full,
                 plain.zoomed / envelope.zoomed);
     std::printf("tracker, one mouse move: median %.2f ms\n", trackerMs);
     std::printf("four logs overlaid (setLog + 3 addLog: %.0f ms):\n", overlaidSetMs);
-    std::printf("replot, four logs, full view:  median %7.1f ms, %.1f ms per extra log (one log: %.1f ms)\n", four.full,
-                (four.full - envelope.full) / 3.0, envelope.full);
+    std::printf("replot, four logs, full view:  median %7.1f ms, %.1f ms per extra log (one log: %.1f ms)\n",
+                four.full,
+                (four.full - envelope.full) / 3.0,
+                envelope.full);
     std::printf("replot, four logs, 1 %% zoom:   median %7.1f ms, %.1f ms per extra log (one log: %.1f ms)\n",
-                four.zoomed, (four.zoomed - envelope.zoomed) / 3.0, envelope.zoomed);
+                four.zoomed,
+                (four.zoomed - envelope.zoomed) / 3.0,
+                envelope.zoomed);
     std::printf("replot, four logs and 3 differences, full view: median %7.1f ms, 1 %% zoom: %.1f ms\n",
-                fourDifference.full, fourDifference.zoomed);
+                fourDifference.full,
+                fourDifference.zoomed);
     return 0;
 }

@@ -2,8 +2,8 @@
 // driver's read (every request through the device, its states and the
 // serial port) against a minimal client that sends the same requests on a
 // raw file descriptor and blocks for each reply. Prints pages per second.
-#include "model/IDevice.h"
 #include "gauges/ToolManager.h"
+#include "model/IDevice.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -14,11 +14,10 @@
 #include <QTemporaryDir>
 #include <QtEndian>
 
+#include <cstdio>
 #include <fcntl.h>
 #include <termios.h>
 #include <unistd.h>
-
-#include <cstdio>
 
 namespace {
 
@@ -111,8 +110,13 @@ int main(int argc, char* argv[])
         QProcess gauge;
         gauge.setStandardOutputFile(QProcess::nullDevice());
         gauge.setStandardErrorFile(QProcess::nullDevice());
-        gauge.start(sim, {QStringLiteral("--model"), QLatin1String(model.name), QStringLiteral("--port"), name,
-                          QStringLiteral("--record-length"), QStringLiteral("864000")});
+        gauge.start(sim,
+                    {QStringLiteral("--model"),
+                     QLatin1String(model.name),
+                     QStringLiteral("--port"),
+                     name,
+                     QStringLiteral("--record-length"),
+                     QStringLiteral("864000")});
         QElapsedTimer waited;
         waited.start();
         while (!QFileInfo(port).isSymLink() && waited.elapsed() < 20000)
@@ -151,9 +155,16 @@ int main(int argc, char* argv[])
         }
         const double clientRate = pages / clientSeconds;
         const double driverRate = pages / driverSeconds;
-        std::printf("%s: %u pages; minimal client %.0f pages/s (%.2f s); driver read %.0f pages/s (%.2f s, file written);"
-                    " driver/client %.2f (target >= 0.9); client: best of two runs\n",
-                    model.name, pages, clientRate, clientSeconds, driverRate, driverSeconds, driverRate / clientRate);
+        std::printf(
+            "%s: %u pages; minimal client %.0f pages/s (%.2f s); driver read %.0f pages/s (%.2f s, file written);"
+            " driver/client %.2f (target >= 0.9); client: best of two runs\n",
+            model.name,
+            pages,
+            clientRate,
+            clientSeconds,
+            driverRate,
+            driverSeconds,
+            driverRate / clientRate);
         gauge.terminate();
         gauge.waitForFinished(5000);
     }

@@ -1,19 +1,19 @@
 #include "cli/CommandLine.h"
 
-#include "import/DataFileOpener.h"
-#include "export/ExportFormat.h"
-#include "export/ExportWindowText.h"
 #include "cli/DiagnosticFilter.h"
 #include "cli/Doctor.h"
-#include "model/SerialPortCatalog.h"
-#include "program/AppSettings.h"
 #include "cli/ExitCode.h"
 #include "cli/GaugeCommands.h"
+#include "export/ExportFormat.h"
+#include "export/ExportWindowText.h"
+#include "gauges/ToolManager.h"
+#include "import/DataFileOpener.h"
 #include "model/IDriver.h"
+#include "model/SerialPortCatalog.h"
+#include "program/AppSettings.h"
 #include "text/IsoTime.h"
 #include "text/LocalClock.h"
 #include "text/TimeZoneChoice.h"
-#include "gauges/ToolManager.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -91,24 +91,33 @@ int CommandLine::run(const QStringList& arguments)
     parser.addPositionalArgument(QStringLiteral("command"), QStringLiteral("What to do (see Commands)."));
     const QCommandLineOption componentsOption(
         QStringLiteral("components"),
-        QStringLiteral("Folder with one subfolder of driver plug-ins per gauge model (default: components beside the program)."),
+        QStringLiteral(
+            "Folder with one subfolder of driver plug-ins per gauge model (default: components beside the program)."),
         QStringLiteral("dir"));
     parser.addOption(componentsOption);
-    parser.addOption({QStringLiteral("format"), QStringLiteral("Export format: las, tab, bsp or csv."), QStringLiteral("format")});
-    parser.addOption({QStringLiteral("unit"), QStringLiteral("Pressure unit of a TAB export: MPa, Psi, Bar or Kg/cm2."),
+    parser.addOption(
+        {QStringLiteral("format"), QStringLiteral("Export format: las, tab, bsp or csv."), QStringLiteral("format")});
+    parser.addOption({QStringLiteral("unit"),
+                      QStringLiteral("Pressure unit of a TAB export: MPa, Psi, Bar or Kg/cm2."),
                       QStringLiteral("unit")});
-    parser.addOption({QStringLiteral("zero-calibration"), QStringLiteral("LAS export: pressure from its smallest value.")});
+    parser.addOption(
+        {QStringLiteral("zero-calibration"), QStringLiteral("LAS export: pressure from its smallest value.")});
     parser.addOption({QStringLiteral("out"), QStringLiteral("Folder for exported files."), QStringLiteral("dir")});
-    parser.addOption({QStringLiteral("from"), QStringLiteral("Export: the first time written (ISO 8601, inclusive)."),
+    parser.addOption({QStringLiteral("from"),
+                      QStringLiteral("Export: the first time written (ISO 8601, inclusive)."),
                       QStringLiteral("time")});
-    parser.addOption({QStringLiteral("to"), QStringLiteral("Export: the last time written (ISO 8601, inclusive)."),
+    parser.addOption({QStringLiteral("to"),
+                      QStringLiteral("Export: the last time written (ISO 8601, inclusive)."),
                       QStringLiteral("time")});
-    parser.addOption({QStringLiteral("every"), QStringLiteral("Export: at most one sample every S seconds."),
+    parser.addOption({QStringLiteral("every"),
+                      QStringLiteral("Export: at most one sample every S seconds."),
                       QStringLiteral("seconds")});
-    parser.addOption({QStringLiteral("time-zone"),
-                      QStringLiteral("Export, info, and the names read and dump give their files: time zone of the times, local, UTC "
-                                     "or an IANA name (default local)."),
-                      QStringLiteral("zone")});
+    parser.addOption(
+        {QStringLiteral("time-zone"),
+         QStringLiteral(
+             "Export, info, and the names read and dump give their files: time zone of the times, local, UTC "
+             "or an IANA name (default local)."),
+         QStringLiteral("zone")});
     parser.addOption({QStringLiteral("force"), QStringLiteral("Export: replace an existing file of the same name.")});
     GaugeCommands::addOptions(parser);
     const QCommandLineOption verboseOption(QStringLiteral("verbose"),
@@ -172,8 +181,11 @@ int CommandLine::run(const QStringList& arguments)
     }
     ExportOptions exportOptions;
     exportOptions.zone = zone;
-    error = ExportWindowText::parse(parser.value(QStringLiteral("from")), parser.value(QStringLiteral("to")),
-                                    parser.value(QStringLiteral("every")), zone, &exportOptions.window);
+    error = ExportWindowText::parse(parser.value(QStringLiteral("from")),
+                                    parser.value(QStringLiteral("to")),
+                                    parser.value(QStringLiteral("every")),
+                                    zone,
+                                    &exportOptions.window);
     if (!error.isEmpty()) {
         m_err << error << "\n";
         return ExitUsage;
@@ -248,7 +260,8 @@ int CommandLine::showInfo(ToolManager& tools, const QString& file, const TimeZon
         const double last = log->value(time, samples - 1);
         if (zone) {
             m_out << "Time zone: " << zone->label(LocalClock::wholeSeconds(first)) << "\n";
-            m_out << "First sample: " << zone->toDateTime(LocalClock::wholeSeconds(first)).toString(Qt::ISODate) << "\n";
+            m_out << "First sample: " << zone->toDateTime(LocalClock::wholeSeconds(first)).toString(Qt::ISODate)
+                  << "\n";
             m_out << "Last sample: " << zone->toDateTime(LocalClock::wholeSeconds(last)).toString(Qt::ISODate) << "\n";
         } else {
             m_out << "First sample: " << IsoTime::format(first) << "\n";
@@ -278,7 +291,8 @@ int CommandLine::exportFile(ToolManager& tools, const QString& file, const QComm
     ExportFormat::Format format = ExportFormat::Csv;
     const QString formatName = parser.value(QStringLiteral("format"));
     if (!ExportFormat::fromName(formatName, &format)) {
-        m_err << (formatName.isEmpty() ? QStringLiteral("export needs --format") : QStringLiteral("unknown format: ") + formatName)
+        m_err << (formatName.isEmpty() ? QStringLiteral("export needs --format")
+                                       : QStringLiteral("unknown format: ") + formatName)
               << " (" << ExportFormat::names().join(QLatin1Char('|')) << ")\n";
         return ExitUsage;
     }

@@ -1,9 +1,9 @@
 #pragma once
 
+#include "export/ExportOptions.h"
+
 #include <QStringList>
 #include <QTextStream>
-
-#include "export/ExportOptions.h"
 
 class QCommandLineParser;
 class TimeZoneChoice;

@@ -70,11 +70,13 @@ void Doctor::checkPlugins(const ToolManager& tools, const Places& places, QList<
     }
     const QList<ToolManager::FailedDriver> failed = tools.failedDrivers();
     for (const ToolManager::FailedDriver& entry : failed) {
-        lines->append({Status::Fail, QStringLiteral("plug-in %1 did not load: %2").arg(entry.fileName, entry.error),
+        lines->append({Status::Fail,
+                       QStringLiteral("plug-in %1 did not load: %2").arg(entry.fileName, entry.error),
                        QStringLiteral("reinstall the vandrel package, or remove that file")});
     }
     if (loaded.isEmpty()) {
-        lines->append({Status::Fail, QStringLiteral("no gauge driver plug-in in %1").arg(places.componentsDir),
+        lines->append({Status::Fail,
+                       QStringLiteral("no gauge driver plug-in in %1").arg(places.componentsDir),
                        QStringLiteral("reinstall the vandrel package, or pass --components DIR")});
     }
 }
@@ -94,7 +96,8 @@ void Doctor::checkPorts(const QSet<quint16>& gaugeVendors, const Places& places,
         if (problem.isNull())
             lines->append(ok(what + QStringLiteral(": a gauge port, this user can open it")));
         else
-            lines->append({Status::Fail, what + QStringLiteral(": a gauge port that cannot be opened: ") + problem.reason,
+            lines->append({Status::Fail,
+                           what + QStringLiteral(": a gauge port that cannot be opened: ") + problem.reason,
                            problem.fix});
     }
     if (gauges == 0)
@@ -112,7 +115,8 @@ void Doctor::checkModemManager(const Places& places, QList<Line>* lines)
         }
     }
     if (rule.isEmpty())
-        lines->append({Status::Warn, QStringLiteral("the gauges' udev rule %1 is not installed").arg(QLatin1String(RuleFileName)),
+        lines->append({Status::Warn,
+                       QStringLiteral("the gauges' udev rule %1 is not installed").arg(QLatin1String(RuleFileName)),
                        QStringLiteral("install the vandrel package (it gives the seated user access to gauges)")});
     else
         lines->append(ok(QStringLiteral("udev rule %1").arg(rule)));
@@ -121,7 +125,8 @@ void Doctor::checkModemManager(const Places& places, QList<Line>* lines)
     if (!running)
         lines->append(ok(QStringLiteral("ModemManager is not running")));
     else if (rule.isEmpty())
-        lines->append({Status::Warn, QStringLiteral("ModemManager is running and opens new USB serial ports, gauges too"),
+        lines->append({Status::Warn,
+                       QStringLiteral("ModemManager is running and opens new USB serial ports, gauges too"),
                        QStringLiteral("install the vandrel package's udev rule, or stop ModemManager "
                                       "(sudo systemctl stop ModemManager)")});
     else
@@ -132,11 +137,13 @@ void Doctor::checkPortsFolder(const Places& places, QList<Line>* lines)
 {
     const QFileInfo folder(places.portsDir);
     if (!folder.exists()) {
-        lines->append(ok(QStringLiteral("simulated-ports folder %1: none (vandrel-gauge-sim makes it)").arg(places.portsDir)));
+        lines->append(
+            ok(QStringLiteral("simulated-ports folder %1: none (vandrel-gauge-sim makes it)").arg(places.portsDir)));
         return;
     }
     if (!folder.isDir() || !folder.isReadable()) {
-        lines->append({Status::Warn, QStringLiteral("simulated-ports folder %1 cannot be read").arg(places.portsDir),
+        lines->append({Status::Warn,
+                       QStringLiteral("simulated-ports folder %1 cannot be read").arg(places.portsDir),
                        QStringLiteral("set VANDREL_PORTS_DIR to a folder of yours")});
         return;
     }
@@ -147,7 +154,8 @@ void Doctor::checkPortsFolder(const Places& places, QList<Line>* lines)
 void Doctor::checkLogFolder(const Places& places, QList<Line>* lines)
 {
     if (places.logFolder.isEmpty()) {
-        lines->append({Status::Fail, QStringLiteral("no documents folder for the log"),
+        lines->append({Status::Fail,
+                       QStringLiteral("no documents folder for the log"),
                        QStringLiteral("set HOME to this user's home folder")});
         return;
     }
@@ -158,7 +166,8 @@ void Doctor::checkLogFolder(const Places& places, QList<Line>* lines)
     if (target.isDir() && target.isWritable())
         lines->append(ok(QStringLiteral("log folder %1").arg(places.logFolder)));
     else
-        lines->append({Status::Fail, QStringLiteral("log folder %1 cannot be written").arg(places.logFolder),
+        lines->append({Status::Fail,
+                       QStringLiteral("log folder %1 cannot be written").arg(places.logFolder),
                        QStringLiteral("give this user write access to %1").arg(target.absoluteFilePath())});
 }
 

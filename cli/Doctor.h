@@ -27,7 +27,8 @@ public:
     struct Places
     {
         QString procRoot = QStringLiteral("/proc");
-        QStringList udevRulesDirs{QStringLiteral("/etc/udev/rules.d"), QStringLiteral("/usr/lib/udev/rules.d"),
+        QStringList udevRulesDirs{QStringLiteral("/etc/udev/rules.d"),
+                                  QStringLiteral("/usr/lib/udev/rules.d"),
                                   QStringLiteral("/lib/udev/rules.d")};
         QString componentsDir;
         QString portsDir;

@@ -1,17 +1,17 @@
 #include "cli/GaugeCommands.h"
 
-#include "model/WorkState.h"
-#include "program/AppContext.h"
-#include "jobs/CyclogramFile.h"
-#include "jobs/DeviceJobManager.h"
 #include "cli/ExitCode.h"
-#include "model/IDevice.h"
-#include "model/IDeviceExtension.h"
-#include "text/TimeZoneChoice.h"
-#include "text/IsoTime.h"
 #include "cli/StatusQuery.h"
 #include "cli/TerminalProgress.h"
 #include "gauges/ToolManager.h"
+#include "jobs/CyclogramFile.h"
+#include "jobs/DeviceJobManager.h"
+#include "model/IDevice.h"
+#include "model/IDeviceExtension.h"
+#include "model/WorkState.h"
+#include "program/AppContext.h"
+#include "text/IsoTime.h"
+#include "text/TimeZoneChoice.h"
 
 #include <QCommandLineParser>
 #include <QDir>
@@ -60,12 +60,17 @@ bool GaugeCommands::handles(const QString& command)
 
 void GaugeCommands::addOptions(QCommandLineParser& parser)
 {
-    parser.addOption({QStringLiteral("tool"), QStringLiteral("A gauge to work on: id, serial number or port (repeatable)."),
+    parser.addOption({QStringLiteral("tool"),
+                      QStringLiteral("A gauge to work on: id, serial number or port (repeatable)."),
                       QStringLiteral("id")});
-    parser.addOption({QStringLiteral("wait"), QStringLiteral("Longest wait for the search of the ports, in seconds."),
-                      QStringLiteral("seconds"), QStringLiteral("10")});
-    parser.addOption({QStringLiteral("folder"), QStringLiteral("Folder for data or dump files."), QStringLiteral("dir")});
-    parser.addOption({QStringLiteral("cyclogram"), QStringLiteral("Cyclogram file to program the gauges with."),
+    parser.addOption({QStringLiteral("wait"),
+                      QStringLiteral("Longest wait for the search of the ports, in seconds."),
+                      QStringLiteral("seconds"),
+                      QStringLiteral("10")});
+    parser.addOption(
+        {QStringLiteral("folder"), QStringLiteral("Folder for data or dump files."), QStringLiteral("dir")});
+    parser.addOption({QStringLiteral("cyclogram"),
+                      QStringLiteral("Cyclogram file to program the gauges with."),
                       QStringLiteral("file")});
     parser.addOption({QStringLiteral("yes"), QStringLiteral("Go ahead with erase or start.")});
 }
@@ -104,7 +109,8 @@ QString GaugeCommands::parse(const QCommandLineParser& parser, Request* request)
     if (command == Erase && !request->confirmed)
         return QStringLiteral("erase deletes everything the gauges recorded: add --yes to go ahead");
     if (command == Start && !request->confirmed)
-        return QStringLiteral("start erases everything the gauges recorded before programming them: add --yes to go ahead");
+        return QStringLiteral(
+            "start erases everything the gauges recorded before programming them: add --yes to go ahead");
     return QString();
 }
 
@@ -289,9 +295,9 @@ int GaugeCommands::showStatus(ToolManager& tools, const QList<IDeviceId>& ids)
         const Descriptor info = gauge->descriptor();
         const qint64 clock = gauge->rtcTime();
         m_out << result.deviceId << "\t" << printable(info.name) << "\t" << printable(info.serial) << "\t"
-              << gauge->interfaceName() << "\t"
-              << (WorkState::isRecording(gauge->workState()) ? "recording" : "ready") << "\t"
-              << (clock > 0 ? QString::fromLatin1(IsoTime::format(double(clock))) : QStringLiteral("-")) << "\n";
+              << gauge->interfaceName() << "\t" << (WorkState::isRecording(gauge->workState()) ? "recording" : "ready")
+              << "\t" << (clock > 0 ? QString::fromLatin1(IsoTime::format(double(clock))) : QStringLiteral("-"))
+              << "\n";
     }
     m_out.flush();
     m_err.flush();

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "model/DeviceIds.h"
 #include "jobs/JobReport.h"
+#include "model/DeviceIds.h"
 
 #include <QByteArray>
 #include <QList>

@@ -1,7 +1,7 @@
 #include "cli/StatusQuery.h"
 
-#include "model/IDevice.h"
 #include "gauges/IToolManager.h"
+#include "model/IDevice.h"
 
 StatusQuery::StatusQuery(IToolManager& tools)
     : m_tools(tools)

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "model/DeviceIds.h"
 #include "jobs/GaugeResult.h"
+#include "model/DeviceIds.h"
 
 #include <QEventLoop>
 #include <QList>

@@ -42,8 +42,7 @@ bool TerminalProgress::isTerminal()
 
 QString TerminalProgress::line(const QString& title, uint32_t percent, qint64 elapsedMs, double resent)
 {
-    QString text =
-        QStringLiteral("%1 %2% %3 spent").arg(title).arg(percent).arg(ProgressClock::clock(elapsedMs));
+    QString text = QStringLiteral("%1 %2% %3 spent").arg(title).arg(percent).arg(ProgressClock::clock(elapsedMs));
     const qint64 left = ProgressClock::leftMs(percent, elapsedMs);
     if (left >= 0)
         text += QStringLiteral(", about %1 left").arg(ProgressClock::clock(left));

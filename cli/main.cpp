@@ -1,5 +1,5 @@
-#include "program/AppSettings.h"
 #include "cli/CommandLine.h"
+#include "program/AppSettings.h"
 
 #include <QCoreApplication>
 

@@ -3,13 +3,12 @@
 // What must hold for any cyclogram block a gauge of either model gives back:
 // Version is Version_1 or Version_6.
 
-#include "model/Cyclogramma.h"
 #include "fuzz/FuzzSupport.h"
+#include "model/Cyclogramma.h"
 
 #include <cmath>
 
-template <class Version>
-int checkCyclogramBlock(const uint8_t* data, size_t size)
+template <class Version> int checkCyclogramBlock(const uint8_t* data, size_t size)
 {
     using FuzzSupport::require;
     const QByteArray block = FuzzSupport::bytes(data, size);

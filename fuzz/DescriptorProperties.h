@@ -3,11 +3,10 @@
 // What must hold for any descriptor block a gauge of either model sends:
 // Gauge is TuvoK1_V1 or TuvoK2_V6.
 
-#include "model/Descriptor.h"
 #include "fuzz/FuzzSupport.h"
+#include "model/Descriptor.h"
 
-template <class Gauge>
-int checkDescriptorBlock(const uint8_t* data, size_t size)
+template <class Gauge> int checkDescriptorBlock(const uint8_t* data, size_t size)
 {
     using FuzzSupport::require;
     static Gauge gauge;

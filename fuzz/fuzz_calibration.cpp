@@ -20,12 +20,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         return 0;
     }
     // Evaluated as the conversion does, with arguments of typical size.
-    const QVector<double> temperatureInput {812345.0};
-    const QVector<double> pressureInput {812345.0, 2000.0};
+    const QVector<double> temperatureInput{812345.0};
+    const QVector<double> pressureInput{812345.0, 2000.0};
     for (int key = 0; key < 256; ++key) {
         const Polynomial polynomial = calibration.polynomial(key);
-        const double value =
-            polynomial.value(key == Calibration::TemperatureKey ? temperatureInput : pressureInput);
+        const double value = polynomial.value(key == Calibration::TemperatureKey ? temperatureInput : pressureInput);
         double sum = 0.0;
         for (int i = 0; i < polynomial.termCount(); ++i)
             sum += polynomial.termValue(i, pressureInput);

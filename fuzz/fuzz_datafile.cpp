@@ -39,8 +39,11 @@ QByteArray fileFrom(const QByteArray& input)
         qToLittleEndian<quint32>(quint32(payload.size()), header.data() + 4);
     uLongf length = compressBound(uLong(payload.size()));
     QByteArray stream(int(length), '\0');
-    compress2(reinterpret_cast<Bytef*>(stream.data()), &length,
-              reinterpret_cast<const Bytef*>(payload.constData()), uLong(payload.size()), 1);
+    compress2(reinterpret_cast<Bytef*>(stream.data()),
+              &length,
+              reinterpret_cast<const Bytef*>(payload.constData()),
+              uLong(payload.size()),
+              1);
     stream.resize(int(length));
     return header + stream;
 }

@@ -1,4 +1,5 @@
 #include "model/Cyclogramma.h"
+
 #include "model/DiagSignature.h"
 
 #include <QDebug>
@@ -25,9 +26,8 @@ bool Cyclogramma::isEqual(const Cyclogramma& other) const
         for (auto it = mine.params.cbegin(); it != mine.params.cend(); ++it) {
             const int otherValue = theirs.params.value(it.key()).value();
             if (it.value().value() != otherValue) {
-                qInfo() << DiagSignature::CyclogrammaIsEqual
-                        << " params is not equal: " << it.key() << " " << it.value().value()
-                        << " != " << otherValue;
+                qInfo() << DiagSignature::CyclogrammaIsEqual << " params is not equal: " << it.key() << " "
+                        << it.value().value() << " != " << otherValue;
                 return false;
             }
         }

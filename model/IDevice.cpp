@@ -7,13 +7,9 @@ IDevice::IDevice(QObject* parent)
 
 IDevice::~IDevice() = default;
 
-void IDevice::writeCalibration(const QByteArray&)
-{
-}
+void IDevice::writeCalibration(const QByteArray&) { }
 
-void IDevice::writeSerialNumber(const QByteArray&)
-{
-}
+void IDevice::writeSerialNumber(const QByteArray&) { }
 
 void IDevice::fixStopTime()
 {

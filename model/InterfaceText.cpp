@@ -54,4 +54,4 @@ const QString Power = QObject::tr("Power");
 const QString MilliAmpHours = QObject::tr("mA*H");
 const QString Flash = QObject::tr("Flash");
 const QString Continuous = QObject::tr("Continuous");
-}
+} // namespace InterfaceText

@@ -53,4 +53,4 @@ extern const QString Power;
 extern const QString MilliAmpHours;
 extern const QString Flash;
 extern const QString Continuous;
-}
+} // namespace InterfaceText

@@ -9,4 +9,4 @@ const QString Time = QObject::tr("Time");
 const QString CycloItem = QObject::tr("CycloItem");
 const QString Sec = QObject::tr("sec");
 const QString Signal = QObject::tr("signal");
-}
+} // namespace LogText

@@ -8,4 +8,4 @@ extern const QString Time;
 extern const QString CycloItem;
 extern const QString Sec;
 extern const QString Signal;
-}
+} // namespace LogText

@@ -11,4 +11,4 @@ const QString Celsius = QObject::tr("C");
 const QString Pascal = QObject::tr("Pa");
 const QString MegaPascal = QObject::tr("MPa");
 const QString Battary = QObject::tr("Battary");
-}
+} // namespace MeasurementText

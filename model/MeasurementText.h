@@ -10,4 +10,4 @@ extern const QString Celsius;
 extern const QString Pascal;
 extern const QString MegaPascal;
 extern const QString Battary;
-}
+} // namespace MeasurementText

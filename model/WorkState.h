@@ -8,5 +8,8 @@ enum Value : int {
     Recording = 1,
 };
 
-inline bool isRecording(int workState) { return workState == Recording; }
+inline bool isRecording(int workState)
+{
+    return workState == Recording;
 }
+} // namespace WorkState

@@ -8,9 +8,11 @@ class GaugeModel;
 // The sampling program as the gauge firmware runs it, read from the
 // cyclogram block it was given, and the block of the simulator's own
 // well-test program.
-class CycloProgram {
+class CycloProgram
+{
 public:
-    struct Step {
+    struct Step
+    {
         quint32 duration = 0; // seconds
         bool sampling = false;
         quint32 interval = 0;  // seconds between stored samples

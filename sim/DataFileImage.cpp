@@ -37,8 +37,8 @@ bool DataFileImage::load(const QString& path, const GaugeModel& model, QString* 
     const qint32 type = mark != 0 ? qFromLittleEndian<qint32>(header + 8) : 0;
     // A raw dump of the second model carries no file type but the same
     // sections.
-    const bool accepted
-        = type == model.fileType || (mark == 0 && model.recordLayout == GaugeModel::RecordLayout::AveragingOnly);
+    const bool accepted =
+        type == model.fileType || (mark == 0 && model.recordLayout == GaugeModel::RecordLayout::AveragingOnly);
     if (!accepted) {
         *error = QStringLiteral("%1 is no %2 data file (file type %3)").arg(path, model.name).arg(type);
         return false;
@@ -74,7 +74,9 @@ bool DataFileImage::inflate(const QByteArray& compressed, qint64 length, QByteAr
     payload->resize(int(length));
     uLongf produced = uLongf(length);
     uLong consumed = uLong(compressed.size());
-    const int rc = uncompress2(reinterpret_cast<Bytef*>(payload->data()), &produced,
-                               reinterpret_cast<const Bytef*>(compressed.constData()), &consumed);
+    const int rc = uncompress2(reinterpret_cast<Bytef*>(payload->data()),
+                               &produced,
+                               reinterpret_cast<const Bytef*>(compressed.constData()),
+                               &consumed);
     return rc == Z_OK && produced == uLongf(length) && consumed == uLong(compressed.size());
 }

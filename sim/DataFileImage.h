@@ -8,7 +8,8 @@ class GaugeModel;
 // A data file read back into what the gauge held: its cyclogram block,
 // its calibration block and its memory pages. Data files come from outside,
 // so the header is checked before anything is believed.
-class DataFileImage {
+class DataFileImage
+{
 public:
     bool load(const QString& path, const GaugeModel& model, QString* error);
 

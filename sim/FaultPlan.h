@@ -4,7 +4,8 @@ class SimOptions;
 
 // Decides, request by request, what the serial line does with it: counts
 // complete requests from 1 and applies the line faults of the options.
-class FaultPlan {
+class FaultPlan
+{
 public:
     enum class Fate {
         Answer,

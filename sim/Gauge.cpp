@@ -151,7 +151,8 @@ void Gauge::catchUp()
     if (!m_recorder.isRecording()) {
         m_clock.setRateFrom(m_recorder.endedAt(), 1.0);
         qInfo("recording ended by itself (%s), %d pages recorded",
-              m_memory.isFull() ? "memory full" : "end of the program", m_memory.recordedPages());
+              m_memory.isFull() ? "memory full" : "end of the program",
+              m_memory.recordedPages());
     }
 }
 

@@ -13,7 +13,8 @@ class SimOptions;
 
 // The gauge behind the serial line: identity, clock, status, cyclogram,
 // calibration and memory, and one handler per command of its model's table.
-class Gauge {
+class Gauge
+{
     friend class GaugeModel;
 
 public:

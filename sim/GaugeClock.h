@@ -7,7 +7,8 @@
 // per second otherwise; a rate change can be placed at a past instant so
 // that a program that ended between two requests slows the clock where it
 // ended, not where we noticed.
-class GaugeClock {
+class GaugeClock
+{
 public:
     explicit GaugeClock(qint64 startSecond);
 

@@ -7,7 +7,8 @@ class GaugeModel;
 
 // The gauge's flash: 256-byte pages, erased to 0xFF sector by sector,
 // written page after page from the first data page on.
-class GaugeMemory {
+class GaugeMemory
+{
 public:
     static constexpr int PageSize = 256;
 

@@ -140,8 +140,8 @@ qint64 GaugeModel::clockZero() const
 {
     if (clockBase == ClockBase::Unix)
         return 0;
-    static const qint64 base2009
-        = QDateTime::fromString(QStringLiteral("01.01.2009 00:00:00"), QStringLiteral("dd.MM.yyyy hh:mm:ss"))
-              .toSecsSinceEpoch();
+    static const qint64 base2009 =
+        QDateTime::fromString(QStringLiteral("01.01.2009 00:00:00"), QStringLiteral("dd.MM.yyyy hh:mm:ss"))
+            .toSecsSinceEpoch();
     return base2009;
 }

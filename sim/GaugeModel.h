@@ -11,7 +11,8 @@ class Gauge;
 // What tells the two gauge models apart, kept as data: identity, byte
 // order, clock base, memory geometry, block sizes and the command table.
 // Code that serves a request is written once and reads these fields.
-class GaugeModel {
+class GaugeModel
+{
 public:
     enum class WordOrder { LeastSignificantFirst, MostSignificantFirst };
     enum class ClockBase { Unix, Local2009 };
@@ -28,7 +29,8 @@ public:
     // exactly that many bytes.
     using Handler = QByteArray (Gauge::*)(const QByteArray& payload);
 
-    struct Command {
+    struct Command
+    {
         quint8 code;
         int requestLength; // code byte included
         int replyLength;   // code byte included

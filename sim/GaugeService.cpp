@@ -35,8 +35,11 @@ bool GaugeService::start(QString* error)
     if (!m_gauge.prepare(error) || !m_terminal.open(error)
         || !m_link.plug(m_terminal.devicePath(), m_options.usbIds, error))
         return false;
-    qInfo("%s plugged in as %s (%s, USB %s)", qPrintable(m_gauge.describe()), qPrintable(m_link.linkPath()),
-          qPrintable(m_terminal.devicePath()), qPrintable(m_options.usbIds));
+    qInfo("%s plugged in as %s (%s, USB %s)",
+          qPrintable(m_gauge.describe()),
+          qPrintable(m_link.linkPath()),
+          qPrintable(m_terminal.devicePath()),
+          qPrintable(m_options.usbIds));
     return true;
 }
 

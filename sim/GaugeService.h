@@ -14,7 +14,8 @@ class SimOptions;
 // One simulated gauge on its serial line: bytes from the pseudo-terminal
 // are cut into requests, pass the line faults, are answered by the gauge
 // and go back through the reply writer.
-class GaugeService : public QObject {
+class GaugeService : public QObject
+{
     Q_OBJECT
 
 public:

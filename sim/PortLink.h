@@ -6,7 +6,8 @@
 // simulated-ports folder pointing to the pseudo-terminal, and NAME.usb
 // beside it with the USB ids. The ids are written first, so that whoever
 // sees the link can already read them; the link goes first on the way out.
-class PortLink {
+class PortLink
+{
 public:
     PortLink(const QString& folder, const QString& name);
     ~PortLink();

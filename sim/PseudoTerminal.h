@@ -11,7 +11,8 @@ class QSocketNotifier;
 // other end as its serial port. While the program has the port closed the
 // line is dead, as a USB adapter's would be: what the gauge sends then and
 // what the program has not read by then is thrown away.
-class PseudoTerminal : public QObject {
+class PseudoTerminal : public QObject
+{
     Q_OBJECT
 
 public:

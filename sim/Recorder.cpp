@@ -96,8 +96,8 @@ void Recorder::takeSample(qint64 second, const CycloProgram::Step& step)
     }
     const WellProfile::Conditions here = WellProfile::at(double(second - m_programStart) / m_programLength);
     bool exact = false;
-    const SensorCalibration::Counts counts
-        = m_sensors.countsFor(here.pressureMPa, here.temperatureC, 0xFFFFFFFFu / step.averaging, m_lastCounts, &exact);
+    const SensorCalibration::Counts counts =
+        m_sensors.countsFor(here.pressureMPa, here.temperatureC, 0xFFFFFFFFu / step.averaging, m_lastCounts, &exact);
     if (!exact)
         ++m_clamped;
     m_lastCounts = counts;

@@ -14,7 +14,8 @@ class GaugeModel;
 // one, from the well profile through the sensors, and fills memory pages
 // of up to 30 samples. A page holds the samples of one step only; it is
 // written when full, when its step ends and when recording stops.
-class Recorder {
+class Recorder
+{
 public:
     Recorder(const GaugeModel& model, GaugeMemory& memory, const SensorCalibration& sensors);
 

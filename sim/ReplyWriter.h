@@ -11,7 +11,8 @@ class PseudoTerminal;
 // Sends replies in order, each after the configured delay and, when asked,
 // in pieces a little apart, so that the program sees them arrive in
 // several reads as from a slow adapter.
-class ReplyWriter : public QObject {
+class ReplyWriter : public QObject
+{
     Q_OBJECT
 
 public:
@@ -28,7 +29,8 @@ signals:
     void idle();
 
 private:
-    struct Piece {
+    struct Piece
+    {
         QByteArray bytes;
         qint64 dueMs;
     };

@@ -11,7 +11,8 @@ class GaugeModel;
 // table its length. A byte that names no command is skipped; a request
 // left incomplete for longer than a pause between two requests is given
 // up, so that the program's re-send starts on a clean line.
-class RequestFramer {
+class RequestFramer
+{
 public:
     explicit RequestFramer(const GaugeModel& model);
 

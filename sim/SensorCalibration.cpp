@@ -86,16 +86,16 @@ SensorCalibration::Counts SensorCalibration::countsFor(double pressureMPa, doubl
                                                        const Counts& guess, bool* exact) const
 {
     const double hi = double(maxCount);
-    const RootFinder::Result t = RootFinder::solve([&](double x) { return temperature(x) - temperatureC; }, 1.0, hi,
-                                                   double(guess.temperature));
+    const RootFinder::Result t =
+        RootFinder::solve([&](double x) { return temperature(x) - temperatureC; }, 1.0, hi, double(guess.temperature));
     Counts counts;
     counts.temperature = roundedCount(t.x, maxCount);
 
     // Solved against the stored temperature count, so that the reader's
     // conversion, which only sees that count, lands on the same pressure.
     const double tCount = counts.temperature;
-    const RootFinder::Result p = RootFinder::solve([&](double c) { return pressure(tCount, c) - pressureMPa; }, 1.0, hi,
-                                                   double(guess.pressure));
+    const RootFinder::Result p =
+        RootFinder::solve([&](double c) { return pressure(tCount, c) - pressureMPa; }, 1.0, hi, double(guess.pressure));
     counts.pressure = roundedCount(p.x, maxCount);
     *exact = t.found && p.found;
     return counts;

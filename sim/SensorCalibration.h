@@ -12,9 +12,11 @@ class GaugeModel;
 // frequency (derived from the pressure count) to MPa. Recording runs them
 // backwards: from the conditions down the well to the counts the sensors
 // would give, so that converting what was recorded gives those conditions.
-class SensorCalibration {
+class SensorCalibration
+{
 public:
-    struct Counts {
+    struct Counts
+    {
         quint32 temperature = 0;
         quint32 pressure = 0;
     };

@@ -5,9 +5,11 @@
 
 // A calibration polynomial as the gauge stores it: terms of a coefficient
 // and one small exponent per argument.
-class SensorPolynomial {
+class SensorPolynomial
+{
 public:
-    struct Term {
+    struct Term
+    {
         double coefficient;
         QVector<quint8> exponents;
     };

@@ -41,7 +41,9 @@ bool SignalWatcher::install(QString* error)
     m_notifier = new QSocketNotifier(s_pipe[0], QSocketNotifier::Read, this);
     connect(m_notifier, &QSocketNotifier::activated, this, &SignalWatcher::readPipe);
 
-    struct sigaction action { };
+    struct sigaction action
+    {
+    };
     action.sa_handler = &SignalWatcher::onSignal;
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;

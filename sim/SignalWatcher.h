@@ -7,7 +7,8 @@ class QSocketNotifier;
 // Turns SIGINT, SIGTERM and SIGHUP into a signal of the event loop, so
 // that the gauge unplugs itself cleanly instead of dying with its link
 // left behind.
-class SignalWatcher : public QObject {
+class SignalWatcher : public QObject
+{
     Q_OBJECT
 
 public:

@@ -1,8 +1,8 @@
 #include "sim/SimOptions.h"
 
-#include "sim/GaugeModel.h"
 #include "model/SerialPortCatalog.h"
 #include "program/ProgramVersion.h"
+#include "sim/GaugeModel.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -13,23 +13,23 @@
 
 namespace {
 
-const char* const Description
-    = "A simulated Tuvo-K1 or Tuvo-K2 memory gauge on a pseudo-terminal, answering the\n"
-      "gauge's serial protocol from the gauge's side.\n"
-      "\n"
-      "It plugs itself in as the port NAME: a symbolic link to the pseudo-terminal in the\n"
-      "simulated-ports folder ($VANDREL_PORTS_DIR, default vandrel-ports in the user's\n"
-      "runtime folder), with NAME.usb beside it holding the USB ids. Vandrel and\n"
-      "vandrel-cli watch that folder, so start it beside the program, one process per\n"
-      "gauge, for example:\n"
-      "\n"
-      "  vandrel-gauge-sim --model k1 --record-length 86400 &\n"
-      "  vandrel-gauge-sim --model k2 --recording --time-scale 60 &\n"
-      "  Vandrel\n"
-      "\n"
-      "Without --record-length, --from-file or --recording the memory starts erased and\n"
-      "the gauge idle. Ctrl+C (or SIGTERM) unplugs it: the link and NAME.usb are removed.\n"
-      "Request counts of the faults start at 1 with the first complete request.";
+const char* const Description =
+    "A simulated Tuvo-K1 or Tuvo-K2 memory gauge on a pseudo-terminal, answering the\n"
+    "gauge's serial protocol from the gauge's side.\n"
+    "\n"
+    "It plugs itself in as the port NAME: a symbolic link to the pseudo-terminal in the\n"
+    "simulated-ports folder ($VANDREL_PORTS_DIR, default vandrel-ports in the user's\n"
+    "runtime folder), with NAME.usb beside it holding the USB ids. Vandrel and\n"
+    "vandrel-cli watch that folder, so start it beside the program, one process per\n"
+    "gauge, for example:\n"
+    "\n"
+    "  vandrel-gauge-sim --model k1 --record-length 86400 &\n"
+    "  vandrel-gauge-sim --model k2 --recording --time-scale 60 &\n"
+    "  Vandrel\n"
+    "\n"
+    "Without --record-length, --from-file or --recording the memory starts erased and\n"
+    "the gauge idle. Ctrl+C (or SIGTERM) unplugs it: the link and NAME.usb are removed.\n"
+    "Request counts of the faults start at 1 with the first complete request.";
 
 bool parseCount(const QString& text, int minimum, int* value)
 {
@@ -94,13 +94,15 @@ SimOptions::Outcome SimOptions::parse(const QStringList& arguments)
 
     const QCommandLineOption modelOption(QStringLiteral("model"),
                                          QStringLiteral("Gauge model: k1 (Tuvo-K1, default) or k2 (Tuvo-K2)."),
-                                         QStringLiteral("k1|k2"), QStringLiteral("k1"));
+                                         QStringLiteral("k1|k2"),
+                                         QStringLiteral("k1"));
     const QCommandLineOption serialOption(
         QStringLiteral("serial"),
         QStringLiteral("Serial number (k1: text of up to 16 bytes, default 1701; k2: 0 to 16777215, default 2042)."),
         QStringLiteral("N"));
     const QCommandLineOption portOption(
-        QStringLiteral("port"), QStringLiteral("Port name in the simulated-ports folder (default: <model>-<serial>)."),
+        QStringLiteral("port"),
+        QStringLiteral("Port name in the simulated-ports folder (default: <model>-<serial>)."),
         QStringLiteral("NAME"));
     const QCommandLineOption usbOption(QStringLiteral("usb"),
                                        QStringLiteral("USB ids written to NAME.usb (default 0483:5740, a gauge)."),
@@ -118,7 +120,8 @@ SimOptions::Outcome SimOptions::parse(const QStringList& arguments)
                                         QStringLiteral("Memory, cyclogram and calibration come from this data file."),
                                         QStringLiteral("PATH"));
     const QCommandLineOption scaleOption(
-        QStringLiteral("time-scale"), QStringLiteral("Simulated seconds per real second while recording (default 1)."),
+        QStringLiteral("time-scale"),
+        QStringLiteral("Simulated seconds per real second while recording (default 1)."),
         QStringLiteral("N"));
     const QCommandLineOption silentOption(QStringLiteral("silent-after"),
                                           QStringLiteral("Fault: answer N requests, then nothing more."),
@@ -155,7 +158,8 @@ SimOptions::Outcome SimOptions::parse(const QStringList& arguments)
         QStringLiteral("cyclogram-differs-once"),
         QStringLiteral("Fault: the first cyclogram read after the first write differs from what was written."));
     const QCommandLineOption clockOffOption(
-        QStringLiteral("clock-off"), QStringLiteral("Fault: the first clock write sets the clock N seconds off."),
+        QStringLiteral("clock-off"),
+        QStringLiteral("Fault: the first clock write sets the clock N seconds off."),
         QStringLiteral("N"));
     const QCommandLineOption refuseOption(
         QStringLiteral("refuse-clock"), QStringLiteral("Fault: refuse every clock write (result 0, clock unchanged)."));
@@ -227,13 +231,18 @@ SimOptions::Outcome SimOptions::parse(const QStringList& arguments)
             return usage(QStringLiteral("--time-scale wants a number above 0"));
     }
 
-    const struct {
+    const struct
+    {
         const QCommandLineOption& option;
         int minimum;
         int* value;
     } counts[] = {
-        {silentOption, 0, &silentAfter},  {dropOption, 1, &dropEvery},     {wrongOption, 1, &wrongCodeEvery},
-        {chunkSizeOption, 1, &chunkSize}, {delayOption, 0, &replyDelayMs}, {busyOption, 0, &busyPolls},
+        {silentOption, 0, &silentAfter},
+        {dropOption, 1, &dropEvery},
+        {wrongOption, 1, &wrongCodeEvery},
+        {chunkSizeOption, 1, &chunkSize},
+        {delayOption, 0, &replyDelayMs},
+        {busyOption, 0, &busyPolls},
         {unplugOption, 1, &unplugAfter},
     };
     for (const auto& count : counts) {

@@ -8,7 +8,8 @@ class GaugeModel;
 
 // Everything the command line sets: the gauge, where it is plugged in, how
 // it starts and which faults it shows.
-class SimOptions {
+class SimOptions
+{
 public:
     enum class Outcome { Run, Done, UsageError };
 

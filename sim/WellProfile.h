@@ -3,9 +3,11 @@
 // A pressure and temperature history of a typical well test, stretched over
 // the length of the gauge's program: at the surface, run in hole, settle at
 // depth, flow (pressure draw-down), shut-in (build-up), pull out, surface.
-class WellProfile {
+class WellProfile
+{
 public:
-    struct Conditions {
+    struct Conditions
+    {
         double pressureMPa;
         double temperatureC;
     };

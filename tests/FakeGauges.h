@@ -37,21 +37,21 @@ public:
     int flashUsage(const Cyclogramma&) const override { return flash; }
     int maxCycloSteps() const override { return stepLimit; }
     void writeCyclogramma(const Cyclogramma& cyclogram) override { program = cyclogram; }
-    void readStatus() override {}
-    void readData(const QString&) override {}
-    void startWork() override {}
-    void stopWork() override {}
-    void eraseMemory() override {}
-    void syncTime() override {}
-    void readDump(const QString&) override {}
-    void setId(IDeviceId) override {}
+    void readStatus() override { }
+    void readData(const QString&) override { }
+    void startWork() override { }
+    void stopWork() override { }
+    void eraseMemory() override { }
+    void syncTime() override { }
+    void readDump(const QString&) override { }
+    void setId(IDeviceId) override { }
     QString interfaceName() const override { return port; }
-    void interfaceRemoved() override {}
+    void interfaceRemoved() override { }
     int workState() const override { return state; }
     Cyclogramma cyclogramma() const override { return program; }
     Descriptor descriptor() const override { return info; }
     QString fileSuffix() const override { return QStringLiteral("kdt"); }
-    void find(const QString&) override {}
+    void find(const QString&) override { }
 };
 
 class FakeTools : public IToolManager
@@ -85,8 +85,7 @@ public:
 
     // Registers a gauge the way the tool manager does: its deviceUpdate is
     // relayed as the manager's own.
-    template<typename Gauge>
-    Gauge* plug(IDeviceId id, const QSharedPointer<Gauge>& gauge)
+    template <typename Gauge> Gauge* plug(IDeviceId id, const QSharedPointer<Gauge>& gauge)
     {
         gauges.insert(id, gauge);
         connect(gauge.data(), &IDevice::deviceUpdate, this, &IToolManager::deviceUpdate);
@@ -115,7 +114,7 @@ public:
         opened << fileName;
         return files.value(fileName);
     }
-    void setLanguage(const QString&) override {}
+    void setLanguage(const QString&) override { }
     QString driverName(IDeviceId) const override { return QStringLiteral("Fake"); }
 
     QList<CycloColumn> CycloHeader(IDeviceId) const override
@@ -142,7 +141,7 @@ public:
     QMap<int, ParamRule> invariantCycloStep(IDeviceId, const CycloStep& step) const override { return rules(step); }
 
 public slots:
-    void refresh() override {}
+    void refresh() override { }
 
 private:
     QList<QSharedPointer<FakeGauge>> m_unplugged;

@@ -159,8 +159,11 @@ inline QByteArray deflate(const QByteArray& data)
 {
     uLongf length = compressBound(uLong(data.size()));
     QByteArray out(int(length), '\0');
-    compress2(reinterpret_cast<Bytef*>(out.data()), &length, reinterpret_cast<const Bytef*>(data.constData()),
-              uLong(data.size()), 9);
+    compress2(reinterpret_cast<Bytef*>(out.data()),
+              &length,
+              reinterpret_cast<const Bytef*>(data.constData()),
+              uLong(data.size()),
+              9);
     out.resize(int(length));
     return out;
 }
@@ -169,8 +172,10 @@ inline QByteArray inflate(const QByteArray& stream, int length)
 {
     QByteArray out(length, '\0');
     uLongf produced = uLongf(length);
-    if (uncompress(reinterpret_cast<Bytef*>(out.data()), &produced,
-                   reinterpret_cast<const Bytef*>(stream.constData()), uLong(stream.size()))
+    if (uncompress(reinterpret_cast<Bytef*>(out.data()),
+                   &produced,
+                   reinterpret_cast<const Bytef*>(stream.constData()),
+                   uLong(stream.size()))
             != Z_OK
         || produced != uLongf(length))
         return QByteArray();

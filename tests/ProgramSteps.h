@@ -30,8 +30,10 @@ inline Steps stepsOf(const Cyclogramma& cyclogram)
     Steps steps;
     for (int i = 0; i < cyclogram.size(); ++i) {
         const CycloStep& step = cyclogram.at(i);
-        steps << QList<int>{int(step.interval.value()), step.params.value(ParamOnOff).value(),
-                            step.params.value(ParamInterval).value(), step.params.value(ParamContinuous).value()};
+        steps << QList<int>{int(step.interval.value()),
+                            step.params.value(ParamOnOff).value(),
+                            step.params.value(ParamInterval).value(),
+                            step.params.value(ParamContinuous).value()};
     }
     return steps;
 }

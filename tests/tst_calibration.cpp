@@ -1,8 +1,8 @@
 #include "framework/Calibration.h"
-#include "tests/GaugeBytes.h"
 #include "framework/Polynomial.h"
 #include "framework/PolynomialEvaluator.h"
 #include "model/PressureFrequency.h"
+#include "tests/GaugeBytes.h"
 
 #include <QtTest>
 
@@ -33,8 +33,8 @@ Polynomial polynomial(std::initializer_list<Polynomial::Term> terms)
 }
 
 // What the calibration test block below holds.
-const Poly temperaturePoly {0, 1, {{-12.5, {0}}, {0.001, {1}}, {2.0e-9, {2}}}};
-const Poly pressurePoly {1, 2, {{1.5, {0, 0}}, {0.25, {1, 0}}, {3.0e-4, {0, 1}}, {-7.0e-12, {2, 3}}}};
+const Poly temperaturePoly{0, 1, {{-12.5, {0}}, {0.001, {1}}, {2.0e-9, {2}}}};
+const Poly pressurePoly{1, 2, {{1.5, {0, 0}}, {0.25, {1, 0}}, {3.0e-4, {0, 1}}, {-7.0e-12, {2, 3}}}};
 constexpr qint64 CalibratedAt = 1700000000;
 
 void comparePolynomial(const Polynomial& actual, const Poly& expected)
@@ -63,20 +63,19 @@ private slots:
         QTest::addColumn<QVector<double>>("arguments");
         QTest::addColumn<double>("expected");
 
-        QTest::newRow("constant term") << polynomial({term(2.5, {0})}) << QVector<double> {123.0} << 2.5;
-        QTest::newRow("1.0 t + 0.5 t^2 at 10") << polynomial({term(1.0, {1}), term(0.5, {2})})
-                                               << QVector<double> {10.0} << 60.0;
-        QTest::newRow("empty") << Polynomial() << QVector<double> {10.0} << 0.0;
+        QTest::newRow("constant term") << polynomial({term(2.5, {0})}) << QVector<double>{123.0} << 2.5;
+        QTest::newRow("1.0 t + 0.5 t^2 at 10")
+            << polynomial({term(1.0, {1}), term(0.5, {2})}) << QVector<double>{10.0} << 60.0;
+        QTest::newRow("empty") << Polynomial() << QVector<double>{10.0} << 0.0;
         QTest::newRow("two arguments") << polynomial({term(3.0, {2, 3}), term(1.0, {0, 1})})
-                                       << QVector<double> {2.0, -3.0} << 3.0 * 4.0 * -27.0 - 3.0;
-        QTest::newRow("negative base, odd power") << polynomial({term(1.0, {7})}) << QVector<double> {-2.0}
-                                                  << -128.0;
-        QTest::newRow("large exponent") << polynomial({term(2.0, {40})}) << QVector<double> {1.5}
+                                       << QVector<double>{2.0, -3.0} << 3.0 * 4.0 * -27.0 - 3.0;
+        QTest::newRow("negative base, odd power") << polynomial({term(1.0, {7})}) << QVector<double>{-2.0} << -128.0;
+        QTest::newRow("large exponent") << polynomial({term(2.0, {40})}) << QVector<double>{1.5}
                                         << 2.0 * std::pow(1.5, 40.0);
         QTest::newRow("exponent without argument is left out")
-            << polynomial({term(2.0, {1, 5})}) << QVector<double> {3.0} << 6.0;
+            << polynomial({term(2.0, {1, 5})}) << QVector<double>{3.0} << 6.0;
         QTest::newRow("argument without exponent is left out")
-            << polynomial({term(2.0, {2})}) << QVector<double> {3.0, 100.0} << 18.0;
+            << polynomial({term(2.0, {2})}) << QVector<double>{3.0, 100.0} << 18.0;
     }
 
     void polynomialValue()
@@ -91,10 +90,7 @@ private slots:
         QCOMPARE(sum, expected);
     }
 
-    void evaluatorAgreesWithPolynomial_data()
-    {
-        polynomialValue_data();
-    }
+    void evaluatorAgreesWithPolynomial_data() { polynomialValue_data(); }
 
     // The block evaluator the data files are converted with must give the
     // very same doubles, over more samples than one block holds.
@@ -118,8 +114,10 @@ private slots:
             for (const auto& column : columns)
                 sample.append(column.at(i));
             const double expected = polynomial.value(sample);
-            QVERIFY2(std::memcmp(&expected, &out[i], sizeof(double)) == 0,
-                     qPrintable(QStringLiteral("sample %1: %2 != %3").arg(i).arg(out[i], 0, 'g', 17).arg(expected, 0, 'g', 17)));
+            QVERIFY2(
+                std::memcmp(&expected, &out[i], sizeof(double)) == 0,
+                qPrintable(
+                    QStringLiteral("sample %1: %2 != %3").arg(i).arg(out[i], 0, 'g', 17).arg(expected, 0, 'g', 17)));
         }
     }
 
@@ -182,8 +180,8 @@ private slots:
         QTest::addColumn<bool>("dateValid");
 
         const QByteArray full = GaugeBytes::calibration(CalibratedAt, {temperaturePoly, pressurePoly});
-        QTest::newRow("format version 2") << GaugeBytes::calibration(CalibratedAt, {temperaturePoly}, 2) << false
-                                          << false;
+        QTest::newRow("format version 2")
+            << GaugeBytes::calibration(CalibratedAt, {temperaturePoly}, 2) << false << false;
         QTest::newRow("erased block") << QByteArray(256, char(0xFF)) << false << false;
         QTest::newRow("empty block") << QByteArray() << false << false;
         QTest::newRow("no polynomials") << GaugeBytes::calibration(CalibratedAt, {}) << true << true;
@@ -215,7 +213,7 @@ private slots:
 
     void laterPolynomialReplacesSameKey()
     {
-        const Poly second {0, 1, {{9.0, {3}}}};
+        const Poly second{0, 1, {{9.0, {3}}}};
         Calibration calibration;
         QVERIFY(calibration.read(GaugeBytes::calibration(CalibratedAt, {temperaturePoly, second}), 1));
         comparePolynomial(calibration.polynomial(0), second);

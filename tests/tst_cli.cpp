@@ -13,7 +13,8 @@ private:
 private slots:
     void driversListsEveryLoadedPlugin()
     {
-        const CliResult r = run({QStringLiteral("drivers"), QStringLiteral("--components"), QStringLiteral(TEST_COMPONENTS_DIR)});
+        const CliResult r =
+            run({QStringLiteral("drivers"), QStringLiteral("--components"), QStringLiteral(TEST_COMPONENTS_DIR)});
         QCOMPARE(r.exitCode, 0);
         QCOMPARE(r.out, QStringLiteral("0\tFakeDriver\tfkd\n1\tFakeDriver\tfkd\n"));
     }
@@ -44,8 +45,8 @@ private slots:
         QTest::newRow("--from no time") << exportCsv + QStringList{"--from", "noon"} << "not an ISO 8601 time: noon";
         QTest::newRow("unknown zone") << exportCsv + QStringList{"--time-zone", "Mars/Olympus"}
                                       << "unknown time zone: Mars/Olympus";
-        QTest::newRow("unknown zone of info") << QStringList{"info", "absent.kdt", "--time-zone", "UTC+05:00"}
-                                              << "unknown time zone: UTC+05:00";
+        QTest::newRow("unknown zone of info")
+            << QStringList{"info", "absent.kdt", "--time-zone", "UTC+05:00"} << "unknown time zone: UTC+05:00";
     }
 
     void usageErrors()

@@ -1,7 +1,7 @@
-#include "tests/CliProcess.h"
-#include "model/IDevice.h"
-#include "tests/SimProcess.h"
 #include "gauges/ToolManager.h"
+#include "model/IDevice.h"
+#include "tests/CliProcess.h"
+#include "tests/SimProcess.h"
 
 #include <QDir>
 #include <QFile>
@@ -23,7 +23,8 @@ private:
 
     CliResult cli(const QStringList& arguments)
     {
-        return runCli(arguments + QStringList{QStringLiteral("--components"), QStringLiteral(PLUGIN_DIR)}, m_ports.path());
+        return runCli(arguments + QStringList{QStringLiteral("--components"), QStringLiteral(PLUGIN_DIR)},
+                      m_ports.path());
     }
 
     SimProcess* plug(const QString& model, const QString& name, const QStringList& extra = {})
@@ -50,15 +51,18 @@ private slots:
     {
         QVERIFY(m_ports.isValid());
         QVERIFY(m_files.isValid());
-        QVERIFY(plug(QStringLiteral("k1"), QStringLiteral("first"), {QStringLiteral("--record-length"), QStringLiteral("3600")}));
-        QVERIFY(plug(QStringLiteral("k2"), QStringLiteral("second"),
-                     {QStringLiteral("--record-length"), QStringLiteral("3600"), QStringLiteral("--serial"), QStringLiteral("77")}));
+        QVERIFY(plug(QStringLiteral("k1"),
+                     QStringLiteral("first"),
+                     {QStringLiteral("--record-length"), QStringLiteral("3600")}));
+        QVERIFY(plug(QStringLiteral("k2"),
+                     QStringLiteral("second"),
+                     {QStringLiteral("--record-length"),
+                      QStringLiteral("3600"),
+                      QStringLiteral("--serial"),
+                      QStringLiteral("77")}));
     }
 
-    void cleanupTestCase()
-    {
-        m_sims.clear();
-    }
+    void cleanupTestCase() { m_sims.clear(); }
 
     void toolsListsBothGauges()
     {
@@ -66,7 +70,8 @@ private slots:
         QCOMPARE(r.exitCode, 0);
         const QStringList lines = r.out.split('\n', Qt::SkipEmptyParts);
         QCOMPARE(lines.size(), 2);
-        QVERIFY2(r.out.contains(QStringLiteral("Tuvo-K1")) && r.out.contains(QStringLiteral("Tuvo-K2")), qPrintable(r.out));
+        QVERIFY2(r.out.contains(QStringLiteral("Tuvo-K1")) && r.out.contains(QStringLiteral("Tuvo-K2")),
+                 qPrintable(r.out));
         QVERIFY(r.out.contains(QDir(m_ports.path()).filePath(QStringLiteral("first"))));
         QVERIFY(r.out.contains(QStringLiteral("#00077")));
     }
@@ -89,9 +94,14 @@ private slots:
 
         const QString outFolder = m_files.filePath(QStringLiteral("exports"));
         QVERIFY(QDir().mkpath(outFolder));
-        for (const QString& format : {QStringLiteral("las"), QStringLiteral("tab"), QStringLiteral("bsp"), QStringLiteral("csv")}) {
-            QStringList arguments{QStringLiteral("export"), files.first(), QStringLiteral("--format"), format,
-                                  QStringLiteral("--out"), outFolder};
+        for (const QString& format :
+             {QStringLiteral("las"), QStringLiteral("tab"), QStringLiteral("bsp"), QStringLiteral("csv")}) {
+            QStringList arguments{QStringLiteral("export"),
+                                  files.first(),
+                                  QStringLiteral("--format"),
+                                  format,
+                                  QStringLiteral("--out"),
+                                  outFolder};
             // The pressure unit is a choice of the tab format only.
             if (format == QLatin1String("tab"))
                 arguments << QStringLiteral("--unit") << QStringLiteral("Bar");
@@ -101,8 +111,12 @@ private slots:
             QCOMPARE(QFileInfo(written).path(), outFolder);
             QVERIFY(QFileInfo(written).size() > 1000);
         }
-        const CliResult badUnit = cli({QStringLiteral("export"), files.first(), QStringLiteral("--format"), QStringLiteral("tab"),
-                                    QStringLiteral("--unit"), QStringLiteral("furlong")});
+        const CliResult badUnit = cli({QStringLiteral("export"),
+                                       files.first(),
+                                       QStringLiteral("--format"),
+                                       QStringLiteral("tab"),
+                                       QStringLiteral("--unit"),
+                                       QStringLiteral("furlong")});
         QCOMPARE(badUnit.exitCode, 2);
     }
 
@@ -113,12 +127,18 @@ private slots:
     {
         const QString port = QDir(m_ports.path()).filePath(QStringLiteral("first"));
         QString utcHour;
-        for (const QString& zone : {QStringLiteral("UTC"), QStringLiteral("Asia/Kolkata"), QStringLiteral("America/New_York")}) {
+        for (const QString& zone :
+             {QStringLiteral("UTC"), QStringLiteral("Asia/Kolkata"), QStringLiteral("America/New_York")}) {
             const QString folder = m_files.filePath(QStringLiteral("zone-") + QString(zone).replace('/', '-'));
             QVERIFY(QDir().mkpath(folder));
             const qint64 before = QDateTime::currentSecsSinceEpoch();
-            const CliResult read = cli({QStringLiteral("read"), QStringLiteral("--tool"), port, QStringLiteral("--folder"),
-                                        folder, QStringLiteral("--time-zone"), zone});
+            const CliResult read = cli({QStringLiteral("read"),
+                                        QStringLiteral("--tool"),
+                                        port,
+                                        QStringLiteral("--folder"),
+                                        folder,
+                                        QStringLiteral("--time-zone"),
+                                        zone});
             const qint64 after = QDateTime::currentSecsSinceEpoch();
             QVERIFY2(read.exitCode == 0, qPrintable(read.err));
             // "Tuvo-K1-<serial>_2026-03-01_10-00-00.<suffix>"
@@ -128,7 +148,9 @@ private slots:
             time.setTimeZone(QTimeZone(zone.toUtf8()));
             QVERIFY2(time.toSecsSinceEpoch() >= before && time.toSecsSinceEpoch() <= after,
                      qPrintable(QStringLiteral("%1 in %2 is not between %3 and %4")
-                                    .arg(shown, zone, QDateTime::fromSecsSinceEpoch(before, Qt::UTC).toString(Qt::ISODate),
+                                    .arg(shown,
+                                         zone,
+                                         QDateTime::fromSecsSinceEpoch(before, Qt::UTC).toString(Qt::ISODate),
                                          QDateTime::fromSecsSinceEpoch(after, Qt::UTC).toString(Qt::ISODate))));
             if (utcHour.isEmpty())
                 utcHour = shown.mid(11, 2);
@@ -136,8 +158,11 @@ private slots:
                 QVERIFY2(shown.mid(11, 2) != utcHour, qPrintable(shown + QStringLiteral(" in ") + zone));
         }
 
-        const CliResult unknown = cli({QStringLiteral("read"), QStringLiteral("--folder"), m_files.path(),
-                                       QStringLiteral("--time-zone"), QStringLiteral("Mars/Olympus")});
+        const CliResult unknown = cli({QStringLiteral("read"),
+                                       QStringLiteral("--folder"),
+                                       m_files.path(),
+                                       QStringLiteral("--time-zone"),
+                                       QStringLiteral("Mars/Olympus")});
         QCOMPARE(unknown.exitCode, 2);
         QVERIFY2(unknown.err.contains(QStringLiteral("Mars/Olympus")), qPrintable(unknown.err));
     }
@@ -145,7 +170,8 @@ private slots:
     void badCyclogramFileNamesItsLine()
     {
         const QString file = writeText(QStringLiteral("bad.cyclo"), "# program\n1h on 10 off\n2x on 10 off\n");
-        const CliResult r = cli({QStringLiteral("start"), QStringLiteral("--cyclogram"), file, QStringLiteral("--yes")});
+        const CliResult r =
+            cli({QStringLiteral("start"), QStringLiteral("--cyclogram"), file, QStringLiteral("--yes")});
         QCOMPARE(r.exitCode, 1);
         QVERIFY2(r.err.contains(QStringLiteral("line 3")), qPrintable(r.err));
     }
@@ -154,10 +180,15 @@ private slots:
     {
         const QString file = writeText(QStringLiteral("good.cyclo"), "30m off\n2h on 10 off\n1h on 5 on\n");
         const QString port = QDir(m_ports.path()).filePath(QStringLiteral("second"));
-        const CliResult refused = cli({QStringLiteral("start"), QStringLiteral("--cyclogram"), file, QStringLiteral("--tool"), port});
+        const CliResult refused =
+            cli({QStringLiteral("start"), QStringLiteral("--cyclogram"), file, QStringLiteral("--tool"), port});
         QCOMPARE(refused.exitCode, 2);
-        const CliResult r = cli({QStringLiteral("start"), QStringLiteral("--cyclogram"), file, QStringLiteral("--yes"),
-                              QStringLiteral("--tool"), port});
+        const CliResult r = cli({QStringLiteral("start"),
+                                 QStringLiteral("--cyclogram"),
+                                 file,
+                                 QStringLiteral("--yes"),
+                                 QStringLiteral("--tool"),
+                                 port});
         QVERIFY2(r.exitCode == 0, qPrintable(r.err));
 
         // What the gauge holds now, asked afresh.
@@ -183,8 +214,12 @@ private slots:
         qunsetenv("VANDREL_PORTS_DIR");
 
         // A recording gauge is not started again.
-        const CliResult again = cli({QStringLiteral("start"), QStringLiteral("--cyclogram"), file, QStringLiteral("--yes"),
-                                  QStringLiteral("--tool"), port});
+        const CliResult again = cli({QStringLiteral("start"),
+                                     QStringLiteral("--cyclogram"),
+                                     file,
+                                     QStringLiteral("--yes"),
+                                     QStringLiteral("--tool"),
+                                     port});
         QCOMPARE(again.exitCode, 1);
         QVERIFY2(again.err.contains(QStringLiteral("Tool is WORK")), qPrintable(again.err));
     }

@@ -1,6 +1,6 @@
+#include "model/FileNameCodec.h"
 #include "tests/CliProcess.h"
 #include "tests/SimProcess.h"
-#include "model/FileNameCodec.h"
 
 #include <QDir>
 #include <QFile>
@@ -26,10 +26,7 @@ private:
         return runCli(arguments + QStringList{QStringLiteral("--components"), QStringLiteral(PLUGIN_DIR)}, portsDir);
     }
 
-    static QStringList filesIn(const QString& folder)
-    {
-        return QDir(folder).entryList(QDir::Files | QDir::Hidden);
-    }
+    static QStringList filesIn(const QString& folder) { return QDir(folder).entryList(QDir::Files | QDir::Hidden); }
 
     // A Tuvo-K2 data file read once from a simulated gauge; empty when the
     // read failed.
@@ -38,8 +35,11 @@ private:
         if (!m_dataFile.isEmpty())
             return m_dataFile;
         QTemporaryDir ports;
-        auto sim = SimProcess::start(ports.path(), QStringLiteral("k2"), QStringLiteral("source"),
-                                     {QStringLiteral("--record-length"), QStringLiteral("600")}, SimProcess::Log::Discarded);
+        auto sim = SimProcess::start(ports.path(),
+                                     QStringLiteral("k2"),
+                                     QStringLiteral("source"),
+                                     {QStringLiteral("--record-length"), QStringLiteral("600")},
+                                     SimProcess::Log::Discarded);
         const QString folder = m_files.filePath(QStringLiteral("source"));
         if (!sim || !QDir().mkpath(folder))
             return QString();
@@ -76,10 +76,12 @@ private slots:
         QTemporaryDir ports;
         std::vector<std::unique_ptr<SimProcess>> sims;
         for (int i = 0; i < serials.size(); ++i) {
-            sims.push_back(SimProcess::start(ports.path(), QStringLiteral("k1"), QStringLiteral("k1-%1").arg(i),
-                                             {QStringLiteral("--serial"), serials.at(i), QStringLiteral("--record-length"),
-                                              QStringLiteral("600")},
-                                             SimProcess::Log::Discarded));
+            sims.push_back(SimProcess::start(
+                ports.path(),
+                QStringLiteral("k1"),
+                QStringLiteral("k1-%1").arg(i),
+                {QStringLiteral("--serial"), serials.at(i), QStringLiteral("--record-length"), QStringLiteral("600")},
+                SimProcess::Log::Discarded));
             QVERIFY(sims.back());
         }
         const QString folder = m_files.filePath(QTest::currentDataTag());
@@ -98,8 +100,11 @@ private slots:
     void aReadThatCannotBeSavedLeavesTheGaugeRecording()
     {
         QTemporaryDir ports;
-        auto sim = SimProcess::start(ports.path(), QStringLiteral("k2"), QStringLiteral("recording"),
-                                     {QStringLiteral("--recording")}, SimProcess::Log::Discarded);
+        auto sim = SimProcess::start(ports.path(),
+                                     QStringLiteral("k2"),
+                                     QStringLiteral("recording"),
+                                     {QStringLiteral("--recording")},
+                                     SimProcess::Log::Discarded);
         QVERIFY(sim);
         QString folder = m_files.filePath(QStringLiteral("locked"));
         QVERIFY(QDir().mkpath(folder));
@@ -110,7 +115,8 @@ private slots:
 
         const CliResult read = cli({QStringLiteral("read"), QStringLiteral("--folder"), folder}, ports.path());
         QCOMPARE(read.exitCode, 1);
-        QVERIFY2(read.err.contains(folder) && read.err.contains(QStringLiteral("cannot be written")), qPrintable(read.err));
+        QVERIFY2(read.err.contains(folder) && read.err.contains(QStringLiteral("cannot be written")),
+                 qPrintable(read.err));
         QVERIFY(read.out.isEmpty());
 
         const CliResult status = cli({QStringLiteral("status")}, ports.path());
@@ -129,9 +135,13 @@ private slots:
     {
         QFETCH(QString, model);
         QTemporaryDir ports;
-        auto sim = SimProcess::start(ports.path(), model, QStringLiteral("damaged"),
-                                     {QStringLiteral("--record-length"), QStringLiteral("3600"),
-                                      QStringLiteral("--bad-crc-pages"), QStringLiteral("3,7")},
+        auto sim = SimProcess::start(ports.path(),
+                                     model,
+                                     QStringLiteral("damaged"),
+                                     {QStringLiteral("--record-length"),
+                                      QStringLiteral("3600"),
+                                      QStringLiteral("--bad-crc-pages"),
+                                      QStringLiteral("3,7")},
                                      SimProcess::Log::Discarded);
         QVERIFY(sim);
         // A gauge file in a folder whose name holds ".csv" is still a gauge file.
@@ -150,10 +160,12 @@ private slots:
         QVERIFY2(info.exitCode == 0, qPrintable(info.err));
         QVERIFY2(info.out.contains(QStringLiteral("Model: Tuvo-K")), qPrintable(info.out));
         QVERIFY(info.out.contains(QStringLiteral("Pressure [MPa]")));
-        QVERIFY2(info.err.contains(data + QStringLiteral(": ") + said) && info.err.contains(what), qPrintable(info.err));
+        QVERIFY2(info.err.contains(data + QStringLiteral(": ") + said) && info.err.contains(what),
+                 qPrintable(info.err));
 
         for (const QString& format : {QStringLiteral("las"), QStringLiteral("csv")}) {
-            const CliResult exported = cli({QStringLiteral("export"), data, QStringLiteral("--format"), format}, ports.path());
+            const CliResult exported =
+                cli({QStringLiteral("export"), data, QStringLiteral("--format"), format}, ports.path());
             QVERIFY2(exported.exitCode == 0, qPrintable(exported.err));
             QVERIFY2(exported.err.contains(said) && exported.err.contains(what), qPrintable(exported.err));
         }
@@ -223,9 +235,11 @@ private slots:
         // The file really has the Latin-1 name on disk.
         QVERIFY(::access((QFile::encodeName(folder) + '/' + rawName).constData(), R_OK) == 0);
 
-        const CliResult info = runCli({QStringLiteral("info"), name, QStringLiteral("--components"),
-                                       QStringLiteral(PLUGIN_DIR)},
-                                      QString(), 120000, {{QStringLiteral("LC_ALL"), locale}});
+        const CliResult info =
+            runCli({QStringLiteral("info"), name, QStringLiteral("--components"), QStringLiteral(PLUGIN_DIR)},
+                   QString(),
+                   120000,
+                   {{QStringLiteral("LC_ALL"), locale}});
         QVERIFY2(info.exitCode == 0, qPrintable(info.err));
         QVERIFY2(info.out.contains(QStringLiteral("Model: Tuvo-K2")), qPrintable(info.out));
     }
@@ -244,7 +258,9 @@ private slots:
         QFETCH(QStringList, simOptions);
         QFETCH(bool, unreliable);
         QTemporaryDir ports;
-        auto sim = SimProcess::start(ports.path(), QStringLiteral("k2"), QStringLiteral("lossy"),
+        auto sim = SimProcess::start(ports.path(),
+                                     QStringLiteral("k2"),
+                                     QStringLiteral("lossy"),
                                      QStringList{QStringLiteral("--record-length"), QStringLiteral("120")} + simOptions,
                                      SimProcess::Log::Discarded);
         QVERIFY(sim);
@@ -253,12 +269,13 @@ private slots:
         const CliResult read = cli({QStringLiteral("read"), QStringLiteral("--folder"), folder}, ports.path());
         QVERIFY2(read.exitCode == 0, qPrintable(read.err));
         QVERIFY(QFileInfo(read.out.trimmed()).isFile());
-        static const QRegularExpression said(QStringLiteral("^Tuvo-K2 .*: the link re-sent \\d+% of its requests: unreliable$"),
-                                             QRegularExpression::MultilineOption);
+        static const QRegularExpression said(
+            QStringLiteral("^Tuvo-K2 .*: the link re-sent \\d+% of its requests: unreliable$"),
+            QRegularExpression::MultilineOption);
         QVERIFY2(said.match(read.err).hasMatch() == unreliable, qPrintable(read.err));
         // The share is part of the progress while the read runs.
-        static const QRegularExpression progressShare(QStringLiteral("^\\S.* \\d+% \\d+:\\d\\d spent.*, \\d+% re-sent$"),
-                                                      QRegularExpression::MultilineOption);
+        static const QRegularExpression progressShare(
+            QStringLiteral("^\\S.* \\d+% \\d+:\\d\\d spent.*, \\d+% re-sent$"), QRegularExpression::MultilineOption);
         QVERIFY2(progressShare.match(read.err).hasMatch() == unreliable, qPrintable(read.err));
     }
 
@@ -267,9 +284,13 @@ private slots:
         // A Tuvo-K2 page reply is 257 bytes: at a byte each 2 ms it takes
         // longer than the 500 ms a reply may be silent.
         QTemporaryDir ports;
-        auto sim = SimProcess::start(ports.path(), QStringLiteral("k2"), QStringLiteral("slow"),
-                                     {QStringLiteral("--record-length"), QStringLiteral("60"),
-                                      QStringLiteral("--chunk-size"), QStringLiteral("1")},
+        auto sim = SimProcess::start(ports.path(),
+                                     QStringLiteral("k2"),
+                                     QStringLiteral("slow"),
+                                     {QStringLiteral("--record-length"),
+                                      QStringLiteral("60"),
+                                      QStringLiteral("--chunk-size"),
+                                      QStringLiteral("1")},
                                      SimProcess::Log::Discarded);
         QVERIFY(sim);
         const QString folder = m_files.filePath(QStringLiteral("slow"));
@@ -291,7 +312,9 @@ private slots:
     void toolsPrintsASerialWithControlCharactersOnOneLine()
     {
         QTemporaryDir ports;
-        auto sim = SimProcess::start(ports.path(), QStringLiteral("k1"), QStringLiteral("hostile"),
+        auto sim = SimProcess::start(ports.path(),
+                                     QStringLiteral("k1"),
+                                     QStringLiteral("hostile"),
                                      {QStringLiteral("--serial"), QStringLiteral("a\tb\nc\\d\x1b")},
                                      SimProcess::Log::Discarded);
         QVERIFY(sim);
@@ -326,15 +349,19 @@ private slots:
     void anExportReplacesAFileOnlyWithForce()
     {
         QTemporaryDir ports;
-        auto sim = SimProcess::start(ports.path(), QStringLiteral("k2"), QStringLiteral("k2"),
-                                     {QStringLiteral("--record-length"), QStringLiteral("600")}, SimProcess::Log::Discarded);
+        auto sim = SimProcess::start(ports.path(),
+                                     QStringLiteral("k2"),
+                                     QStringLiteral("k2"),
+                                     {QStringLiteral("--record-length"), QStringLiteral("600")},
+                                     SimProcess::Log::Discarded);
         QVERIFY(sim);
         const QString folder = m_files.filePath(QStringLiteral("export"));
         QVERIFY(QDir().mkpath(folder));
         const CliResult read = cli({QStringLiteral("read"), QStringLiteral("--folder"), folder}, ports.path());
         QVERIFY2(read.exitCode == 0, qPrintable(read.err));
         const QString data = read.out.trimmed();
-        const QStringList exportArguments{QStringLiteral("export"), data, QStringLiteral("--format"), QStringLiteral("csv")};
+        const QStringList exportArguments{
+            QStringLiteral("export"), data, QStringLiteral("--format"), QStringLiteral("csv")};
 
         const CliResult first = cli(exportArguments, ports.path());
         QVERIFY2(first.exitCode == 0, qPrintable(first.err));

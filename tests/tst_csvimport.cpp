@@ -1,8 +1,8 @@
 // The CSV import of raw signals and its calibration from the coefficient
 // file beside it, on small files written here.
+#include "import/TuvoKX_ImportCSV.h"
 #include "model/LogText.h"
 #include "model/MeasurementText.h"
-#include "import/TuvoKX_ImportCSV.h"
 
 #include <QDir>
 #include <QFile>
@@ -301,8 +301,9 @@ void TstCsvImport::hostileFiles_data()
     QTest::newRow("semicolon separated") << QByteArray("1;2;3\n4;5;6\n") << -1 << refused;
     QTest::newRow("numbers with text") << QByteArray("12abc\t5\t3\n") << -1 << refused;
     QTest::newRow("header line") << QByteArray("time\ttemp\tpress\n1\t2\t3\n4\t5\t6\n") << 2
-                                 << QStringLiteral("lines skipped that are no rows of three numbers: 1 (the first: "
-                                                   "line 1: \"time?temp?press\")");
+                                 << QStringLiteral(
+                                        "lines skipped that are no rows of three numbers: 1 (the first: "
+                                        "line 1: \"time?temp?press\")");
     QTest::newRow("a short row among good ones")
         << QByteArray("1\t2\t3\n7\n4\t5\t6\n") << 2 << QStringLiteral("(the first: line 2: \"7\")");
     QTest::newRow("CR line ends") << QByteArray("1\t2\t3\r4\t5\t6\r7\t8\t9\r") << 3 << QString();
@@ -363,11 +364,11 @@ void TstCsvImport::coefficientFile_data()
     QTest::addColumn<QString>("problem");
 
     const QByteArray rest = "1\n0\n0\n0\n0\n0\n0\n0\n8192\n4\n25000000\n48000\n";
-    QTest::newRow("comment after a comma") << QByteArray("1.5, offset in degrees\r\n") + rest << false << 1.5 + 1.0
-                                           << QString();
+    QTest::newRow("comment after a comma")
+        << QByteArray("1.5, offset in degrees\r\n") + rest << false << 1.5 + 1.0 << QString();
     QTest::newRow("more than 13 lines") << QByteArray("2\n") + rest + "junk\n" << false << 3.0 << QString();
-    QTest::newRow("fractional parameter") << QByteArray("2\n1\n0\n0\n0\n0\n0\n0\n0\n8192.9\n4\n25000000\n48000\n")
-                                          << false << 3.0 << QString();
+    QTest::newRow("fractional parameter")
+        << QByteArray("2\n1\n0\n0\n0\n0\n0\n0\n0\n8192.9\n4\n25000000\n48000\n") << false << 3.0 << QString();
     QTest::newRow("missing") << QByteArray() << false << -1.0 << QString();
     QTest::newRow("12 numbers") << QByteArray("2\n1\n0\n0\n0\n0\n0\n0\n0\n8192\n4\n25000000\n") << false << -1.0
                                 << "12 numbers, 13 needed";
@@ -375,12 +376,10 @@ void TstCsvImport::coefficientFile_data()
                                                << false << -1.0 << "7 numbers, 13 needed";
     QTest::newRow("not a number") << QByteArray("2\n1\nzero\n") + rest.mid(2) << false << -1.0
                                   << "line 3 is not a number: \"zero\"";
-    QTest::newRow("negative period count")
-        << QByteArray("2\n1\n0\n0\n0\n0\n0\n0\n0\n-8192\n4\n25000000\n48000\n") << false << -1.0
-        << "line 10 is no 64-bit counter value: -8192";
-    QTest::newRow("divider beyond 64 bits")
-        << QByteArray("2\n1\n0\n0\n0\n0\n0\n0\n0\n8192\n1e20\n25000000\n48000\n") << false << -1.0
-        << "line 11 is no 64-bit counter value: 1e+20";
+    QTest::newRow("negative period count") << QByteArray("2\n1\n0\n0\n0\n0\n0\n0\n0\n-8192\n4\n25000000\n48000\n")
+                                           << false << -1.0 << "line 10 is no 64-bit counter value: -8192";
+    QTest::newRow("divider beyond 64 bits") << QByteArray("2\n1\n0\n0\n0\n0\n0\n0\n0\n8192\n1e20\n25000000\n48000\n")
+                                            << false << -1.0 << "line 11 is no 64-bit counter value: 1e+20";
     QTest::newRow("infinite offset") << QByteArray("2\n1\n0\n0\n0\n0\n0\n0\n0\n8192\n4\n25000000\n1e400\n") << false
                                      << -1.0 << "line 13 is not a number: \"1e400\"";
     QTest::newRow("a folder of that name") << QByteArray() << true << -1.0 << "is not a file";

@@ -1,14 +1,14 @@
-#include "program/AppContext.h"
-#include "ui/CycloGrammaEditor.h"
-#include "tests/FakeGauges.h"
+#include "gauges/ToolManager.h"
 #include "jobs/CyclogramFile.h"
-#include "ui/ProgramFileActions.h"
-#include "tests/ProgramSteps.h"
 #include "model/IDriver.h"
+#include "program/AppContext.h"
+#include "tests/FakeGauges.h"
+#include "tests/ProgramSteps.h"
 #include "tests/SimProcess.h"
 #include "tests/SimulatedTools.h"
 #include "tests/WindowFixtures.h"
-#include "gauges/ToolManager.h"
+#include "ui/CycloGrammaEditor.h"
+#include "ui/ProgramFileActions.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -31,14 +31,12 @@ class TestCycloEditor : public QObject
 private:
     std::unique_ptr<InstalledTools> m_tools;
 
-
     static QTableWidget* tableOf(CycloGrammaEditor& editor)
     {
         return editor.findChild<QTableWidget*>(QStringLiteral("table"));
     }
 
-    template<typename T>
-    static T* cell(CycloGrammaEditor& editor, int row, int column)
+    template <typename T> static T* cell(CycloGrammaEditor& editor, int row, int column)
     {
         QWidget* widget = tableOf(editor)->cellWidget(row, column);
         if (!widget)
@@ -340,8 +338,11 @@ private slots:
         QTest::addColumn<QString>("endAfterEdit");
 
         // Started 2026-03-01 10:00:00 UTC, 1 d 02:01:01 later; an hour more after the edit.
-        QTest::newRow("UTC") << "UTC" << "2026-03-02 12:01 UTC+00:00" << "2026-03-02 13:01 UTC+00:00";
-        QTest::newRow("named") << "Asia/Yekaterinburg" << "2026-03-02 17:01 Asia/Yekaterinburg, UTC+05:00"
+        QTest::newRow("UTC") << "UTC"
+                             << "2026-03-02 12:01 UTC+00:00"
+                             << "2026-03-02 13:01 UTC+00:00";
+        QTest::newRow("named") << "Asia/Yekaterinburg"
+                               << "2026-03-02 17:01 Asia/Yekaterinburg, UTC+05:00"
                                << "2026-03-02 18:01 Asia/Yekaterinburg, UTC+05:00";
     }
 
@@ -356,9 +357,10 @@ private slots:
         editor.setClock([] { return QDateTime(QDate(2026, 3, 1), QTime(10, 0), Qt::UTC).toSecsSinceEpoch(); });
         editor.setTimeZone(choice);
         showTwo(editor, {{3600, 1, 10, 0}, {90061, 0, 60, 0}}, {{3600, 0, 20, 1}, {90061, 1, 30, 0}});
-        QCOMPARE(summaryOf(editor), QStringLiteral("Tuvo-K1 SN 1701: program 1 d 02:01:01, ends %1 if started now\n"
-                                                   "Tuvo-K2 SN 2042: program 1 d 02:01:01, ends %1 if started now")
-                                        .arg(end));
+        QCOMPARE(summaryOf(editor),
+                 QStringLiteral("Tuvo-K1 SN 1701: program 1 d 02:01:01, ends %1 if started now\n"
+                                "Tuvo-K2 SN 2042: program 1 d 02:01:01, ends %1 if started now")
+                     .arg(end));
 
         cell<QSpinBox>(editor, 3, 3)->setValue(2);
         QVERIFY(summaryOf(editor).startsWith(
@@ -401,8 +403,9 @@ private slots:
         actions.loadAction()->trigger();
 
         QCOMPARE(dialogs.criticals.size(), 1);
-        QVERIFY2(dialogs.criticals.first().text.endsWith(QStringLiteral("line 3: sampling is \"maybe\", not on or off")),
-                 qPrintable(dialogs.criticals.first().text));
+        QVERIFY2(
+            dialogs.criticals.first().text.endsWith(QStringLiteral("line 3: sampling is \"maybe\", not on or off")),
+            qPrintable(dialogs.criticals.first().text));
         QCOMPARE(stepsOf(*editor.cyclograms().value(1)), (Steps{{60, 1, 10, 0}}));
         QCOMPARE(stepsOf(*editor.cyclograms().value(2)), (Steps{{60, 0, 1, 0}}));
         QCOMPARE(numbers(editor), QStringList{"1"});

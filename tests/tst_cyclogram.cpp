@@ -51,10 +51,7 @@ private slots:
         qInstallMessageHandler(collect);
     }
 
-    void cleanup()
-    {
-        qInstallMessageHandler(nullptr);
-    }
+    void cleanup() { qInstallMessageHandler(nullptr); }
 
     void removeAtOutsideTheListChangesNothing()
     {

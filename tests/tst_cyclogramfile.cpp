@@ -171,9 +171,13 @@ private slots:
                                   << "NUL byte";
         QTest::newRow("not UTF-8") << "file" << QByteArray("1h on 10 off\n1h on 10 off # \xff\xfe\n") << 2
                                    << "not UTF-8";
-        QTest::newRow("UTF-16") << "file" << QByteArray("\xff\xfe" "1\0h\0") << 1 << "";
-        QTest::newRow("step longer than a gauge takes") << "file" << QByteArray("1h on 10 off\n50000d off\n") << 2
-                                                        << "too long";
+        QTest::newRow("UTF-16") << "file"
+                                << QByteArray(
+                                       "\xff\xfe"
+                                       "1\0h\0")
+                                << 1 << "";
+        QTest::newRow("step longer than a gauge takes")
+            << "file" << QByteArray("1h on 10 off\n50000d off\n") << 2 << "too long";
     }
 
     void filesThatHoldNoProgramAreRefusedAtOnce()

@@ -70,20 +70,20 @@ private slots:
         QTest::addColumn<QList<int>>("stored"); // interval, continuous
         QTest::addColumn<QList<int>>("range");  // interval's minimum, maximum
         QTest::addColumn<bool>("continuousAllowed");
-        QTest::newRow("interval within range") << 10 << 0 << int(ParamInterval) << 20 << QList<int>{20, 0}
-                                               << QList<int>{1, 86400} << true;
-        QTest::newRow("interval below minimum") << 10 << 0 << int(ParamInterval) << 0 << QList<int>{1, 0}
-                                                << QList<int>{1, 86400} << false;
-        QTest::newRow("interval above maximum") << 10 << 0 << int(ParamInterval) << 90000 << QList<int>{86400, 0}
-                                                << QList<int>{1, 86400} << false;
-        QTest::newRow("long interval forbids continuous") << 10 << 0 << int(ParamInterval) << 60 << QList<int>{60, 0}
-                                                          << QList<int>{1, 86400} << false;
-        QTest::newRow("continuous narrows a long interval") << 500 << 0 << int(ParamContinuous) << 1
-                                                            << QList<int>{30, 1} << QList<int>{2, 30} << true;
-        QTest::newRow("continuous narrows a short interval") << 1 << 0 << int(ParamContinuous) << 1
-                                                             << QList<int>{2, 1} << QList<int>{2, 30} << true;
-        QTest::newRow("continuous off keeps the interval") << 30 << 1 << int(ParamContinuous) << 0
-                                                           << QList<int>{30, 0} << QList<int>{1, 86400} << true;
+        QTest::newRow("interval within range")
+            << 10 << 0 << int(ParamInterval) << 20 << QList<int>{20, 0} << QList<int>{1, 86400} << true;
+        QTest::newRow("interval below minimum")
+            << 10 << 0 << int(ParamInterval) << 0 << QList<int>{1, 0} << QList<int>{1, 86400} << false;
+        QTest::newRow("interval above maximum")
+            << 10 << 0 << int(ParamInterval) << 90000 << QList<int>{86400, 0} << QList<int>{1, 86400} << false;
+        QTest::newRow("long interval forbids continuous")
+            << 10 << 0 << int(ParamInterval) << 60 << QList<int>{60, 0} << QList<int>{1, 86400} << false;
+        QTest::newRow("continuous narrows a long interval")
+            << 500 << 0 << int(ParamContinuous) << 1 << QList<int>{30, 1} << QList<int>{2, 30} << true;
+        QTest::newRow("continuous narrows a short interval")
+            << 1 << 0 << int(ParamContinuous) << 1 << QList<int>{2, 1} << QList<int>{2, 30} << true;
+        QTest::newRow("continuous off keeps the interval")
+            << 30 << 1 << int(ParamContinuous) << 0 << QList<int>{30, 0} << QList<int>{1, 86400} << true;
     }
 
     void enteredValuesFollowTheDriversRules()
@@ -145,14 +145,14 @@ private slots:
         QTest::addColumn<Steps>("after");
         const Steps three{{120, 0, 10, 0}, {240, 0, 10, 0}, {360, 0, 10, 0}};
         const QList<int> added{60, 1, 5, 0}; // a minute, the columns' defaults
-        QTest::newRow("insert before the first") << three << 16 << true << 0 << true
-                                                 << Steps{added, three.at(0), three.at(1), three.at(2)};
-        QTest::newRow("insert after the last") << three << 16 << true << 3 << true
-                                               << Steps{three.at(0), three.at(1), three.at(2), added};
+        QTest::newRow("insert before the first")
+            << three << 16 << true << 0 << true << Steps{added, three.at(0), three.at(1), three.at(2)};
+        QTest::newRow("insert after the last")
+            << three << 16 << true << 3 << true << Steps{three.at(0), three.at(1), three.at(2), added};
         QTest::newRow("insert into an empty program") << Steps{} << 16 << true << 0 << true << Steps{added};
         QTest::newRow("insert at the smaller step limit") << three << 3 << true << 1 << false << three;
-        QTest::newRow("insert below the smaller step limit") << three << 4 << true << 1 << true
-                                                             << Steps{three.at(0), added, three.at(1), three.at(2)};
+        QTest::newRow("insert below the smaller step limit")
+            << three << 4 << true << 1 << true << Steps{three.at(0), added, three.at(1), three.at(2)};
         QTest::newRow("delete the first") << three << 16 << false << 0 << true << Steps{three.at(1), three.at(2)};
         QTest::newRow("delete the last") << three << 16 << false << 2 << true << Steps{three.at(0), three.at(1)};
         QTest::newRow("delete past the end") << three << 16 << false << 3 << false << three;

@@ -1,7 +1,7 @@
 #include "framework/DataFile.h"
 #include "framework/FileNameClaims.h"
-#include "tests/GaugeBytes.h"
 #include "framework/TuvoBin.h"
+#include "tests/GaugeBytes.h"
 
 #include <QTemporaryDir>
 #include <QtEndian>
@@ -11,9 +11,7 @@ using namespace GaugeBytes;
 
 namespace {
 
-void silence(QtMsgType, const QMessageLogContext&, const QString&)
-{
-}
+void silence(QtMsgType, const QMessageLogContext&, const QString&) { }
 
 QByteArray patterned(int size)
 {
@@ -127,12 +125,10 @@ private slots:
             << dataFile(0, 700, 2, garbage) << true << 0 << 0 << qint64(700);
         QTest::newRow("format mark 0, file ends before offset 8")
             << dataFile(0, 700, 0, QByteArray()).left(8) << true << 0 << 0 << qint64(700);
-        QTest::newRow("4 GiB claim") << dataFile(3, 0xFFFFFFFFu, 3, garbage) << true << 3 << 3
-                                     << qint64(0xFFFFFFFFu);
-        QTest::newRow("file type missing") << dataFile(3, 700, 3, QByteArray()).left(10) << false << 3 << 0
-                                           << qint64(700);
-        QTest::newRow("length missing") << dataFile(3, 700, 3, QByteArray()).left(6) << false << 0 << 0
-                                        << qint64(0);
+        QTest::newRow("4 GiB claim") << dataFile(3, 0xFFFFFFFFu, 3, garbage) << true << 3 << 3 << qint64(0xFFFFFFFFu);
+        QTest::newRow("file type missing")
+            << dataFile(3, 700, 3, QByteArray()).left(10) << false << 3 << 0 << qint64(700);
+        QTest::newRow("length missing") << dataFile(3, 700, 3, QByteArray()).left(6) << false << 0 << 0 << qint64(0);
         QTest::newRow("empty file") << QByteArray() << false << 0 << 0 << qint64(0);
     }
 
@@ -162,8 +158,7 @@ private slots:
         const quint32 length = quint32(payload.size());
         const QString cutInPayload = QStringLiteral("^damaged: ends at byte \\d+ of %1$").arg(length);
         QTest::newRow("truncated stream") << dataFile(3, length, 3, stream.left(stream.size() / 2)) << cutInPayload;
-        QTest::newRow("stream cut before its check value") << dataFile(3, length, 3, stream.chopped(2))
-                                                           << cutInPayload;
+        QTest::newRow("stream cut before its check value") << dataFile(3, length, 3, stream.chopped(2)) << cutInPayload;
         QTest::newRow("header without stream")
             << dataFile(3, length, 3, QByteArray()) << QStringLiteral("^damaged: ends at byte 0 of %1$").arg(length);
         QTest::newRow("4 GiB claim") << dataFile(3, 0xFFFFFFFFu, 3, stream) << QString();
@@ -171,11 +166,11 @@ private slots:
             << dataFile(3, quint32(DataFile::MaxPayloadSize + 1), 3, stream) << QString();
         QTest::newRow("stored length one short") << dataFile(3, length - 1, 3, stream) << QString();
         QTest::newRow("stored length one long") << dataFile(3, length + 1, 3, stream) << QString();
-        QTest::newRow("trailing bytes after the stream") << dataFile(3, length, 3, stream + QByteArray(4, 'x'))
-                                                         << QString();
+        QTest::newRow("trailing bytes after the stream")
+            << dataFile(3, length, 3, stream + QByteArray(4, 'x')) << QString();
         QTest::newRow("not a zlib stream") << dataFile(3, length, 3, QByteArray(200, char(0x5A))) << QString();
-        QTest::newRow("file shorter than the header") << dataFile(3, length, 3, QByteArray()).left(100)
-                                                      << QStringLiteral("^damaged: ends at byte 100 of 256$");
+        QTest::newRow("file shorter than the header")
+            << dataFile(3, length, 3, QByteArray()).left(100) << QStringLiteral("^damaged: ends at byte 100 of 256$");
         // A stream far too short for its stored length is inflated only as
         // far as it could reach.
         QTest::newRow("a few bytes for a full memory")

@@ -1,8 +1,8 @@
+#include "gauges/ToolManager.h"
 #include "model/IDevice.h"
 #include "model/IDriver.h"
 #include "tests/SimProcess.h"
 #include "tests/SimulatedTools.h"
-#include "gauges/ToolManager.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -114,10 +114,7 @@ private slots:
         m_tools->refresh();
     }
 
-    void cleanupTestCase()
-    {
-        m_tools.reset();
-    }
+    void cleanupTestCase() { m_tools.reset(); }
 
     void identificationOrder_data()
     {
@@ -151,7 +148,8 @@ private slots:
     void foreignVendorIsNotOpened()
     {
         const QString name = QStringLiteral("foreign");
-        auto sim = SimProcess::start(m_ports.path(), QStringLiteral("k1"), name, {QStringLiteral("--usb"), QStringLiteral("1a86:7523")});
+        auto sim = SimProcess::start(
+            m_ports.path(), QStringLiteral("k1"), name, {QStringLiteral("--usb"), QStringLiteral("1a86:7523")});
         QVERIFY(sim);
         m_tools->refresh();
         QTRY_VERIFY_WITH_TIMEOUT(m_tools->emptyPorts().contains(sim->link()), 10000);
@@ -335,8 +333,10 @@ private slots:
         QCOMPARE(progress.first().at(1).toUInt(), 0u);
         QTEST(progress.last().at(1).toUInt(), "lastPercent");
         const QByteArray log = gauge.sim->log();
-        const QString first = model == QLatin1String("k1") ? QStringLiteral("06 ff 03 00 00") : QStringLiteral("05 00 00 00 fd");
-        const QString last = model == QLatin1String("k1") ? QStringLiteral("06 00 00 00 00") : QStringLiteral("05 00 00 00 00");
+        const QString first =
+            model == QLatin1String("k1") ? QStringLiteral("06 ff 03 00 00") : QStringLiteral("05 00 00 00 fd");
+        const QString last =
+            model == QLatin1String("k1") ? QStringLiteral("06 00 00 00 00") : QStringLiteral("05 00 00 00 00");
         QVERIFY(log.indexOf(first.toLatin1()) >= 0);
         QVERIFY(log.indexOf(first.toLatin1()) < log.lastIndexOf(last.toLatin1()));
 
@@ -372,8 +372,8 @@ private slots:
         // as its numeric serial is always 0.
         const Descriptor identity = gauge.device->descriptor();
         const QString serial = model == QLatin1String("k1")
-                                   ? identity.serial
-                                   : QStringLiteral("%1").arg(identity.serial_number, 5, 10, QLatin1Char('0'));
+            ? identity.serial
+            : QStringLiteral("%1").arg(identity.serial_number, 5, 10, QLatin1Char('0'));
         QVERIFY(!serial.isEmpty() && serial != QLatin1String("00000"));
         QVERIFY2(QFileInfo(file).fileName().contains(QLatin1Char('-') + serial + QLatin1Char('_')), qPrintable(file));
         QFile dump(file);
@@ -404,13 +404,19 @@ private slots:
         QTest::newRow("silent at the clock") << "k1" << QStringList{"--silent-after", "5"} << "clock" << false;
         QTest::newRow("silent at the cyclogram") << "k2" << QStringList{"--silent-after", "10"} << "cyclogram" << false;
         QTest::newRow("silent at the start") << "k2" << QStringList{"--silent-after", "10"} << "start" << false;
-        QTest::newRow("silent in the middle of a read") << "k1" << QStringList{"--record-length", "20000", "--silent-after", "12"} << "read" << false;
-        QTest::newRow("silent in the middle of an erase") << "k2" << QStringList{"--silent-after", "30"} << "erase" << false;
-        QTest::newRow("wrong reply codes") << "k1" << QStringList{"--record-length", "3000", "--wrong-code-every", "4"} << "read" << true;
-        QTest::newRow("dropped replies") << "k2" << QStringList{"--record-length", "3000", "--drop-every", "5"} << "read" << true;
-        QTest::newRow("replies in chunks") << "k1" << QStringList{"--record-length", "3000", "--chunk-size", "128"} << "read" << true;
+        QTest::newRow("silent in the middle of a read")
+            << "k1" << QStringList{"--record-length", "20000", "--silent-after", "12"} << "read" << false;
+        QTest::newRow("silent in the middle of an erase")
+            << "k2" << QStringList{"--silent-after", "30"} << "erase" << false;
+        QTest::newRow("wrong reply codes")
+            << "k1" << QStringList{"--record-length", "3000", "--wrong-code-every", "4"} << "read" << true;
+        QTest::newRow("dropped replies") << "k2" << QStringList{"--record-length", "3000", "--drop-every", "5"}
+                                         << "read" << true;
+        QTest::newRow("replies in chunks")
+            << "k1" << QStringList{"--record-length", "3000", "--chunk-size", "128"} << "read" << true;
         QTest::newRow("busy for a while") << "k1" << QStringList{"--busy", "3"} << "erase" << true;
-        QTest::newRow("unplugged during a read") << "k2" << QStringList{"--record-length", "20000", "--unplug-after", "30"} << "read" << false;
+        QTest::newRow("unplugged during a read")
+            << "k2" << QStringList{"--record-length", "20000", "--unplug-after", "30"} << "read" << false;
     }
 
     void everySequenceEndsAndFreesThePort()
@@ -455,8 +461,11 @@ private slots:
 
     void unplugIsLearnedFromTheToolManager()
     {
-        const Plugged gauge = plug(QStringLiteral("k1"), {QStringLiteral("--record-length"), QStringLiteral("20000"),
-                                                          QStringLiteral("--unplug-after"), QStringLiteral("20")});
+        const Plugged gauge = plug(QStringLiteral("k1"),
+                                   {QStringLiteral("--record-length"),
+                                    QStringLiteral("20000"),
+                                    QStringLiteral("--unplug-after"),
+                                    QStringLiteral("20")});
         QVERIFY(gauge.device);
         QSignalSpy removed(m_tools.get(), &IToolManager::deviceRemove);
         QSignalSpy updates(gauge.device, &IDevice::deviceUpdate);

@@ -1,7 +1,7 @@
 #include "export/ExportFormat.h"
-#include "tests/GaugeBytes.h"
-#include "model/IDriver.h"
 #include "gauges/ToolManager.h"
+#include "model/IDriver.h"
+#include "tests/GaugeBytes.h"
 
 #include <QDir>
 #include <QPluginLoader>
@@ -10,7 +10,6 @@
 #include <QtTest>
 
 #include <limits>
-
 #include <memory>
 
 using namespace GaugeBytes;
@@ -76,10 +75,7 @@ private slots:
         QCOMPARE(m_tools->loadedDrivers().size(), 2);
     }
 
-    void cleanupTestCase()
-    {
-        m_tools.reset();
-    }
+    void cleanupTestCase() { m_tools.reset(); }
 
     void pluginMetadata_data()
     {
@@ -88,10 +84,16 @@ private slots:
         QTest::addColumn<QString>("descr");
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("driverName");
-        QTest::newRow("first") << "tuvok1/libtuvok1_version_1.so" << "TuvoK1_version_1" << "TuvoK1 version 1.0"
-                               << "TuvoK1_version_1" << "TuvoK1_V1";
-        QTest::newRow("second") << "tuvok2/libTuvoK2_version_6_0.so" << "TuvoK2_version_6_0" << "TuvoK2 version 6.0"
-                                << "TuvoK2_version_6_0" << "TuvoK2_V6";
+        QTest::newRow("first") << "tuvok1/libtuvok1_version_1.so"
+                               << "TuvoK1_version_1"
+                               << "TuvoK1 version 1.0"
+                               << "TuvoK1_version_1"
+                               << "TuvoK1_V1";
+        QTest::newRow("second") << "tuvok2/libTuvoK2_version_6_0.so"
+                                << "TuvoK2_version_6_0"
+                                << "TuvoK2 version 6.0"
+                                << "TuvoK2_version_6_0"
+                                << "TuvoK2_V6";
     }
 
     void pluginMetadata()
@@ -228,7 +230,8 @@ private slots:
         QCOMPARE(log->count(), 5);
         QVERIFY(log->size() > 0);
         for (int c = 0; c < log->count(); ++c) {
-            QVERIFY2(log->unit(c) != QLatin1String("C") && log->unit(c) != QLatin1String("MPa"), qPrintable(log->name(c)));
+            QVERIFY2(log->unit(c) != QLatin1String("C") && log->unit(c) != QLatin1String("MPa"),
+                     qPrintable(log->name(c)));
             QCOMPARE(log->isVisible(c), c == 1 || c == 2);
         }
         QCOMPARE(log->damage().size(), 1);

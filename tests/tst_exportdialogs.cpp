@@ -14,7 +14,6 @@
 #include <QtTest>
 
 #include <memory>
-
 #include <sys/stat.h>
 
 // Answers the wizard's question in place of the operator and counts it.
@@ -125,8 +124,8 @@ private slots:
     void aFileThatCannotBeWrittenIsShownNotSwallowed()
     {
         LogSource source{QStringLiteral("/proc/no-such-folder/data.kdt"), smallLog()};
-        std::unique_ptr<ExportDialogBase> dialogs[] = {std::make_unique<LasDialog>(), std::make_unique<ExportTabDialog>(),
-                                                      std::make_unique<ExportBSPDialog>()};
+        std::unique_ptr<ExportDialogBase> dialogs[] = {
+            std::make_unique<LasDialog>(), std::make_unique<ExportTabDialog>(), std::make_unique<ExportBSPDialog>()};
         for (auto& dialog : dialogs) {
             dialog->setSource(&source);
             dialog->show();

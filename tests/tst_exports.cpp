@@ -1,16 +1,16 @@
 // LAS, TAB and BSP exports of small logs built here, read back as text, and
 // the LAS file once more through las-js, a LAS 2.0 reader we did not write.
 #include "export/BspWriter.h"
-#include "model/DataLog.h"
-#include "text/DecimalText.h"
 #include "export/ExportFormat.h"
 #include "export/LasWriter.h"
-#include "text/LocalClock.h"
+#include "export/TabWriter.h"
+#include "import/TuvoKX_ImportCSV.h"
+#include "model/DataLog.h"
 #include "model/LogChannel.h"
 #include "model/LogText.h"
 #include "model/MeasurementText.h"
-#include "export/TabWriter.h"
-#include "import/TuvoKX_ImportCSV.h"
+#include "text/DecimalText.h"
+#include "text/LocalClock.h"
 
 #include <QDateTime>
 #include <QFile>
@@ -243,9 +243,12 @@ void TstExports::lasTimeRows_data()
     QTest::addColumn<QString>("step");
     QTest::addColumn<QStringList>("column");
 
-    QTest::newRow("three samples") << QVector<double>{1000, 1010, 1020} << "20" << "10" << QStringList{"0", "10", "20"};
-    QTest::newRow("one sample") << QVector<double>{1000} << "0" << "0" << QStringList{"0"};
-    QTest::newRow("uneven steps") << QVector<double>{5000, 5001, 5601} << "601" << "0" << QStringList{"0", "1", "601"};
+    QTest::newRow("three samples") << QVector<double>{1000, 1010, 1020} << "20"
+                                   << "10" << QStringList{"0", "10", "20"};
+    QTest::newRow("one sample") << QVector<double>{1000} << "0"
+                                << "0" << QStringList{"0"};
+    QTest::newRow("uneven steps") << QVector<double>{5000, 5001, 5601} << "601"
+                                  << "0" << QStringList{"0", "1", "601"};
 }
 
 void TstExports::lasTimeRows()
@@ -307,8 +310,11 @@ void TstExports::lasRawOnly()
     const int first = lines.indexOf(QStringLiteral("~CURVE INFORMATION")) + 1;
     const int end = lines.indexOf(QStringLiteral("#END CURVE INFORMATION"));
     QCOMPARE(lines.mid(first, end - first),
-             QStringList({"TIME.sec           : TIME", "TEMPERATURE.signal : TEMPERATURE", "PRESSURE.signal    : PRESSURE",
-                          "CYCLOITEM.signal   : CYCLOITEM", "BATTARY.signal     : BATTARY"}));
+             QStringList({"TIME.sec           : TIME",
+                          "TEMPERATURE.signal : TEMPERATURE",
+                          "PRESSURE.signal    : PRESSURE",
+                          "CYCLOITEM.signal   : CYCLOITEM",
+                          "BATTARY.signal     : BATTARY"}));
     const QVector<QStringList> rows = lasData(lines);
     QCOMPARE(rows.size(), 2);
     QCOMPARE(rows.at(0), QStringList({"0", "400000", "80000000", "0", "3600"}));
@@ -326,23 +332,31 @@ void TstExports::lasPressure_data()
     QTest::addColumn<QStringList>("written");
 
     const QVector<double> mpa{10.5, 10.25, 10.0};
-    QTest::newRow("MPa to pascals") << "Pressure" << "MPa" << 3 << false << mpa << "PRESSURE.Pa"
+    QTest::newRow("MPa to pascals") << "Pressure"
+                                    << "MPa" << 3 << false << mpa << "PRESSURE.Pa"
                                     << QStringList{"10500000.000", "10250000.000", "10000000.000"};
-    QTest::newRow("zero calibration") << "Pressure" << "MPa" << 3 << true << mpa << "PRESSURE.Pa"
+    QTest::newRow("zero calibration") << "Pressure"
+                                      << "MPa" << 3 << true << mpa << "PRESSURE.Pa"
                                       << QStringList{"500000.000", "250000.000", "0.000"};
-    QTest::newRow("precision becomes 3") << "Pressure" << "MPa" << 6 << false << QVector<double>{0.1234567, 2, 3}
-                                         << "PRESSURE.Pa" << QStringList{"123456.700", "2000000.000", "3000000.000"};
+    QTest::newRow("precision becomes 3") << "Pressure"
+                                         << "MPa" << 6 << false << QVector<double>{0.1234567, 2, 3} << "PRESSURE.Pa"
+                                         << QStringList{"123456.700", "2000000.000", "3000000.000"};
     const QVector<double> pa{12500000.0, 12400000.5, 12450000.0};
-    QTest::newRow("Pa is not multiplied again") << "Pressure" << "Pa" << 3 << false << pa << "PRESSURE.Pa"
-                                                << QStringList{"12500000.000", "12400000.500", "12450000.000"};
-    QTest::newRow("Pa with zero calibration") << "Pressure" << "Pa" << 3 << true << pa << "PRESSURE.Pa"
-                                              << QStringList{"99999.500", "0.000", "49999.500"};
-    QTest::newRow("Russian pressure name") << "Давление" << "MPa" << 3 << false << QVector<double>{1.5, 1, 2}
-                                           << "ДАВЛЕНИЕ.Pa" << QStringList{"1500000.000", "1000000.000", "2000000.000"};
-    QTest::newRow("raw pressure signal") << "Pressure" << "signal" << 0 << true << QVector<double>{80000000, 2, 3}
+    QTest::newRow("Pa is not multiplied again")
+        << "Pressure"
+        << "Pa" << 3 << false << pa << "PRESSURE.Pa" << QStringList{"12500000.000", "12400000.500", "12450000.000"};
+    QTest::newRow("Pa with zero calibration")
+        << "Pressure"
+        << "Pa" << 3 << true << pa << "PRESSURE.Pa" << QStringList{"99999.500", "0.000", "49999.500"};
+    QTest::newRow("Russian pressure name") << "Давление"
+                                           << "MPa" << 3 << false << QVector<double>{1.5, 1, 2} << "ДАВЛЕНИЕ.Pa"
+                                           << QStringList{"1500000.000", "1000000.000", "2000000.000"};
+    QTest::newRow("raw pressure signal") << "Pressure"
+                                         << "signal" << 0 << true << QVector<double>{80000000, 2, 3}
                                          << "PRESSURE.signal" << QStringList{"80000000", "2", "3"};
-    QTest::newRow("temperature untouched") << "Temperature" << "C" << 3 << true << QVector<double>{1.5, 2, 3}
-                                           << "TEMPERATURE.C" << QStringList{"1.500", "2.000", "3.000"};
+    QTest::newRow("temperature untouched")
+        << "Temperature"
+        << "C" << 3 << true << QVector<double>{1.5, 2, 3} << "TEMPERATURE.C" << QStringList{"1.500", "2.000", "3.000"};
 }
 
 void TstExports::lasPressure()
@@ -387,8 +401,9 @@ void TstExports::lasIndependentReader()
 
     QProcess node;
     node.start(QStringLiteral(NODE_EXECUTABLE), {readerDir + QStringLiteral("/read_las.js"), path});
-    QVERIFY2(node.waitForStarted(), qPrintable(QStringLiteral("cannot run Node.js (\"%1\"): %2")
-                                                   .arg(QStringLiteral(NODE_EXECUTABLE), node.errorString())));
+    QVERIFY2(node.waitForStarted(),
+             qPrintable(QStringLiteral("cannot run Node.js (\"%1\"): %2")
+                            .arg(QStringLiteral(NODE_EXECUTABLE), node.errorString())));
     QVERIFY(node.waitForFinished(60000));
     QVERIFY2(node.exitStatus() == QProcess::NormalExit && node.exitCode() == 0,
              node.readAllStandardError().constData());
@@ -399,7 +414,8 @@ void TstExports::lasIndependentReader()
     QCOMPARE(read.value("version").toDouble(), 2.0);
     QCOMPARE(read.value("wrap").toBool(true), false);
     const QStringList header = read.value("header").toVariant().toStringList();
-    QCOMPARE(header, QStringList({"TIME", "TEMPERATURE", "PRESSURE", "CYCLOITEM", "BATTARY", "TEMPERATURE", "PRESSURE"}));
+    QCOMPARE(header,
+             QStringList({"TIME", "TEMPERATURE", "PRESSURE", "CYCLOITEM", "BATTARY", "TEMPERATURE", "PRESSURE"}));
     // The reader keys curves by mnemonic: the later of two equal ones wins.
     const QJsonObject units = read.value("curveUnits").toObject();
     QCOMPARE(units.value("TIME").toString(), QStringLiteral("sec"));
@@ -438,10 +454,14 @@ void TstExports::tabUnits_data()
     QTest::addColumn<QString>("heading");
     QTest::addColumn<QString>("written");
 
-    QTest::newRow("MPa") << int(TabUnit::MPa) << 12.345678 << " (MPa)" << "12.34567800";
-    QTest::newRow("Psi") << int(TabUnit::Psi) << 1.0 << " (Psi)" << "145.03773780";
-    QTest::newRow("Bar") << int(TabUnit::Bar) << 12.345678 << " (BarA)" << "123.4568";
-    QTest::newRow("Kg/cm2") << int(TabUnit::KgPerCm2) << 10.0 << " (Kg/cm2)" << "101.97162130";
+    QTest::newRow("MPa") << int(TabUnit::MPa) << 12.345678 << " (MPa)"
+                         << "12.34567800";
+    QTest::newRow("Psi") << int(TabUnit::Psi) << 1.0 << " (Psi)"
+                         << "145.03773780";
+    QTest::newRow("Bar") << int(TabUnit::Bar) << 12.345678 << " (BarA)"
+                         << "123.4568";
+    QTest::newRow("Kg/cm2") << int(TabUnit::KgPerCm2) << 10.0 << " (Kg/cm2)"
+                            << "101.97162130";
 }
 
 void TstExports::tabUnits()
@@ -450,7 +470,8 @@ void TstExports::tabUnits()
     QFETCH(double, pressure);
     QFETCH(QString, heading);
     QFETCH(QString, written);
-    const auto log = makeLog({MarchStart}, {{MeasurementText::Pressure, MeasurementText::MegaPascal, 3, true, {pressure}}});
+    const auto log =
+        makeLog({MarchStart}, {{MeasurementText::Pressure, MeasurementText::MegaPascal, 3, true, {pressure}}});
     TabWriter writer(*log, QStringLiteral("/data/source.kdt"));
     writer.setUnit(TabUnit::Code(unit));
     const QString path = m_dir.filePath(QStringLiteral("units.tab"));
@@ -474,17 +495,18 @@ void TstExports::tabWholeFile()
     const QString path = m_dir.filePath(QStringLiteral("whole.tab"));
     QString error;
     QVERIFY2(writer.write(path, &error), qPrintable(error));
-    QCOMPARE(crlfLines(path), QStringList({
-                                  "Start of job : 14/03/24 10:20:30",
-                                  "Name of File : /data/Tuvo-K1-0042_2024-03-14_10-20-30.kdt",
-                                  "Serial Number: Tuvo-K1",
-                                  "Calibration:",
-                                  "",
-                                  "      Time        Temperature Pressure",
-                                  "   (Real-Time)    (C) (Kg/cm2)",
-                                  "14/03/24 10:20:30 85.30 101.97162130 ",
-                                  "01/12/24 08:00:00 -4.26 2.54929053 ",
-                              }));
+    QCOMPARE(crlfLines(path),
+             QStringList({
+                 "Start of job : 14/03/24 10:20:30",
+                 "Name of File : /data/Tuvo-K1-0042_2024-03-14_10-20-30.kdt",
+                 "Serial Number: Tuvo-K1",
+                 "Calibration:",
+                 "",
+                 "      Time        Temperature Pressure",
+                 "   (Real-Time)    (C) (Kg/cm2)",
+                 "14/03/24 10:20:30 85.30 101.97162130 ",
+                 "01/12/24 08:00:00 -4.26 2.54929053 ",
+             }));
 }
 
 void TstExports::bspWholeFile()
@@ -502,12 +524,13 @@ void TstExports::bspWholeFile()
     const bool written = BspWriter(*log).write(path, &error);
     QLocale::setDefault(previous);
     QVERIFY2(written, qPrintable(error));
-    QCOMPARE(crlfLines(path), QStringList({
-                                  "  Date       Time    Temp   Press   Event       ",
-                                  "dd-mmm-yy  hh:mm:ss  degC   kPaA",
-                                  "14-Mar-24  10:20:30 20.1  0.10  3600.0  ",
-                                  "01-Dec-24  08:00:00 85.3  10000.00  3599.0  ",
-                              }));
+    QCOMPARE(crlfLines(path),
+             QStringList({
+                 "  Date       Time    Temp   Press   Event       ",
+                 "dd-mmm-yy  hh:mm:ss  degC   kPaA",
+                 "14-Mar-24  10:20:30 20.1  0.10  3600.0  ",
+                 "01-Dec-24  08:00:00 85.3  10000.00  3599.0  ",
+             }));
 }
 
 void TstExports::pressureChannel_data()
@@ -518,13 +541,27 @@ void TstExports::pressureChannel_data()
     QTest::addColumn<double>("value");
     QTest::addColumn<QString>("written");
 
-    QTest::newRow("TAB, Russian name") << "tab" << "Давление" << "MPa" << 1.5 << "15.0000";
-    QTest::newRow("TAB, pascals") << "tab" << "Pressure" << "Pa" << 1500000.0 << "15.0000";
-    QTest::newRow("TAB, raw signal") << "tab" << "Pressure" << "signal" << 1500000.0 << "1500000.0";
-    QTest::newRow("TAB, other name") << "tab" << "Depth" << "MPa" << 1.5 << "1.5";
-    QTest::newRow("BSP, Russian name") << "bsp" << "Давление" << "MPa" << 1.5 << "1500.00";
-    QTest::newRow("BSP, pascals") << "bsp" << "Pressure" << "Pa" << 1500000.0 << "1500.00";
-    QTest::newRow("BSP, Russian temperature") << "bsp" << "Температура" << "C" << 20.06 << "20.1";
+    QTest::newRow("TAB, Russian name") << "tab"
+                                       << "Давление"
+                                       << "MPa" << 1.5 << "15.0000";
+    QTest::newRow("TAB, pascals") << "tab"
+                                  << "Pressure"
+                                  << "Pa" << 1500000.0 << "15.0000";
+    QTest::newRow("TAB, raw signal") << "tab"
+                                     << "Pressure"
+                                     << "signal" << 1500000.0 << "1500000.0";
+    QTest::newRow("TAB, other name") << "tab"
+                                     << "Depth"
+                                     << "MPa" << 1.5 << "1.5";
+    QTest::newRow("BSP, Russian name") << "bsp"
+                                       << "Давление"
+                                       << "MPa" << 1.5 << "1500.00";
+    QTest::newRow("BSP, pascals") << "bsp"
+                                  << "Pressure"
+                                  << "Pa" << 1500000.0 << "1500.00";
+    QTest::newRow("BSP, Russian temperature") << "bsp"
+                                              << "Температура"
+                                              << "C" << 20.06 << "20.1";
 }
 
 void TstExports::pressureChannel()
@@ -550,7 +587,8 @@ void TstExports::pressureChannel()
     QCOMPARE(fields.constLast(), written);
     if (format == QLatin1String("bsp")) {
         const bool pressure = name != QStringLiteral("Температура");
-        QCOMPARE(lines.at(0), QStringLiteral("  Date       Time ") + (pressure ? "   Press" : "   Temp") + "   Event       ");
+        QCOMPARE(lines.at(0),
+                 QStringLiteral("  Date       Time ") + (pressure ? "   Press" : "   Temp") + "   Event       ");
     }
 }
 
@@ -614,8 +652,8 @@ void TstExports::progress()
     QFETCH(QVector<int>, percentages);
     QVector<double> times(samples);
     std::iota(times.begin(), times.end(), MarchStart);
-    const auto log = makeLog(times, {{MeasurementText::Pressure, MeasurementText::MegaPascal, 3, true,
-                                      QVector<double>(samples, 1.0)}});
+    const auto log = makeLog(
+        times, {{MeasurementText::Pressure, MeasurementText::MegaPascal, 3, true, QVector<double>(samples, 1.0)}});
     ExportFormat::Format kind = ExportFormat::Csv;
     QVERIFY(ExportFormat::fromName(format, &kind));
     QVector<int> seen;
@@ -687,8 +725,9 @@ void TstExports::manyRowsInOrder()
     QVERIFY(ExportFormat::fromName(format, &kind));
     QString path;
     QString error;
-    QVERIFY2(ExportFormat::write(*log, m_dir.filePath(QStringLiteral("long.kdt")), kind, ExportOptions(), &path, &error),
-             qPrintable(error));
+    QVERIFY2(
+        ExportFormat::write(*log, m_dir.filePath(QStringLiteral("long.kdt")), kind, ExportOptions(), &path, &error),
+        qPrintable(error));
     QStringList lines = crlfLines(path);
     lines = headerLines < 0 ? lines.mid(lines.indexOf(QStringLiteral("~ASCII LOG DATA")) + 1) : lines.mid(headerLines);
     QCOMPARE(lines.size(), samples);
@@ -712,11 +751,12 @@ void TstExports::failures_data()
     for (const QString format : {"las", "tab", "bsp"}) {
         QTest::addRow("%s of an empty log", qPrintable(format))
             << format << true << "log.kdt" << QString() << "the log holds no samples";
-        QTest::addRow("%s into a missing folder", qPrintable(format))
-            << format << false << "log.kdt" << "no/such/folder" << "";
+        QTest::addRow("%s into a missing folder", qPrintable(format)) << format << false << "log.kdt"
+                                                                      << "no/such/folder"
+                                                                      << "";
     }
-    QTest::newRow("csv onto its own source") << "csv" << false << "log.csv" << QString()
-                                             << "this is the file the log was read from";
+    QTest::newRow("csv onto its own source")
+        << "csv" << false << "log.csv" << QString() << "this is the file the log was read from";
 }
 
 void TstExports::failures()
@@ -732,8 +772,8 @@ void TstExports::failures()
     QVERIFY(sourceFile.open(QIODevice::WriteOnly));
     sourceFile.write("the source stays as it is\n");
     sourceFile.close();
-    const auto log = empty ? makeLog({}, {{MeasurementText::Pressure, MeasurementText::MegaPascal, 3, true, {}}})
-                           : driverLog();
+    const auto log =
+        empty ? makeLog({}, {{MeasurementText::Pressure, MeasurementText::MegaPascal, 3, true, {}}}) : driverLog();
     ExportFormat::Format kind = ExportFormat::Csv;
     QVERIFY(ExportFormat::fromName(format, &kind));
     ExportOptions options;
@@ -744,9 +784,9 @@ void TstExports::failures()
     QVERIFY(!ExportFormat::write(*log, sourcePath, kind, options, &path, &error));
     QCOMPARE(path, QStringLiteral("untouched"));
     // The message names the file that was not written, then why.
-    const QString target = QDir::toNativeSeparators(
-        (folder.isEmpty() ? dir.path() : dir.filePath(folder)) + QLatin1Char('/') + QFileInfo(source).completeBaseName()
-        + QLatin1Char('.') + ExportFormat::suffix(kind));
+    const QString target = QDir::toNativeSeparators((folder.isEmpty() ? dir.path() : dir.filePath(folder))
+                                                    + QLatin1Char('/') + QFileInfo(source).completeBaseName()
+                                                    + QLatin1Char('.') + ExportFormat::suffix(kind));
     QVERIFY2(error.startsWith(target + QStringLiteral(": ")), qPrintable(error));
     QVERIFY2(error.size() > target.size() + 2, qPrintable(error));
     if (!reason.isEmpty())
@@ -761,9 +801,27 @@ void TstExports::decimalTextMatchesToChars()
     // Values near rounding ties, large and tiny magnitudes, and the kinds of
     // numbers logs hold: every text must be what std::to_chars gives.
     QRandomGenerator random(7);
-    QVector<double> values{0.0, -0.0, 0.5, 1.5, 2.5, 0.125, 0.375, 1.005, 2.675, 1e15, 1e16, 123456789012345.5,
-                           -0.0001, 12.345678, 145.037737797, 1e-300, 1.7976931348623157e308, -2.5e-7, 9.9999999,
-                           std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity(),
+    QVector<double> values{0.0,
+                           -0.0,
+                           0.5,
+                           1.5,
+                           2.5,
+                           0.125,
+                           0.375,
+                           1.005,
+                           2.675,
+                           1e15,
+                           1e16,
+                           123456789012345.5,
+                           -0.0001,
+                           12.345678,
+                           145.037737797,
+                           1e-300,
+                           1.7976931348623157e308,
+                           -2.5e-7,
+                           9.9999999,
+                           std::numeric_limits<double>::infinity(),
+                           -std::numeric_limits<double>::infinity(),
                            std::numeric_limits<double>::quiet_NaN()};
     for (int i = 0; i < 200000; ++i) {
         const double magnitude = std::pow(10.0, random.bounded(-8.0) + random.bounded(16.0));
@@ -777,11 +835,14 @@ void TstExports::decimalTextMatchesToChars()
             char ours[DecimalText::MaxLength];
             char exact[DecimalText::MaxLength];
             const QByteArray a(ours, int(DecimalText::write(ours, value, decimals) - ours));
-            const QByteArray b(exact, int(std::to_chars(exact, exact + sizeof exact, value, std::chars_format::fixed,
-                                                        decimals).ptr - exact));
+            const QByteArray b(
+                exact,
+                int(std::to_chars(exact, exact + sizeof exact, value, std::chars_format::fixed, decimals).ptr - exact));
             if (a != b)
                 QFAIL(qPrintable(QStringLiteral("%1 with %2 decimals: %3, exact %4")
-                                     .arg(value, 0, 'g', 17).arg(decimals).arg(a.constData(), b.constData())));
+                                     .arg(value, 0, 'g', 17)
+                                     .arg(decimals)
+                                     .arg(a.constData(), b.constData())));
         }
     }
 }

@@ -46,13 +46,20 @@ private slots:
         QTest::addColumn<QString>("source");
         QTest::addColumn<QString>("expected");
 
-        QTest::newRow("plain") << "job.kdt" << "job.csv";
-        QTest::newRow("dots in the name") << "run.1.kdt" << "run.1.csv";
-        QTest::newRow("second run") << "run.2.kdt" << "run.2.csv";
-        QTest::newRow("hidden") << ".hidden.kdt" << ".hidden.csv";
-        QTest::newRow("hidden, no suffix") << ".hidden" << ".hidden.csv";
-        QTest::newRow("no suffix") << "job" << "job.csv";
-        QTest::newRow("dotted folder") << "a.b/job" << "a.b/job.csv";
+        QTest::newRow("plain") << "job.kdt"
+                               << "job.csv";
+        QTest::newRow("dots in the name") << "run.1.kdt"
+                                          << "run.1.csv";
+        QTest::newRow("second run") << "run.2.kdt"
+                                    << "run.2.csv";
+        QTest::newRow("hidden") << ".hidden.kdt"
+                                << ".hidden.csv";
+        QTest::newRow("hidden, no suffix") << ".hidden"
+                                           << ".hidden.csv";
+        QTest::newRow("no suffix") << "job"
+                                   << "job.csv";
+        QTest::newRow("dotted folder") << "a.b/job"
+                                       << "a.b/job.csv";
     }
 
     void namesKeepEverythingUpToTheLastSuffix()
@@ -109,8 +116,8 @@ private slots:
         options.replace = replace;
         QString written;
         QString error;
-        const bool ok = ExportFormat::write(*smallLog(), dir.filePath(QStringLiteral("job.kdt")), ExportFormat::Csv,
-                                            options, &written, &error);
+        const bool ok = ExportFormat::write(
+            *smallLog(), dir.filePath(QStringLiteral("job.kdt")), ExportFormat::Csv, options, &written, &error);
         QCOMPARE(ok, reason.isEmpty());
         QCOMPARE(contents(victim), QByteArray("kept\n"));
         if (ok) {

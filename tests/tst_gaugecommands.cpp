@@ -16,7 +16,8 @@ private:
     CliResult run(const QStringList& command)
     {
         return runCli(QStringList{QStringLiteral("--components"), QStringLiteral(TEST_COMPONENTS_DIR)} + command,
-                      m_ports.path(), 60000);
+                      m_ports.path(),
+                      60000);
     }
 
     QString writeFile(const QString& name, const QByteArray& content)
@@ -74,8 +75,8 @@ private slots:
         QTest::newRow("missing folder") << QStringList{"read", "--folder", folder + "/none"} << "no such folder";
         QTest::newRow("bad cyclogram") << QStringList{"start", "--cyclogram", bad, "--yes"}
                                        << bad + ": line 3: duration \"1x\"";
-        QTest::newRow("missing cyclogram") << QStringList{"start", "--cyclogram", folder + "/none.txt", "--yes"}
-                                           << "none.txt: no such file";
+        QTest::newRow("missing cyclogram")
+            << QStringList{"start", "--cyclogram", folder + "/none.txt", "--yes"} << "none.txt: no such file";
     }
 
     void failures()

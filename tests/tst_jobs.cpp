@@ -12,7 +12,6 @@
 
 #include <functional>
 #include <memory>
-
 #include <unistd.h>
 
 namespace {
@@ -109,7 +108,8 @@ public:
     }
     void eraseMemory() override
     {
-        run(QStringLiteral("eraseMemory"), [] {}, true);
+        run(
+            QStringLiteral("eraseMemory"), [] {}, true);
     }
     void syncTime() override
     {
@@ -120,7 +120,8 @@ public:
     void readDump(const QString& folder) override
     {
         m_lastFileName.clear();
-        run(QStringLiteral("readDump"), [this, folder] { writeFile(folder, QStringLiteral("bin")); }, true);
+        run(
+            QStringLiteral("readDump"), [this, folder] { writeFile(folder, QStringLiteral("bin")); }, true);
     }
     void fixStopTime() override
     {
@@ -341,11 +342,11 @@ private slots:
         QTest::addColumn<QString>("text");
         QTest::addColumn<bool>("succeeded");
 
-        QTest::newRow("nothing recorded") << false << QString() << false << int(GaugeResult::Empty)
-                                          << InterfaceText::ToolIsEmpty << true;
-        QTest::newRow("file not written") << true << "/data/0002.kdt: Permission denied" << false
-                                          << int(GaugeResult::FileNotWritten)
-                                          << "File not written: /data/0002.kdt: Permission denied" << false;
+        QTest::newRow("nothing recorded")
+            << false << QString() << false << int(GaugeResult::Empty) << InterfaceText::ToolIsEmpty << true;
+        QTest::newRow("file not written")
+            << true << "/data/0002.kdt: Permission denied" << false << int(GaugeResult::FileNotWritten)
+            << "File not written: /data/0002.kdt: Permission denied" << false;
         QTest::newRow("does not stop") << true << QString() << true << int(GaugeResult::NotStopped)
                                        << "The tool does not stop recording" << false;
     }
@@ -393,8 +394,8 @@ private slots:
         QTest::addColumn<QString>("text");
 
         const QStringList once{"readStatus", "eraseMemory", "writeCyclogramma", "syncTime", "startWork"};
-        QTest::newRow("verified at once") << 0 << QList<qint64>() << false << true << once << int(GaugeResult::Done)
-                                          << "Done";
+        QTest::newRow("verified at once")
+            << 0 << QList<qint64>() << false << true << once << int(GaugeResult::Done) << "Done";
         QTest::newRow("cyclogram differs once")
             << 1 << QList<qint64>() << false << true
             << QStringList{"readStatus", "eraseMemory", "writeCyclogramma", "writeCyclogramma", "syncTime", "startWork"}
@@ -416,9 +417,8 @@ private slots:
         QTest::newRow("does not record after the start")
             << 0 << QList<qint64>() << false << false << once << int(GaugeResult::NotStarted)
             << InterfaceText::ToolHasNotBeenProgrammed;
-        QTest::newRow("recording gauge is refused") << 0 << QList<qint64>() << true << true
-                                                    << QStringList{"readStatus"} << int(GaugeResult::Recording)
-                                                    << InterfaceText::ToolIsWork;
+        QTest::newRow("recording gauge is refused") << 0 << QList<qint64>() << true << true << QStringList{"readStatus"}
+                                                    << int(GaugeResult::Recording) << InterfaceText::ToolIsWork;
     }
 
     void startJob()
@@ -512,19 +512,31 @@ private slots:
 
         const int silent = ScriptedGauge::StopsAnswering;
         const int closed = ScriptedGauge::CannotStart;
-        QTest::newRow("start: status") << "start" << "readStatus" << false << silent << "readStatus";
-        QTest::newRow("start: erase") << "start" << "eraseMemory" << false << silent << "eraseMemory";
-        QTest::newRow("start: cyclogram") << "start" << "writeCyclogramma" << false << silent << "writeCyclogramma";
-        QTest::newRow("start: clock") << "start" << "syncTime" << false << silent << "syncTime";
-        QTest::newRow("start: start") << "start" << "startWork" << false << silent << "startWork";
-        QTest::newRow("read: status") << "read" << "readStatus" << false << silent << "readStatus";
-        QTest::newRow("read: stop") << "read" << "stopWork" << true << silent << "fixStopTime";
-        QTest::newRow("read: data") << "read" << "readData" << false << silent << "readData";
-        QTest::newRow("erase: erase") << "erase" << "eraseMemory" << false << silent << "eraseMemory";
-        QTest::newRow("dump: dump") << "dump" << "readDump" << false << silent << "readDump";
+        QTest::newRow("start: status") << "start"
+                                       << "readStatus" << false << silent << "readStatus";
+        QTest::newRow("start: erase") << "start"
+                                      << "eraseMemory" << false << silent << "eraseMemory";
+        QTest::newRow("start: cyclogram") << "start"
+                                          << "writeCyclogramma" << false << silent << "writeCyclogramma";
+        QTest::newRow("start: clock") << "start"
+                                      << "syncTime" << false << silent << "syncTime";
+        QTest::newRow("start: start") << "start"
+                                      << "startWork" << false << silent << "startWork";
+        QTest::newRow("read: status") << "read"
+                                      << "readStatus" << false << silent << "readStatus";
+        QTest::newRow("read: stop") << "read"
+                                    << "stopWork" << true << silent << "fixStopTime";
+        QTest::newRow("read: data") << "read"
+                                    << "readData" << false << silent << "readData";
+        QTest::newRow("erase: erase") << "erase"
+                                      << "eraseMemory" << false << silent << "eraseMemory";
+        QTest::newRow("dump: dump") << "dump"
+                                    << "readDump" << false << silent << "readDump";
         // The port of the first gauge cannot be opened: the second is not asked.
-        QTest::newRow("read: port closed") << "read" << "readStatus" << false << closed << "";
-        QTest::newRow("start: port closed at erase") << "start" << "eraseMemory" << false << closed << "readStatus";
+        QTest::newRow("read: port closed") << "read"
+                                           << "readStatus" << false << closed << "";
+        QTest::newRow("start: port closed at erase") << "start"
+                                                     << "eraseMemory" << false << closed << "readStatus";
     }
 
     void silentGaugeIsNamedAndEndsTheJob()

@@ -4,8 +4,8 @@
 #include "program/AppSettings.h"
 #include "program/Language.h"
 #include "tests/WindowFixtures.h"
-#include "ui/ProgressForm.h"
 #include "text/ProgressClock.h"
+#include "ui/ProgressForm.h"
 #include "ui/ToolInfoDlg.h"
 #include "ui/TuvoApp.h"
 #include "ui/aboutDlg.h"
@@ -143,13 +143,27 @@ private slots:
         for (QAction* a : file->actions())
             fileActions << a->objectName();
         QCOMPARE(fileActions,
-                 (QStringList{"action_Open", "", "", "action_Save", "actionSave_as_LAS_file", "actionSave_as_TAB_file",
-                              "actionSave_as_BSP_file", "", "actionLoadProgram", "actionSaveProgram", "",
+                 (QStringList{"action_Open",
+                              "",
+                              "",
+                              "action_Save",
+                              "actionSave_as_LAS_file",
+                              "actionSave_as_TAB_file",
+                              "actionSave_as_BSP_file",
+                              "",
+                              "actionLoadProgram",
+                              "actionSaveProgram",
+                              "",
                               "actionQuit"}));
         QCOMPARE(window->findChild<QMenu*>(QStringLiteral("menuRecent"))->menuAction(), file->actions().at(1));
         QCOMPARE(window->findChild<QMenu*>(QStringLiteral("menuClose"))->menuAction(), file->actions().at(2));
-        for (const char* name : {"actionStart", "action_Open", "action_Save", "actionRead", "actionClear_memory",
-                                 "actionRefresh", "actionProgramm"})
+        for (const char* name : {"actionStart",
+                                 "action_Open",
+                                 "action_Save",
+                                 "actionRead",
+                                 "actionClear_memory",
+                                 "actionRefresh",
+                                 "actionProgramm"})
             QVERIFY2(!action(*window, name)->icon().pixmap(24, 24).isNull(), name);
         QVERIFY(!window->windowIcon().isNull());
         QVERIFY(!QPixmap(QStringLiteral("://logo.png")).isNull());

@@ -70,10 +70,7 @@ private slots:
         qInstallMessageHandler(collect);
     }
 
-    void cleanup()
-    {
-        qInstallMessageHandler(nullptr);
-    }
+    void cleanup() { qInstallMessageHandler(nullptr); }
 
     void tuvoK1DescriptorLayout()
     {
@@ -122,15 +119,16 @@ private slots:
         QTest::addColumn<QString>("logged");
         QTest::newRow("k1 last two letters of its name") << true << k1Descriptor("K1", {1, 0, 0, 9}, "7") << true << "";
         QTest::newRow("k1 empty name") << true << k1Descriptor("", {1, 0, 0, 0}, "7") << true << "";
-        QTest::newRow("k1 name with more text") << true << k1Descriptor("Tuvo-K1X", {1, 0, 0, 0}, "7") << false
-                                                << "descriptor name is not valid";
-        QTest::newRow("k1 other firmware") << true << k1Descriptor("K1", {1, 1, 0, 0}, "7") << false
-                                           << "descriptor soft_version is not valid:  1";
-        QTest::newRow("k1 gauge of the other model") << true << k1Descriptor("Tuvo-K2", {1, 0, 0, 6}, "7") << false
-                                                     << "descriptor name is not valid";
+        QTest::newRow("k1 name with more text")
+            << true << k1Descriptor("Tuvo-K1X", {1, 0, 0, 0}, "7") << false << "descriptor name is not valid";
+        QTest::newRow("k1 other firmware")
+            << true << k1Descriptor("K1", {1, 1, 0, 0}, "7") << false << "descriptor soft_version is not valid:  1";
+        QTest::newRow("k1 gauge of the other model")
+            << true << k1Descriptor("Tuvo-K2", {1, 0, 0, 6}, "7") << false << "descriptor name is not valid";
         QTest::newRow("k2 own gauge") << false << k2Descriptor("Tuvo-K2", {1, 0, 0, 6}, 5) << true << "";
         QTest::newRow("k2 other firmware") << false << k2Descriptor("K2", {1, 0, 0, 5}, 5) << false << "";
-        QTest::newRow("k2 gauge of the other model") << false << k2Descriptor("Tuvo-K1", {1, 0, 0, 6}, 5) << false << "";
+        QTest::newRow("k2 gauge of the other model")
+            << false << k2Descriptor("Tuvo-K1", {1, 0, 0, 6}, 5) << false << "";
     }
 
     void identityChecks()
@@ -150,7 +148,8 @@ private slots:
             QVERIFY2(logLines.filter(QStringLiteral("isNeeded")).isEmpty(), qPrintable(logLines.join('\n')));
         } else {
             QCOMPARE(logLines.filter(QStringLiteral("isNeeded")).size(), 1);
-            QVERIFY2(logLines.filter(QStringLiteral("isNeeded")).first().contains(logged), qPrintable(logLines.join('\n')));
+            QVERIFY2(logLines.filter(QStringLiteral("isNeeded")).first().contains(logged),
+                     qPrintable(logLines.join('\n')));
         }
     }
 
@@ -210,11 +209,20 @@ private slots:
         QFETCH(bool, k1);
         const ProtocolTable& table = k1 ? TuvoK1::protocol() : TuvoK2::protocol();
         const GaugeCommand sent[] = {
-            GaugeCommand::Descriptor,  GaugeCommand::Status,      GaugeCommand::ClockRead,
-            GaugeCommand::ClockWrite,  GaugeCommand::DataLength,  GaugeCommand::EraseSector,
-            GaugeCommand::Busy,        GaugeCommand::MemoryRead,  GaugeCommand::StartStop,
-            GaugeCommand::CycloRead,   GaugeCommand::CycloWrite,  GaugeCommand::SerialWrite,
-            GaugeCommand::CalibrationRead, GaugeCommand::CalibrationWrite,
+            GaugeCommand::Descriptor,
+            GaugeCommand::Status,
+            GaugeCommand::ClockRead,
+            GaugeCommand::ClockWrite,
+            GaugeCommand::DataLength,
+            GaugeCommand::EraseSector,
+            GaugeCommand::Busy,
+            GaugeCommand::MemoryRead,
+            GaugeCommand::StartStop,
+            GaugeCommand::CycloRead,
+            GaugeCommand::CycloWrite,
+            GaugeCommand::SerialWrite,
+            GaugeCommand::CalibrationRead,
+            GaugeCommand::CalibrationWrite,
         };
         for (const GaugeCommand command : sent) {
             const quint8 code = table.code(command);
@@ -249,17 +257,20 @@ private slots:
     {
         QTest::addColumn<QString>("serial");
         QTest::addColumn<QString>("name");
-        QTest::newRow("plain") << "12345" << "Tuvo-K1-12345_2024-05-06_07-08-09.kdt";
-        QTest::newRow("hash kept") << "#00042" << "Tuvo-K1-#00042_2024-05-06_07-08-09.kdt";
-        QTest::newRow("path and spaces") << "../x y/z" << "Tuvo-K1-___x_y_z_2024-05-06_07-08-09.kdt";
+        QTest::newRow("plain") << "12345"
+                               << "Tuvo-K1-12345_2024-05-06_07-08-09.kdt";
+        QTest::newRow("hash kept") << "#00042"
+                                   << "Tuvo-K1-#00042_2024-05-06_07-08-09.kdt";
+        QTest::newRow("path and spaces") << "../x y/z"
+                                         << "Tuvo-K1-___x_y_z_2024-05-06_07-08-09.kdt";
     }
 
     void fileNamesKeepOnlySafeCharacters()
     {
         QFETCH(QString, serial);
         TuvoK1_V1 gauge;
-        const QString path = gauge.dataFilePath(QStringLiteral("/data"), serial,
-                                                QDateTime(QDate(2024, 5, 6), QTime(7, 8, 9)));
+        const QString path =
+            gauge.dataFilePath(QStringLiteral("/data"), serial, QDateTime(QDate(2024, 5, 6), QTime(7, 8, 9)));
         QCOMPARE(QFileInfo(path).path(), QStringLiteral("/data"));
         QTEST(QFileInfo(path).fileName(), "name");
     }

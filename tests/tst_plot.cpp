@@ -1,27 +1,25 @@
-#include "plot/CombinedPlot.h"
-#include "text/TimeZoneChoice.h"
-#include "plot/CursorText.h"
 #include "model/DataLog.h"
-#include "plot/EnvelopeSeriesData.h"
 #include "model/LogText.h"
 #include "model/MeasurementText.h"
+#include "plot/CombinedPlot.h"
+#include "plot/CursorText.h"
+#include "plot/EnvelopeSeriesData.h"
 #include "plot/PlotImageWriter.h"
 #include "plot/Zoomer.h"
-
-#include <qwt_legend.h>
-#include <qwt_legend_label.h>
-#include <qwt_plot_canvas.h>
-#include <qwt_plot_curve.h>
-#include <qwt_scale_draw.h>
-#include <qwt_text.h>
+#include "text/TimeZoneChoice.h"
 
 #include <QImage>
 #include <QTemporaryDir>
 #include <QTranslator>
 #include <QXmlStreamReader>
 #include <QtTest>
-
 #include <qwt_date_scale_draw.h>
+#include <qwt_legend.h>
+#include <qwt_legend_label.h>
+#include <qwt_plot_canvas.h>
+#include <qwt_plot_curve.h>
+#include <qwt_scale_draw.h>
+#include <qwt_text.h>
 
 #include <cmath>
 #include <functional>
@@ -124,8 +122,7 @@ int pixelsLike(const QImage& image, QRgb colour, int tolerance = 40)
     for (int y = 0; y < image.height(); ++y) {
         for (int x = 0; x < image.width(); ++x) {
             const QRgb p = image.pixel(x, y);
-            count += std::abs(qRed(p) - qRed(colour)) <= tolerance
-                    && std::abs(qGreen(p) - qGreen(colour)) <= tolerance
+            count += std::abs(qRed(p) - qRed(colour)) <= tolerance && std::abs(qGreen(p) - qGreen(colour)) <= tolerance
                     && std::abs(qBlue(p) - qBlue(colour)) <= tolerance
                 ? 1
                 : 0;
@@ -165,11 +162,10 @@ private slots:
         QTest::addColumn<QVector<double>>("steps");
         QTest::addColumn<QVector<int>>("bounds");
         const QVector<double> changing{1, 1, 2, 2, 2, 1};
-        QTest::newRow("constant step") << LogText::CycloItem << QVector<double>{3, 3, 3, 3, 3, 3}
-                                       << QVector<int>{0, 6};
+        QTest::newRow("constant step") << LogText::CycloItem << QVector<double>{3, 3, 3, 3, 3, 3} << QVector<int>{0, 6};
         QTest::newRow("steps 1 1 2 2 2 1") << LogText::CycloItem << changing << QVector<int>{0, 2, 5, 6};
-        QTest::newRow("change at the last sample") << LogText::CycloItem << QVector<double>{0, 0, 0, 0, 0, 1}
-                                                   << QVector<int>{0, 5, 6};
+        QTest::newRow("change at the last sample")
+            << LogText::CycloItem << QVector<double>{0, 0, 0, 0, 0, 1} << QVector<int>{0, 5, 6};
         QTest::newRow("step channel named in Russian")
             << QStringLiteral("Шаг циклограммы") << changing << QVector<int>{0, 2, 5, 6};
         QTest::newRow("no step channel") << QStringLiteral("Step") << changing << QVector<int>{0, 6};
@@ -253,7 +249,9 @@ private slots:
     {
         CombinedPlot plot;
         plot.setLog(gaugeLog(
-            3600, [](int i) { return 20.0 + i / 100.0; }, [](int i) { return 10.0 - i / 1000.0; },
+            3600,
+            [](int i) { return 20.0 + i / 100.0; },
+            [](int i) { return 10.0 - i / 1000.0; },
             [](int) { return 0.0; }));
 
         QCOMPARE(plot.axisTitle(QwtPlot::yLeft).text(), QStringLiteral("Temperature [C]"));
@@ -301,7 +299,8 @@ private slots:
     void constantAndEmptyLogsKeepUsableScales()
     {
         CombinedPlot plot;
-        plot.setLog(gaugeLog(1, [](int) { return 25.0; }, [](int) { return 0.0; }, [](int) { return 0.0; }));
+        plot.setLog(gaugeLog(
+            1, [](int) { return 25.0; }, [](int) { return 0.0; }, [](int) { return 0.0; }));
         QCOMPARE(plot.plotAxis(0).curves.size(), 1);
         QVERIFY(plot.axisScaleDiv(QwtPlot::xBottom).range() > 0);
         QVERIFY(plot.axisScaleDiv(QwtPlot::yLeft).contains(25.0));
@@ -324,14 +323,14 @@ private slots:
         QTest::addColumn<QString>("expected");
         QTest::newRow("90 s") << 90.0 << MeasurementText::MegaPascal
                               << QStringLiteral("90[c] : \n 85.250[C]  12.525000[MPa]");
-        QTest::newRow("2.4 s rounds down") << 2.4 << MeasurementText::MegaPascal
-                                           << QStringLiteral("2[c] : \n 85.250[C]  12.525000[MPa]");
+        QTest::newRow("2.4 s rounds down")
+            << 2.4 << MeasurementText::MegaPascal << QStringLiteral("2[c] : \n 85.250[C]  12.525000[MPa]");
         QTest::newRow("2.6 s rounds up") << 2.6 << MeasurementText::MegaPascal
                                          << QStringLiteral("3[c] : \n 85.250[C]  12.525000[MPa]");
-        QTest::newRow("just before the start") << -0.3 << MeasurementText::MegaPascal
-                                               << QStringLiteral("0[c] : \n 85.250[C]  12.525000[MPa]");
-        QTest::newRow("pressure in pascal") << 90.0 << MeasurementText::Pascal
-                                            << QStringLiteral("90[c] : \n 85.250[C]  12.525000[Pa]");
+        QTest::newRow("just before the start")
+            << -0.3 << MeasurementText::MegaPascal << QStringLiteral("0[c] : \n 85.250[C]  12.525000[MPa]");
+        QTest::newRow("pressure in pascal")
+            << 90.0 << MeasurementText::Pascal << QStringLiteral("90[c] : \n 85.250[C]  12.525000[Pa]");
     }
 
     void trackerTextNamesTimeAndBothValues()
@@ -344,7 +343,10 @@ private slots:
         plot.show();
         QVERIFY(QTest::qWaitForWindowExposed(&plot));
         plot.setLog(gaugeLog(
-            11, [](int i) { return 80.0 + i; }, [](int i) { return 12.0 + i / 10.0; }, [](int) { return 0.0; },
+            11,
+            [](int i) { return 80.0 + i; },
+            [](int i) { return 12.0 + i / 10.0; },
+            [](int) { return 0.0; },
             pressureUnit));
         // Left axis 80..90 and right axis 12..13: the row of 85.25 on the
         // left is 12.525 on the right.
@@ -386,7 +388,8 @@ private slots:
         QFETCH(double, span);
         QFETCH(QString, pattern);
         CombinedPlot plot;
-        plot.setLog(gaugeLog(8 * 1440, wave, wave, [](int) { return 0.0; }, MeasurementText::MegaPascal, 60.0));
+        plot.setLog(gaugeLog(
+            8 * 1440, wave, wave, [](int) { return 0.0; }, MeasurementText::MegaPascal, 60.0));
         plot.plotAxis(0).zoomer->zoom(QRectF(QPointF(Start * 1000.0, 0.0), QPointF((Start + span) * 1000.0, 100.0)));
 
         const QList<double> ticks = plot.axisScaleDiv(QwtPlot::xBottom).ticks(QwtScaleDiv::MajorTick);
@@ -412,8 +415,8 @@ private slots:
         const QPoint to = plot.canvas()->rect().center() + QPoint(200, 100);
         const auto drag = [&](QPoint a, QPoint b) {
             QTest::mousePress(plot.canvas(), Qt::LeftButton, Qt::NoModifier, a);
-            QMouseEvent move(QEvent::MouseMove, b, plot.canvas()->mapToGlobal(b), Qt::NoButton, Qt::LeftButton,
-                             Qt::NoModifier);
+            QMouseEvent move(
+                QEvent::MouseMove, b, plot.canvas()->mapToGlobal(b), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
             QApplication::sendEvent(plot.canvas(), &move);
             QTest::mouseRelease(plot.canvas(), Qt::LeftButton, Qt::NoModifier, b);
         };
@@ -474,8 +477,9 @@ private slots:
         const int spike = 100001;
         const int dip = 120003;
         const auto dataLog = gaugeLog(
-            n, [=](int i) { return i == spike ? 500.0 : i == dip ? -500.0 : wave(i); }, wave,
-            [](int) { return 0.0; });
+            n, [=](int i) { return i == spike ? 500.0
+                                : i == dip    ? -500.0
+                                              : wave(i); }, wave, [](int) { return 0.0; });
         const DataLogPtr log = throughInterface ? DataLogPtr(new InterfaceOnlyLog(dataLog)) : DataLogPtr(dataLog);
         EnvelopeSeriesData data(log, 5, begin, end, [=] { return columns; });
 
@@ -507,8 +511,9 @@ private slots:
             logLow[c] = std::min(logLow[c], v);
             logHigh[c] = std::max(logHigh[c], v);
         }
-        QCOMPARE(data.boundingRect(), QRectF(QPointF((Start + begin) * 1000.0, segmentLow),
-                                             QPointF((Start + end - 1) * 1000.0, segmentHigh)));
+        QCOMPARE(
+            data.boundingRect(),
+            QRectF(QPointF((Start + begin) * 1000.0, segmentLow), QPointF((Start + end - 1) * 1000.0, segmentHigh)));
 
         int beforeView = 0;
         int afterView = 0;
@@ -571,7 +576,9 @@ private slots:
         plot.show();
         QVERIFY(QTest::qWaitForWindowExposed(&plot));
         plot.setLog(gaugeLog(
-            n, [=](int i) { return i == dip ? -300.0 : wave(i); }, [=](int i) { return i == peak ? 90.0 : wave(i); },
+            n,
+            [=](int i) { return i == dip ? -300.0 : wave(i); },
+            [=](int i) { return i == peak ? 90.0 : wave(i); },
             [](int) { return 0.0; }));
 
         const int columns = plot.canvas()->contentsRect().width();
@@ -708,10 +715,13 @@ private slots:
         const auto constant = [](int) { return 20.0; };
         const auto zero = [](int) { return 0.0; };
         CombinedPlot plot;
-        plot.setLog(gaugeLog(11, constant, [](int i) { return double(i); }, zero, MeasurementText::MegaPascal, 10.0));
+        plot.setLog(gaugeLog(
+            11, constant, [](int i) { return double(i); }, zero, MeasurementText::MegaPascal, 10.0));
         plot.setLogLabel(QStringLiteral("Tuvo-K1 1701"));
-        plot.addLog(gaugeLog(13, constant, [](int i) { return 100.0 + 2 * i; }, zero, MeasurementText::MegaPascal, 10.0),
-                    QStringLiteral("Tuvo-K2 02042"), shift);
+        plot.addLog(gaugeLog(
+                        13, constant, [](int i) { return 100.0 + 2 * i; }, zero, MeasurementText::MegaPascal, 10.0),
+                    QStringLiteral("Tuvo-K2 02042"),
+                    shift);
         QCOMPARE(plot.extraLogCount(), 1);
         QCOMPARE(plot.extraCurves(0).size(), 2);
         QCOMPARE(plot.extraCurves(0).last()->title().text(), QStringLiteral("Tuvo-K2 02042: Pressure"));

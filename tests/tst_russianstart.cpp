@@ -1,13 +1,13 @@
-#include "program/AppContext.h"
-#include "ui/CycloGrammaEditor.h"
+#include "gauges/ToolManager.h"
 #include "model/IDriver.h"
 #include "model/InterfaceText.h"
+#include "program/AppContext.h"
 #include "program/Language.h"
 #include "tests/SimProcess.h"
-#include "gauges/ToolManager.h"
+#include "tests/WindowFixtures.h"
+#include "ui/CycloGrammaEditor.h"
 #include "ui/ProgressForm.h"
 #include "ui/TuvoApp.h"
-#include "tests/WindowFixtures.h"
 
 #include <QAction>
 #include <QLabel>

@@ -39,10 +39,7 @@ private slots:
         QVERIFY(QFile::link(path(QStringLiteral("no-such-pty")), path(QStringLiteral("stale"))));
     }
 
-    void cleanupTestCase()
-    {
-        qunsetenv("VANDREL_PORTS_DIR");
-    }
+    void cleanupTestCase() { qunsetenv("VANDREL_PORTS_DIR"); }
 
     void listsLiveSimulatedPortsByAbsolutePath()
     {

@@ -16,12 +16,14 @@
 
 // Drives vandrel-gauge-sim from the outside, as the program does: through
 // the link in the ports folder, with requests written byte by byte here.
-class TestSimulator : public QObject {
+class TestSimulator : public QObject
+{
     Q_OBJECT
 
 private:
     // The simulator as a child process on the test's private ports folder.
-    struct Sim {
+    struct Sim
+    {
         QProcess process;
         QString link;
 
@@ -130,8 +132,10 @@ private:
         return collect(port, replyLength, timeoutMs);
     }
 
-    struct Calibration {
-        struct Term {
+    struct Calibration
+    {
+        struct Term
+        {
             double coefficient;
             QVector<int> exponents;
         };
@@ -351,12 +355,12 @@ private slots:
             int request;
             int reply;
         } rows[] = {
-            {"k1", 1, 1, 93},    {"k1", 2, 1, 5},     {"k1", 3, 1, 5},      {"k1", 4, 5, 5},    {"k1", 5, 1, 5},
-            {"k1", 6, 5, 5},     {"k1", 7, 1, 5},     {"k1", 8, 5, 1029},   {"k1", 9, 5, 5},    {"k1", 10, 1, 1025},
-            {"k1", 11, 1025, 5}, {"k1", 12, 17, 5},   {"k1", 13, 1, 257},   {"k1", 14, 257, 5}, {"k2", 1, 1, 5},
-            {"k2", 2, 1, 44},    {"k2", 3, 1, 5},     {"k2", 4, 5, 5},      {"k2", 5, 5, 5},    {"k2", 6, 5, 257},
-            {"k2", 7, 261, 5},   {"k2", 8, 5, 5},     {"k2", 9, 1, 5},      {"k2", 10, 1, 5},   {"k2", 11, 1, 3},
-            {"k2", 12, 1, 129},  {"k2", 13, 129, 5},  {"k2", 14, 5, 5},     {"k2", 15, 1, 133}, {"k2", 16, 133, 5},
+            {"k1", 1, 1, 93},    {"k1", 2, 1, 5},    {"k1", 3, 1, 5},    {"k1", 4, 5, 5},    {"k1", 5, 1, 5},
+            {"k1", 6, 5, 5},     {"k1", 7, 1, 5},    {"k1", 8, 5, 1029}, {"k1", 9, 5, 5},    {"k1", 10, 1, 1025},
+            {"k1", 11, 1025, 5}, {"k1", 12, 17, 5},  {"k1", 13, 1, 257}, {"k1", 14, 257, 5}, {"k2", 1, 1, 5},
+            {"k2", 2, 1, 44},    {"k2", 3, 1, 5},    {"k2", 4, 5, 5},    {"k2", 5, 5, 5},    {"k2", 6, 5, 257},
+            {"k2", 7, 261, 5},   {"k2", 8, 5, 5},    {"k2", 9, 1, 5},    {"k2", 10, 1, 5},   {"k2", 11, 1, 3},
+            {"k2", 12, 1, 129},  {"k2", 13, 129, 5}, {"k2", 14, 5, 5},   {"k2", 15, 1, 133}, {"k2", 16, 133, 5},
             {"k2", 17, 1, 13},   {"k2", 18, 1, 14},
         };
         for (const auto& row : rows) {
@@ -501,8 +505,12 @@ private slots:
     {
         QFETCH(QString, model);
         const bool k1 = isK1(model);
-        auto sim = launch({QStringLiteral("--model"), model, QStringLiteral("--record-length"), QStringLiteral("3600"),
-                           QStringLiteral("--bad-crc-pages"), QStringLiteral("1")});
+        auto sim = launch({QStringLiteral("--model"),
+                           model,
+                           QStringLiteral("--record-length"),
+                           QStringLiteral("3600"),
+                           QStringLiteral("--bad-crc-pages"),
+                           QStringLiteral("1")});
         QVERIFY(sim);
         auto line = openLine(*sim);
         QVERIFY(line);
@@ -526,8 +534,8 @@ private slots:
         const int firstPage = k1 ? 4 : 0;
         const int pagesPerRead = k1 ? 4 : 1;
         for (int address = firstPage; memory.size() < pages * 256; address += pagesPerRead) {
-            const QByteArray reply = exchange(*line, request(k1 ? 8 : 6, word(model, quint32(address))),
-                                              1 + (k1 ? 4 : 0) + 256 * pagesPerRead);
+            const QByteArray reply = exchange(
+                *line, request(k1 ? 8 : 6, word(model, quint32(address))), 1 + (k1 ? 4 : 0) + 256 * pagesPerRead);
             QCOMPARE(reply.size(), 1 + (k1 ? 4 : 0) + 256 * pagesPerRead);
             memory += reply.mid(k1 ? 5 : 1);
         }
@@ -587,8 +595,12 @@ private slots:
         QFETCH(QString, model);
         QFETCH(int, busyPolls);
         const bool k1 = isK1(model);
-        auto sim = launch({QStringLiteral("--model"), model, QStringLiteral("--record-length"), QStringLiteral("7200"),
-                           QStringLiteral("--busy"), QString::number(busyPolls)});
+        auto sim = launch({QStringLiteral("--model"),
+                           model,
+                           QStringLiteral("--record-length"),
+                           QStringLiteral("7200"),
+                           QStringLiteral("--busy"),
+                           QString::number(busyPolls)});
         QVERIFY(sim);
         auto line = openLine(*sim);
         QVERIFY(line);
@@ -616,8 +628,11 @@ private slots:
     {
         // The built-in program lasts an hour; at 3600 simulated seconds per
         // real second it ends by itself almost at once.
-        auto sim = launch({QStringLiteral("--model"), QStringLiteral("k2"), QStringLiteral("--recording"),
-                           QStringLiteral("--time-scale"), QStringLiteral("3600")});
+        auto sim = launch({QStringLiteral("--model"),
+                           QStringLiteral("k2"),
+                           QStringLiteral("--recording"),
+                           QStringLiteral("--time-scale"),
+                           QStringLiteral("3600")});
         QVERIFY(sim);
         auto line = openLine(*sim);
         QVERIFY(line);
@@ -672,8 +687,12 @@ private slots:
 
     void chunkedReplyArrivesWhole()
     {
-        auto sim = launch({QStringLiteral("--model"), QStringLiteral("k1"), QStringLiteral("--chunk-size"),
-                           QStringLiteral("100"), QStringLiteral("--record-length"), QStringLiteral("600")});
+        auto sim = launch({QStringLiteral("--model"),
+                           QStringLiteral("k1"),
+                           QStringLiteral("--chunk-size"),
+                           QStringLiteral("100"),
+                           QStringLiteral("--record-length"),
+                           QStringLiteral("600")});
         QVERIFY(sim);
         auto line = openLine(*sim);
         QVERIFY(line);

@@ -80,8 +80,10 @@ private slots:
     {
         QTemporaryDir dir;
         const QDir folder(dir.path());
-        const QString old = QStringLiteral("vandrel-%1.log").arg(QDate::currentDate().addDays(-31).toString(QStringLiteral("yyyy-MM-dd")));
-        const QString recent = QStringLiteral("vandrel-%1.log").arg(QDate::currentDate().addDays(-29).toString(QStringLiteral("yyyy-MM-dd")));
+        const QString old = QStringLiteral("vandrel-%1.log")
+                                .arg(QDate::currentDate().addDays(-31).toString(QStringLiteral("yyyy-MM-dd")));
+        const QString recent = QStringLiteral("vandrel-%1.log")
+                                   .arg(QDate::currentDate().addDays(-29).toString(QStringLiteral("yyyy-MM-dd")));
         for (const QString& name : {old, recent, QStringLiteral("notes.log")}) {
             QFile f(folder.filePath(name));
             QVERIFY(f.open(QIODevice::WriteOnly));

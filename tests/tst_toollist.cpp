@@ -39,8 +39,8 @@ private:
             QListWidgetItem* item = widgets->item(row);
             auto* widget = qobject_cast<ToolWidget*>(widgets->itemWidget(item));
             if (widget && widget->id() == id) {
-                QTest::mouseClick(widgets->viewport(), Qt::LeftButton, modifiers,
-                                  widgets->visualItemRect(item).center());
+                QTest::mouseClick(
+                    widgets->viewport(), Qt::LeftButton, modifiers, widgets->visualItemRect(item).center());
                 return;
             }
         }
@@ -130,8 +130,9 @@ private slots:
         m_tools->add(0, QStringLiteral("Tuvo-K1"), 1701);
         ToolList list(nullptr);
         list.onDeviceFound(0);
-        list.setBlockedPorts({{QStringLiteral("/dev/ttyACM1"), {QStringLiteral("permission denied on /dev/ttyACM1"),
-                                                                QStringLiteral("install the udev rule")}}});
+        list.setBlockedPorts(
+            {{QStringLiteral("/dev/ttyACM1"),
+              {QStringLiteral("permission denied on /dev/ttyACM1"), QStringLiteral("install the udev rule")}}});
         QListWidget* rows = listOf(list);
         QCOMPARE(rows->count(), 2);
         QListWidgetItem* blocked = rows->item(1);

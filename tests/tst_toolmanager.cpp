@@ -1,7 +1,7 @@
+#include "gauges/ToolManager.h"
 #include "model/IDevice.h"
 #include "model/IDriver.h"
 #include "model/IDriverExtension.h"
-#include "gauges/ToolManager.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -51,8 +51,8 @@ private:
     static QStringList calls(const ToolManager& manager, DriverId id)
     {
         QStringList result;
-        const bool ok = QMetaObject::invokeMethod(manager.driver(id).data(), "calls", Qt::DirectConnection,
-                                                  Q_RETURN_ARG(QStringList, result));
+        const bool ok = QMetaObject::invokeMethod(
+            manager.driver(id).data(), "calls", Qt::DirectConnection, Q_RETURN_ARG(QStringList, result));
         if (!ok)
             qFatal("fake driver %d does not answer", id);
         return result;
@@ -76,10 +76,7 @@ private slots:
         qInstallMessageHandler(collect);
     }
 
-    void cleanup()
-    {
-        qInstallMessageHandler(nullptr);
-    }
+    void cleanup() { qInstallMessageHandler(nullptr); }
 
     void loadsEveryPluginFolderAndSkipsWhatIsNoDriver()
     {
@@ -162,8 +159,10 @@ private slots:
 
         m_ports.clear();
         manager->refresh();
-        QCOMPARE(calls(*manager, 0).filter(QStringLiteral("interfaceRemoved")), QStringList{QStringLiteral("interfaceRemoved ttyA")});
-        QCOMPARE(calls(*manager, 1).filter(QStringLiteral("interfaceRemoved")), QStringList{QStringLiteral("interfaceRemoved ttyA")});
+        QCOMPARE(calls(*manager, 0).filter(QStringLiteral("interfaceRemoved")),
+                 QStringList{QStringLiteral("interfaceRemoved ttyA")});
+        QCOMPARE(calls(*manager, 1).filter(QStringLiteral("interfaceRemoved")),
+                 QStringList{QStringLiteral("interfaceRemoved ttyA")});
         QCOMPARE(removed.size(), 1);
         QCOMPARE(removed.first().first().toInt(), 0);
         QCOMPARE(manager->count(), 0);

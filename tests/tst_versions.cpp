@@ -81,8 +81,7 @@ QByteArray identityCalibration()
     return calibrationSection(calibration(1600000000, {{0, 1, {{1.0, {1}}}}, {1, 2, {{1.0, {0, 1}}}}}));
 }
 
-QByteArray payload(const QByteArray& cyclo, const QByteArray& calibrationBlock,
-                   const QList<QByteArray>& pages)
+QByteArray payload(const QByteArray& cyclo, const QByteArray& calibrationBlock, const QList<QByteArray>& pages)
 {
     QByteArray bytes = cyclo + calibrationBlock;
     for (const QByteArray& p : pages)
@@ -124,10 +123,7 @@ private slots:
         qInstallMessageHandler(collect);
     }
 
-    void init()
-    {
-        logLines.clear();
-    }
+    void init() { logLines.clear(); }
 
     void crc16_data()
     {
@@ -155,8 +151,8 @@ private slots:
 
     void k1PackingLayout()
     {
-        const QByteArray block = Version_1::cyclo_packing(
-            program({step(3600, 1, 10, 0), step(600, 0, 5, 0), step(86400, 1, 300, 1)}));
+        const QByteArray block =
+            Version_1::cyclo_packing(program({step(3600, 1, 10, 0), step(600, 0, 5, 0), step(86400, 1, 300, 1)}));
         QByteArray expected(1024, '\0');
         expected.replace(16, 128, QByteArray(128, char(0xFF)));
         expected.replace(16, 8, record(3600, 1, 1, 10));
@@ -261,15 +257,15 @@ private slots:
         QTest::newRow("K1 656 bytes") << K1 << k1CycloBlock({one}).left(656) << 1;
         QTest::newRow("K1 first record erased") << K1 << k1CycloBlock({erasedRecord(), one}) << 0;
         QTest::newRow("K1 averaging count 0 ends") << K1 << k1CycloBlock({one, record(60, 1, 0, 5), one}) << 1;
-        QTest::newRow("K1 sixteen records") << K1 << k1CycloBlock(QList<QByteArray>() << one << one << one << one
-                                                                   << one << one << one << one << one << one << one
-                                                                   << one << one << one << one << one)
-                                            << 16;
+        QTest::newRow("K1 sixteen records")
+            << K1
+            << k1CycloBlock(QList<QByteArray>() << one << one << one << one << one << one << one << one << one << one
+                                                << one << one << one << one << one << one)
+            << 16;
         QTest::newRow("K2 127 bytes") << K2 << k2CycloBlock({one}).left(127) << 0;
         QTest::newRow("K2 128 bytes") << K2 << k2CycloBlock({one}).left(128) << 1;
         QTest::newRow("K2 first record erased") << K2 << k2CycloBlock({erasedRecord(), one}) << 0;
-        QTest::newRow("K2 averaging count 0 goes on") << K2 << k2CycloBlock({one, record(60, 0xFF, 0, 5), one})
-                                                      << 3;
+        QTest::newRow("K2 averaging count 0 goes on") << K2 << k2CycloBlock({one, record(60, 0xFF, 0, 5), one}) << 3;
         // Not the end marker: only duration, count and interval all erased are.
         QTest::newRow("K2 erased duration only") << K2 << k2CycloBlock({record(0xFFFFFFFF, 0xFF, 1, 5)}) << 1;
     }
@@ -357,14 +353,14 @@ private slots:
         QTest::newRow("an hour continuous") << program({step(3600, 1, 10, 1)}) << 0 << 0 << 5.0 << 5.6;
         QTest::newRow("interval 0 counts as 1") << program({step(86400, 1, 0, 0)}) << 1 << 4 << 120.0 << 134.4;
         // A step that fills less than a page counts no page.
-        QTest::newRow("partial pages truncate") << program({step(29, 1, 1, 0), step(29, 1, 1, 0)}) << 0 << 0
-                                                << 58 * 5.0 / 3600 << 58 * 5.6 / 3600;
+        QTest::newRow("partial pages truncate")
+            << program({step(29, 1, 1, 0), step(29, 1, 1, 0)}) << 0 << 0 << 58 * 5.0 / 3600 << 58 * 5.6 / 3600;
         Cyclogramma longest;
         for (int i = 0; i < 16; ++i)
             longest.append(step(0xFFFFFFFF, 1, 1, 0));
         // 16 * (4294967295 / 30) pages = 2290649216; times 100 needs 64 bits.
-        QTest::newRow("sixteen longest steps") << longest << 873826 << 3522775 << 16 * 4294967295.0 * 5 / 3600
-                                               << 16 * 4294967295.0 * 5.6 / 3600;
+        QTest::newRow("sixteen longest steps")
+            << longest << 873826 << 3522775 << 16 * 4294967295.0 * 5 / 3600 << 16 * 4294967295.0 * 5.6 / 3600;
     }
 
     void estimates()
@@ -390,15 +386,14 @@ private slots:
         for (int i = 0; i < 30; ++i)
             tenSeconds.append(1000 + 10 * i);
         QTest::newRow("K1 t0 1000, t1 1290, 30 samples") << K1 << 1000u << 1290u << 30 << tenSeconds;
-        QTest::newRow("K1 one sample") << K1 << 5000u << 9999u << 1 << QVector<double> {5000};
+        QTest::newRow("K1 one sample") << K1 << 5000u << 9999u << 1 << QVector<double>{5000};
         QTest::newRow("K1 no sample") << K1 << 5000u << 9999u << 0 << QVector<double>();
         // (round(10 / 3) + 10) / 4 = 3
-        QTest::newRow("K1 uneven span") << K1 << 100u << 110u << 4 << QVector<double> {100, 103, 106, 109};
+        QTest::newRow("K1 uneven span") << K1 << 100u << 110u << 4 << QVector<double>{100, 103, 106, 109};
         // round(5 / 2) = 3 (half away from zero); (3 + 5) / 3 = 2
-        QTest::newRow("K1 half rounds up") << K1 << 0u << 5u << 3 << QVector<double> {0, 2, 4};
-        QTest::newRow("K1 last time before first") << K1 << 10u << 9u << 2 << QVector<double> {10, 9};
-        QTest::newRow("K2 from 2009 local time")
-            << K2 << 0u << 60u << 2 << QVector<double> {K2Epoch, K2Epoch + 60};
+        QTest::newRow("K1 half rounds up") << K1 << 0u << 5u << 3 << QVector<double>{0, 2, 4};
+        QTest::newRow("K1 last time before first") << K1 << 10u << 9u << 2 << QVector<double>{10, 9};
+        QTest::newRow("K2 from 2009 local time") << K2 << 0u << 60u << 2 << QVector<double>{K2Epoch, K2Epoch + 60};
     }
 
     void pageTimes()
@@ -408,8 +403,8 @@ private slots:
         QFETCH(quint32, lastTime);
         QFETCH(int, count);
         QFETCH(QVector<double>, times);
-        const QString path = writeDataFile(model, cycloBlock(model, {}), identityCalibration(),
-                                           {page(firstTime, lastTime, 0, 3300, samples(count))});
+        const QString path = writeDataFile(
+            model, cycloBlock(model, {}), identityCalibration(), {page(firstTime, lastTime, 0, 3300, samples(count))});
         auto version = makeVersion(model);
         QVERIFY(version->openFile(path));
         QCOMPARE(version->pageCount(), quint64(1));
@@ -421,9 +416,11 @@ private slots:
 
     void pageChannels()
     {
-        const QString path = writeDataFile(
-            K1, cycloBlock(K1, {}), identityCalibration(),
-            {page(100, 101, 4, 3321, {{11, 21}, {12, 22}}), page(200, 200, 9, 3100, {{13, 23}})});
+        const QString path =
+            writeDataFile(K1,
+                          cycloBlock(K1, {}),
+                          identityCalibration(),
+                          {page(100, 101, 4, 3321, {{11, 21}, {12, 22}}), page(200, 200, 9, 3100, {{13, 23}})});
         Version_1 version;
         QVERIFY(version.openFile(path));
         parseAll(version);
@@ -459,7 +456,7 @@ private slots:
     {
         QFETCH(Model, model);
         QFETCH(QByteArray, damaged);
-        const QList<QByteArray> pages {page(100, 102, 0, 1, samples(3)), damaged, page(900, 901, 0, 1, samples(2))};
+        const QList<QByteArray> pages{page(100, 102, 0, 1, samples(3)), damaged, page(900, 901, 0, 1, samples(2))};
         const QString path = writeDataFile(model, cycloBlock(model, {}), identityCalibration(), pages);
         auto version = makeVersion(model);
         QVERIFY(version->openFile(path));
@@ -485,8 +482,8 @@ private slots:
         const quint8 mode = model == K1 ? 1 : 0xFF;
         // Step 0 sums 4 measurements, step 1 stores 0 (counts as 1), step 2
         // is the end marker, so step 3 is not in the program.
-        const QByteArray cyclo = cycloBlock(
-            model, {record(60, mode, 4, 1), record(60, mode, 0, 1), erasedRecord(), record(60, mode, 8, 1)});
+        const QByteArray cyclo =
+            cycloBlock(model, {record(60, mode, 4, 1), record(60, mode, 0, 1), erasedRecord(), record(60, mode, 8, 1)});
         QList<QByteArray> pages;
         for (quint8 s : {0, 1, 3, 200})
             pages << page(10 * s, 10 * s, s, 1, {{800, 1600}});
@@ -521,9 +518,11 @@ private slots:
         QFETCH(double, ticksHz);
         const QByteArray cal = calibrationSection(
             calibration(1600000000, {{0, 1, {{2.0, {1}}, {-5.0, {0}}}}, {1, 2, {{1.0, {0, 1}}, {0.5, {1, 0}}}}}));
-        const QString path = writeDataFile(model, cycloBlock(model, {}), cal,
-                                           {page(0, 1, 0, 1, {{10, 131072000}, {20, 0}}),
-                                            page(2, 2, 0, 1, {{30, 16384000}})});
+        const QString path =
+            writeDataFile(model,
+                          cycloBlock(model, {}),
+                          cal,
+                          {page(0, 1, 0, 1, {{10, 131072000}, {20, 0}}), page(2, 2, 0, 1, {{30, 16384000}})});
         auto version = makeVersion(model);
         QVERIFY(version->openFile(path));
         QVERIFY(version->hasCalibration());
@@ -536,7 +535,7 @@ private slots:
         const LogChannel* pressure = version->pressure();
         QVERIFY(temperature && pressure);
         QCOMPARE(temperature->values, QVector<double>({15.0, 35.0, 55.0}));
-        const QVector<double> pressures {ticksHz / 131072000 - 48000 + 5.0, 10.0, ticksHz / 16384000 - 48000 + 15.0};
+        const QVector<double> pressures{ticksHz / 131072000 - 48000 + 5.0, 10.0, ticksHz / 16384000 - 48000 + 15.0};
         QCOMPARE(pressure->values, pressures);
         QCOMPARE(temperature->maximum, 55.0);
         QCOMPARE(temperature->minimum, 15.0);
@@ -560,12 +559,12 @@ private slots:
         const QByteArray erased(256, char(0xFF));
         const QByteArray temperatureOnly = calibrationSection(calibration(1, {{0, 1, {{3.0, {1}}}}}));
         QTest::newRow("K1 erased calibration") << K1 << erased << false << QVector<double>() << QVector<double>();
-        QTest::newRow("K1 temperature only") << K1 << temperatureOnly << false << QVector<double>()
-                                             << QVector<double>();
+        QTest::newRow("K1 temperature only")
+            << K1 << temperatureOnly << false << QVector<double>() << QVector<double>();
         QTest::newRow("K2 erased calibration converts to 0")
-            << K2 << erased << false << QVector<double> {0, 0} << QVector<double> {0, 0};
-        QTest::newRow("K2 temperature only") << K2 << temperatureOnly << false << QVector<double> {30, 60}
-                                             << QVector<double> {0, 0};
+            << K2 << erased << false << QVector<double>{0, 0} << QVector<double>{0, 0};
+        QTest::newRow("K2 temperature only")
+            << K2 << temperatureOnly << false << QVector<double>{30, 60} << QVector<double>{0, 0};
     }
 
     void calibrations()
@@ -593,10 +592,8 @@ private slots:
         QTest::addColumn<Model>("model");
         QTest::addColumn<QByteArray>("bytes");
 
-        const QByteArray k1Payload =
-            payload(cycloBlock(K1, {}), identityCalibration(), {page(0, 0, 0, 1, samples(1))});
-        const QByteArray k2Payload =
-            payload(cycloBlock(K2, {}), identityCalibration(), {page(0, 0, 0, 1, samples(1))});
+        const QByteArray k1Payload = payload(cycloBlock(K1, {}), identityCalibration(), {page(0, 0, 0, 1, samples(1))});
+        const QByteArray k2Payload = payload(cycloBlock(K2, {}), identityCalibration(), {page(0, 0, 0, 1, samples(1))});
         QTest::newRow("K2 file opened as K1") << K1 << dataFile(2, 2, k2Payload);
         QTest::newRow("K1 file opened as K2") << K2 << dataFile(3, 3, k1Payload);
         QTest::newRow("K2 dump, format mark 0") << K2 << dataFile(0, 2, k2Payload);
@@ -662,8 +659,8 @@ private slots:
     {
         QFETCH(bool, convert);
         Version_1 version;
-        QVERIFY(version.openFile(writeDataFile(K1, cycloBlock(K1, {}), identityCalibration(),
-                                               {page(0, 1, 0, 1, samples(2))})));
+        QVERIFY(version.openFile(
+            writeDataFile(K1, cycloBlock(K1, {}), identityCalibration(), {page(0, 1, 0, 1, samples(2))})));
         parseAll(version);
         if (convert)
             convertAll(version);
@@ -674,10 +671,10 @@ private slots:
             described << channel->name + QLatin1Char('/') + channel->unit + (channel->visible ? "*" : "");
             delete channel;
         }
-        QStringList expected {"Time/sec", "Temperature/signal", "Pressure/signal", "CycloItem/signal",
-                              "Battary/signal"};
+        QStringList expected{"Time/sec", "Temperature/signal", "Pressure/signal", "CycloItem/signal", "Battary/signal"};
         if (convert)
-            expected << "Temperature/C*" << "Pressure/MPa*";
+            expected << "Temperature/C*"
+                     << "Pressure/MPa*";
         QCOMPARE(described, expected);
 
         QVERIFY(!version.timeChannel());
@@ -691,10 +688,13 @@ private slots:
     void reopeningStartsAfresh()
     {
         Version_1 version;
-        const QString first = writeDataFile(K1, cycloBlock(K1, {}), identityCalibration(),
-                                            {page(0, 1, 0, 1, samples(2))}, QStringLiteral("first.kdt"));
-        const QString second = writeDataFile(K1, cycloBlock(K1, {}), QByteArray(256, char(0xFF)),
-                                             {page(50, 50, 0, 1, samples(1))}, QStringLiteral("second.kdt"));
+        const QString first = writeDataFile(
+            K1, cycloBlock(K1, {}), identityCalibration(), {page(0, 1, 0, 1, samples(2))}, QStringLiteral("first.kdt"));
+        const QString second = writeDataFile(K1,
+                                             cycloBlock(K1, {}),
+                                             QByteArray(256, char(0xFF)),
+                                             {page(50, 50, 0, 1, samples(1))},
+                                             QStringLiteral("second.kdt"));
         QVERIFY(version.openFile(first));
         parseAll(version);
         convertAll(version);

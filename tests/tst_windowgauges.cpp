@@ -1,14 +1,14 @@
-#include "program/AppContext.h"
-#include "ui/CycloGrammaEditor.h"
+#include "gauges/ToolManager.h"
 #include "jobs/DeviceJobManager.h"
 #include "model/IDevice.h"
 #include "model/IDriver.h"
-#include "ui/ProgressForm.h"
+#include "program/AppContext.h"
 #include "tests/SimProcess.h"
 #include "tests/SimulatedTools.h"
-#include "gauges/ToolManager.h"
-#include "ui/TuvoApp.h"
 #include "tests/WindowFixtures.h"
+#include "ui/CycloGrammaEditor.h"
+#include "ui/ProgressForm.h"
+#include "ui/TuvoApp.h"
 
 #include <QAction>
 #include <QDockWidget>
@@ -80,10 +80,7 @@ private:
         return window.findChild<QDockWidget*>(QStringLiteral("plotWidget"));
     }
 
-    static void read(TuvoApp& window)
-    {
-        window.findChild<QAction*>(QStringLiteral("actionRead"))->trigger();
-    }
+    static void read(TuvoApp& window) { window.findChild<QAction*>(QStringLiteral("actionRead"))->trigger(); }
 
 private slots:
     void initTestCase()
@@ -162,9 +159,13 @@ private slots:
     void failingGaugeIsNamed()
     {
         const IDeviceId good = plug(QStringLiteral("k1"), {QStringLiteral("--record-length"), QStringLiteral("600")});
-        const IDeviceId silent = plug(QStringLiteral("k2"), {QStringLiteral("--serial"), QStringLiteral("4711"),
-                                                             QStringLiteral("--record-length"), QStringLiteral("20000"),
-                                                             QStringLiteral("--silent-after"), QStringLiteral("12")});
+        const IDeviceId silent = plug(QStringLiteral("k2"),
+                                      {QStringLiteral("--serial"),
+                                       QStringLiteral("4711"),
+                                       QStringLiteral("--record-length"),
+                                       QStringLiteral("20000"),
+                                       QStringLiteral("--silent-after"),
+                                       QStringLiteral("12")});
         QVERIFY(good >= 0 && silent >= 0);
         auto window = makeWindow();
         selectGauges(*window, {good, silent});

@@ -91,8 +91,10 @@ private:
     {
         if (::geteuid() == 0) {
             process.start(QStringLiteral("setpriv"),
-                          QStringList{QStringLiteral("--reuid=%1").arg(Nobody), QStringLiteral("--regid=%1").arg(Nobody),
-                                      QStringLiteral("--clear-groups"), QStringLiteral(CLI_PATH)}
+                          QStringList{QStringLiteral("--reuid=%1").arg(Nobody),
+                                      QStringLiteral("--regid=%1").arg(Nobody),
+                                      QStringLiteral("--clear-groups"),
+                                      QStringLiteral(CLI_PATH)}
                               + arguments);
         } else {
             process.start(QStringLiteral(CLI_PATH), arguments);
@@ -104,9 +106,9 @@ private slots:
     {
         QVERIFY(m_dir.isValid());
         // The unprivileged user must reach the ports folder below it.
-        QVERIFY(QFile::setPermissions(m_dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner
-                                                        | QFile::ReadOther | QFile::ExeOther | QFile::ReadGroup
-                                                        | QFile::ExeGroup));
+        QVERIFY(QFile::setPermissions(m_dir.path(),
+                                      QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadOther
+                                          | QFile::ExeOther | QFile::ReadGroup | QFile::ExeGroup));
     }
 
     void modemManagerAndRule_data()
@@ -248,17 +250,17 @@ private slots:
         QVERIFY(writeFile(device, QByteArray()));
         // Root's own file, rw for root only; a plain user takes away even its
         // own access.
-        QVERIFY(QFile::setPermissions(device, ::geteuid() == 0 ? QFile::ReadOwner | QFile::WriteOwner
-                                                                : QFileDevice::Permissions()));
+        QVERIFY(QFile::setPermissions(
+            device, ::geteuid() == 0 ? QFile::ReadOwner | QFile::WriteOwner : QFileDevice::Permissions()));
         const QString portsDir = root + QStringLiteral("/ports");
         const QString port = plugIn(portsDir, device);
         for (const QString& path : {root, portsDir})
-            QVERIFY(QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner
-                                                    | QFile::ReadOther | QFile::ExeOther));
+            QVERIFY(QFile::setPermissions(
+                path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadOther | QFile::ExeOther));
         // The log folder is the unprivileged user's to make.
-        QVERIFY(QFile::setPermissions(root + QStringLiteral("/home"), QFile::ReadOwner | QFile::WriteOwner
-                                                                          | QFile::ExeOwner | QFile::ReadOther
-                                                                          | QFile::WriteOther | QFile::ExeOther));
+        QVERIFY(QFile::setPermissions(root + QStringLiteral("/home"),
+                                      QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadOther
+                                          | QFile::WriteOther | QFile::ExeOther));
 
         QProcess cli;
         cli.setProcessEnvironment(environmentFor(portsDir, root + QStringLiteral("/home")));

@@ -280,8 +280,8 @@ void CombinedPlot::addLog(QSharedPointer<IDataLog> log, const QString& label, do
     const int segments = bounds.size() - 1;
     for (int i = 0; i < 2; ++i) {
         for (int s = 0; s < segments; ++s) {
-            QwtPlotCurve* curve = addCurve(i, log, visible[i], bounds[s], bounds[s + 1], s == segments - 1, shift,
-                                           ExtraColours[colour][i]);
+            QwtPlotCurve* curve = addCurve(
+                i, log, visible[i], bounds[s], bounds[s + 1], s == segments - 1, shift, ExtraColours[colour][i]);
             extra.curves.append(curve);
             if (i == 0)
                 extra.leftCurves.append(curve);
@@ -499,8 +499,8 @@ void CombinedPlot::saveAs()
     QString filter = filters.first();
     const QString folder =
         m_saveFolder.isEmpty() ? QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation) : m_saveFolder;
-    QString path = QFileDialog::getSaveFileName(this, tr("Save plot"), QDir(folder).filePath(tr("plot") + ".png"),
-                                                filters.join(QStringLiteral(";;")), &filter);
+    QString path = QFileDialog::getSaveFileName(
+        this, tr("Save plot"), QDir(folder).filePath(tr("plot") + ".png"), filters.join(QStringLiteral(";;")), &filter);
     if (path.isEmpty())
         return;
     if (QFileInfo(path).suffix().isEmpty())

@@ -28,8 +28,8 @@ QwtText CursorText::trackerTextF(const QPointF& pos) const
     const QwtPlot* chart = plot();
     const double row = chart->canvasMap(yAxis()).transform(pos.y());
     const double right = chart->canvasMap(QwtPlot::yRight).invTransform(row);
-    const QString text = QString::number(seconds) + QStringLiteral("[c] : \n ")
-        + QString::number(pos.y(), 'f', 3) + QLatin1Char('[') + trUse(m_leftUnit) + QStringLiteral("]  ")
-        + QString::number(right, 'f', 6) + QLatin1Char('[') + trUse(m_rightUnit) + QLatin1Char(']');
+    const QString text = QString::number(seconds) + QStringLiteral("[c] : \n ") + QString::number(pos.y(), 'f', 3)
+        + QLatin1Char('[') + trUse(m_leftUnit) + QStringLiteral("]  ") + QString::number(right, 'f', 6)
+        + QLatin1Char('[') + trUse(m_rightUnit) + QLatin1Char(']');
     return QwtText(text, QwtText::PlainText);
 }

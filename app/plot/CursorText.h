@@ -1,8 +1,7 @@
 #pragma once
 
-#include <qwt_plot_picker.h>
-
 #include <QString>
+#include <qwt_plot_picker.h>
 
 // The read-out under the mouse: seconds since the first sample, the left
 // axis value and the right axis value at the mouse, each with its unit.

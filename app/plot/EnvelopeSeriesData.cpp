@@ -59,8 +59,7 @@ void EnvelopeSeriesData::setTimeShift(double seconds)
     setRectOfInterest(m_bounds);
 }
 
-template<typename Read>
-void EnvelopeSeriesData::scanBlocks(const Read& read)
+template <typename Read> void EnvelopeSeriesData::scanBlocks(const Read& read)
 {
     const int blocks = (m_end - m_begin + BlockSize - 1) / BlockSize;
     m_blockLowest.resize(blocks);
@@ -172,8 +171,7 @@ void EnvelopeSeriesData::appendColumn(int from, int to)
         appendColumn([this](int i) { return m_value.at(i); }, from, to);
 }
 
-template<typename Read>
-void EnvelopeSeriesData::appendColumn(const Read& read, int from, int to)
+template <typename Read> void EnvelopeSeriesData::appendColumn(const Read& read, int from, int to)
 {
     int lowest = from;
     int highest = from;

@@ -3,9 +3,8 @@
 #include "model/IDataLog.h"
 #include "model/LogColumn.h"
 
-#include <qwt_series_data.h>
-
 #include <QVector>
+#include <qwt_series_data.h>
 
 #include <functional>
 
@@ -45,10 +44,8 @@ private:
     int firstAtOrAfter(double x, int from, int to) const;
     int firstAfter(double x, int from, int to) const;
     void appendColumn(int from, int to);
-    template<typename Read>
-    void appendColumn(const Read& read, int from, int to);
-    template<typename Read>
-    void scanBlocks(const Read& read);
+    template <typename Read> void appendColumn(const Read& read, int from, int to);
+    template <typename Read> void scanBlocks(const Read& read);
     void appendIndex(int index);
 
     DataLogPtr m_log;

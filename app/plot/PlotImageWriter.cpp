@@ -1,8 +1,5 @@
 #include "plot/PlotImageWriter.h"
 
-#include <qwt_plot.h>
-#include <qwt_plot_renderer.h>
-
 #include <QFileInfo>
 #include <QImage>
 #include <QPageSize>
@@ -10,6 +7,8 @@
 #include <QPdfWriter>
 #include <QSaveFile>
 #include <QSvgGenerator>
+#include <qwt_plot.h>
+#include <qwt_plot_renderer.h>
 
 namespace {
 

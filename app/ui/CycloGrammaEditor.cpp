@@ -1,26 +1,26 @@
 #include "ui/CycloGrammaEditor.h"
 
-#include "program/AppContext.h"
-#include "ui/CheckBoxCell.h"
-#include "model/DiagLog.h"
-#include "model/DurationParts.h"
-#include "ui/GaugeHeaderText.h"
-#include "model/IDevice.h"
 #include "gauges/IToolManager.h"
+#include "model/DiagLog.h"
+#include "model/DiagSignature.h"
+#include "model/DurationParts.h"
+#include "model/IDevice.h"
 #include "model/InterfaceText.h"
 #include "model/TranslateAtUse.h"
-#include "model/DiagSignature.h"
+#include "program/AppContext.h"
+#include "ui/CheckBoxCell.h"
+#include "ui/GaugeHeaderText.h"
 
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QEvent>
 #include <QHeaderView>
 #include <QLabel>
 #include <QMenu>
 #include <QSpinBox>
-#include <QDateTime>
 #include <QTableWidget>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -57,7 +57,7 @@ QSpinBox* durationSpinBox(int maximum, int value)
     return box;
 }
 
-}
+} // namespace
 
 CycloGrammaEditor::CycloGrammaEditor(QWidget* parent)
     : QWidget(parent)
@@ -195,8 +195,8 @@ void CycloGrammaEditor::refreshSummary()
     QStringList lines;
     const quint64 total = m_rules.totalSeconds();
     const qint64 end = m_clock() + qint64(total);
-    const QString endText = m_zone.toDateTime(end).toString(QStringLiteral("yyyy-MM-dd HH:mm")) + QLatin1Char(' ')
-        + m_zone.label(end);
+    const QString endText =
+        m_zone.toDateTime(end).toString(QStringLiteral("yyyy-MM-dd HH:mm")) + QLatin1Char(' ') + m_zone.label(end);
     const QList<IDeviceId> gauges = m_rules.gauges();
     for (IDeviceId id : gauges) {
         const Descriptor gauge = m_descriptors.value(id);
@@ -313,8 +313,9 @@ void CycloGrammaEditor::addStepRow(int row, quint32 seconds)
     m_table->setCellWidget(row, HoursColumn, hours);
     m_table->setCellWidget(row, MinutesColumn, minutes);
     for (QSpinBox* box : {days, hours, minutes}) {
-        connect(box, qOverload<int>(&QSpinBox::valueChanged), this,
-                [this, box](int value) { onValueChangedTime(box, value); });
+        connect(box, qOverload<int>(&QSpinBox::valueChanged), this, [this, box](int value) {
+            onValueChangedTime(box, value);
+        });
     }
 }
 
@@ -332,8 +333,9 @@ void CycloGrammaEditor::fillParamCells(IDeviceId id, int stepIndex)
         case CycloColumn::OnOff: {
             auto* box = new CheckBoxCell;
             box->checkBox()->setChecked(value != 0);
-            connect(box->checkBox(), &QCheckBox::stateChanged, this,
-                    [this, box](int state) { onStateChangedParam(box, state); });
+            connect(box->checkBox(), &QCheckBox::stateChanged, this, [this, box](int state) {
+                onStateChangedParam(box, state);
+            });
             cell = box;
             break;
         }
@@ -344,8 +346,9 @@ void CycloGrammaEditor::fillParamCells(IDeviceId id, int stepIndex)
             box->setRange(rule.minimum, rule.maximum);
             box->setSingleStep(rule.step);
             box->setValue(value);
-            connect(box, qOverload<int>(&QSpinBox::valueChanged), this,
-                    [this, box](int entered) { onValueChangedParam(box, entered); });
+            connect(box, qOverload<int>(&QSpinBox::valueChanged), this, [this, box](int entered) {
+                onValueChangedParam(box, entered);
+            });
             cell = box;
             break;
         }
@@ -353,8 +356,9 @@ void CycloGrammaEditor::fillParamCells(IDeviceId id, int stepIndex)
             auto* box = new QComboBox;
             box->addItems(column.texts);
             box->setCurrentIndex(value);
-            connect(box, qOverload<int>(&QComboBox::currentIndexChanged), this,
-                    [this, box](int index) { onCurrentIndexChangedParam(box, index); });
+            connect(box, qOverload<int>(&QComboBox::currentIndexChanged), this, [this, box](int index) {
+                onCurrentIndexChangedParam(box, index);
+            });
             cell = box;
             break;
         }
@@ -375,8 +379,8 @@ void CycloGrammaEditor::refreshHeader(IDeviceId id)
     if (!header || !device)
         return;
     const Cyclogramma& program = *m_rules.program(id);
-    header->setText(gaugeHeaderText(m_descriptors.value(id), device->workState(), device->powerConsumption(program),
-                                    device->flashUsage(program)));
+    header->setText(gaugeHeaderText(
+        m_descriptors.value(id), device->workState(), device->powerConsumption(program), device->flashUsage(program)));
 }
 
 void CycloGrammaEditor::refreshHeaders()

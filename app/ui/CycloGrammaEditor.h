@@ -6,13 +6,13 @@
 #include "text/TimeZoneChoice.h"
 #include "ui/CycloProgramRules.h"
 
-#include <functional>
-
 #include <QList>
 #include <QMap>
 #include <QPoint>
 #include <QSharedPointer>
 #include <QWidget>
+
+#include <functional>
 
 class QAction;
 class QLabel;

@@ -24,8 +24,9 @@ bool CycloProgramRules::programsAgree() const
     if (m_programs.isEmpty())
         return false;
     const Cyclogramma& first = *m_programs.first();
-    return std::all_of(m_programs.cbegin(), m_programs.cend(),
-                       [&first](const QSharedPointer<Cyclogramma>& program) { return *program == first; });
+    return std::all_of(m_programs.cbegin(), m_programs.cend(), [&first](const QSharedPointer<Cyclogramma>& program) {
+        return *program == first;
+    });
 }
 
 void CycloProgramRules::emptyPrograms()

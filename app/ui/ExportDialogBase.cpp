@@ -131,8 +131,7 @@ bool ExportDialogBase::mayWrite(const QString& path)
         return true;
     UserDialogs fallback;
     UserDialogs* ask = m_dialogs ? m_dialogs : &fallback;
-    if (ask->questionYes(this, windowTitle(),
-                         tr("%1 exists already. Replace it?").arg(QDir::toNativeSeparators(path))))
+    if (ask->questionYes(this, windowTitle(), tr("%1 exists already. Replace it?").arg(QDir::toNativeSeparators(path))))
         return true;
     finish(false, path, tr("exists already"));
     return false;

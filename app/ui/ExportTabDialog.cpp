@@ -1,9 +1,9 @@
 #include "ui/ExportTabDialog.h"
 
 #include "export/ExportTarget.h"
-#include "ui/LogSource.h"
 #include "export/TabUnit.h"
 #include "export/TabWriter.h"
+#include "ui/LogSource.h"
 
 #include <QComboBox>
 #include <QEvent>

@@ -8,14 +8,15 @@
 
 QString gaugeHeaderText(const Descriptor& descriptor, int workState, double power, int flash)
 {
-    QString text = descriptor.name + QStringLiteral("<br>")
-        + QCoreApplication::translate("GaugeHeaderText", "SN:") + QLatin1Char(' ') + descriptor.serial;
+    QString text = descriptor.name + QStringLiteral("<br>") + QCoreApplication::translate("GaugeHeaderText", "SN:")
+        + QLatin1Char(' ') + descriptor.serial;
     text += QStringLiteral("<br>") + workStateText(workState);
     text += QStringLiteral("<br>") + trUse(InterfaceText::Power) + QStringLiteral(": ") + QString::number(power, 'f', 1)
         + QStringLiteral(" [") + trUse(InterfaceText::MilliAmpHours) + QStringLiteral("]");
     // A negative usage read as unsigned is huge, so it is flagged as not fitting too.
     const uint share = uint(flash);
-    const QString memory = trUse(InterfaceText::Flash) + QStringLiteral(": ") + QString::number(share) + QStringLiteral(" [%]");
+    const QString memory =
+        trUse(InterfaceText::Flash) + QStringLiteral(": ") + QString::number(share) + QStringLiteral(" [%]");
     if (share >= 100)
         text += QStringLiteral("<br><b><font color=red>") + memory + QStringLiteral("</font></b>");
     else

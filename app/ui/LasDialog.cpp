@@ -80,7 +80,8 @@ void LasDialog::create(bool)
         return;
     QVector<LasRow> rows;
     for (int row = 0; row < m_table->rowCount(); ++row)
-        rows.append({m_table->item(row, 0)->text(), QString(), m_table->item(row, 1)->text(), m_table->item(row, 2)->text()});
+        rows.append(
+            {m_table->item(row, 0)->text(), QString(), m_table->item(row, 1)->text(), m_table->item(row, 2)->text()});
     LasWriter writer(*source()->log);
     writer.setRows(selectedRows());
     writer.setZone(zone());

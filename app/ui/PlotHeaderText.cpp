@@ -43,7 +43,8 @@ QString PlotHeaderText::of(const QString& fileName, const IDataLog& log, const T
         const int time = log.timeChannel();
         const double first = log.value(time, 0);
         text += QStringLiteral(": %1 – %2 (%3)")
-                    .arg(timeText(zone, first), timeText(zone, log.value(time, log.size() - 1)),
+                    .arg(timeText(zone, first),
+                         timeText(zone, log.value(time, log.size() - 1)),
                          zone.label(LocalClock::wholeSeconds(first)));
     } else {
         text += QStringLiteral(": ") + tr("no samples");

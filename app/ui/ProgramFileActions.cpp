@@ -54,22 +54,23 @@ void ProgramFileActions::save()
     const QString text = CyclogramFile::write(program);
     CyclogramFile check;
     if (!check.parse(text)) {
-        dialogs.critical(m_window, title, tr("This program cannot be saved as a cyclogram file: %1").arg(check.errorString()));
+        dialogs.critical(
+            m_window, title, tr("This program cannot be saved as a cyclogram file: %1").arg(check.errorString()));
         return;
     }
     const QString path = dialogs.chooseSaveFile(m_window, title, AppSettings::lastFolder(), fileFilter());
     if (path.isEmpty())
         return;
     if (QFileInfo::exists(path)
-        && !dialogs.questionYesDefaultNo(m_window, title,
-                                         tr("%1 already exists. Replace it?").arg(QDir::toNativeSeparators(path)))) {
+        && !dialogs.questionYesDefaultNo(
+            m_window, title, tr("%1 already exists. Replace it?").arg(QDir::toNativeSeparators(path)))) {
         return;
     }
     QSaveFile file(path);
     const QByteArray bytes = text.toUtf8();
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
-        dialogs.critical(m_window, title,
-                         tr("%1 was not written: %2").arg(QDir::toNativeSeparators(path), file.errorString()));
+        dialogs.critical(
+            m_window, title, tr("%1 was not written: %2").arg(QDir::toNativeSeparators(path), file.errorString()));
     }
 }
 
@@ -82,7 +83,8 @@ void ProgramFileActions::load()
         return;
     CyclogramFile file;
     if (!file.load(path)) {
-        dialogs.critical(m_window, title, QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(path), file.errorString()));
+        dialogs.critical(
+            m_window, title, QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(path), file.errorString()));
         return;
     }
     QString error;

@@ -19,14 +19,20 @@ ProgressForm::ProgressForm(QWidget* parent)
     // The main window is disabled while some jobs run, and this dialog with
     // it; the operator reads the progress just then, so it is not greyed.
     QPalette shown = palette();
-    for (const QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText,
-                                           QPalette::Window, QPalette::Base, QPalette::Button,
-                                           QPalette::Highlight, QPalette::HighlightedText})
+    for (const QPalette::ColorRole role : {QPalette::WindowText,
+                                           QPalette::Text,
+                                           QPalette::ButtonText,
+                                           QPalette::Window,
+                                           QPalette::Base,
+                                           QPalette::Button,
+                                           QPalette::Highlight,
+                                           QPalette::HighlightedText})
         shown.setColor(QPalette::Disabled, role, shown.color(QPalette::Active, role));
     setPalette(shown);
-    m_perCent->setStyleSheet(m_perCent->styleSheet()
-                             + QStringLiteral("QProgressBar {border: 2px solid grey;border-radius: 5px;text-align: center;}"
-                                              "QProgressBar::chunk {background-color: #05B8CC;width: 2px;}"));
+    m_perCent->setStyleSheet(
+        m_perCent->styleSheet()
+        + QStringLiteral("QProgressBar {border: 2px solid grey;border-radius: 5px;text-align: center;}"
+                         "QProgressBar::chunk {background-color: #05B8CC;width: 2px;}"));
 }
 
 void ProgressForm::setupUi()

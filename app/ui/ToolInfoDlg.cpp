@@ -1,8 +1,8 @@
 #include "ui/ToolInfoDlg.h"
 
-#include "program/AppContext.h"
-#include "model/IDevice.h"
 #include "gauges/IToolManager.h"
+#include "model/IDevice.h"
+#include "program/AppContext.h"
 
 #include <QCoreApplication>
 #include <QEvent>
@@ -25,7 +25,7 @@ QString versionText(const std::array<quint32, 4>& version)
     return parts.join(QLatin1Char('.'));
 }
 
-}
+} // namespace
 
 ToolInfoDlg::ToolInfoDlg(QWidget* parent)
     : QWidget(parent)

@@ -1,10 +1,10 @@
 #include "ui/ToolList.h"
 
-#include "program/AppContext.h"
-#include "model/DiagLog.h"
 #include "gauges/IToolManager.h"
-#include "ui/ToolWidget.h"
+#include "model/DiagLog.h"
 #include "model/DiagSignature.h"
+#include "program/AppContext.h"
+#include "ui/ToolWidget.h"
 
 #include <QFileInfo>
 #include <QListWidget>
@@ -107,9 +107,7 @@ void ToolList::onDeviceRemove(IDeviceId id)
     m_items.remove(id);
 }
 
-void ToolList::onDeviceUpdate(IDeviceId)
-{
-}
+void ToolList::onDeviceUpdate(IDeviceId) { }
 
 void ToolList::onItemSelectionChanged()
 {

@@ -1,11 +1,11 @@
 #include "ui/ToolWidget.h"
 
-#include "program/AppContext.h"
-#include "model/DiagLog.h"
-#include "model/IDevice.h"
 #include "gauges/IToolManager.h"
-#include "ui/WorkStateText.h"
+#include "model/DiagLog.h"
 #include "model/DiagSignature.h"
+#include "model/IDevice.h"
+#include "program/AppContext.h"
+#include "ui/WorkStateText.h"
 
 #include <QCoreApplication>
 #include <QEvent>
@@ -35,7 +35,7 @@ QLabel* smallCaption(const char* objectName, QWidget* parent)
     return label;
 }
 
-}
+} // namespace
 
 ToolWidget::ToolWidget(IDeviceId id, QWidget* parent)
     : QWidget(parent)

@@ -140,8 +140,8 @@ TuvoApp::TuvoApp(QWidget* parent)
             onBlockedPortsChanged();
     }
 
-    connect(ui->tools, &ToolList::currentSelectedDevice, ui->cycloEditor,
-            &CycloGrammaEditor::setCurrentSelectedDevices);
+    connect(
+        ui->tools, &ToolList::currentSelectedDevice, ui->cycloEditor, &CycloGrammaEditor::setCurrentSelectedDevices);
     onCurrentSelectedDevice(ui->tools->selectedDevices());
     showLogs();
 }
@@ -870,7 +870,8 @@ bool TuvoApp::openFiles(const QStringList& files, bool add)
         const QString noData = csv ? InterfaceText::NoData : trUse(InterfaceText::NoData);
         m_dialogs->critical(this, title, singleError.isEmpty() ? noData : noData + QLatin1Char('\n') + singleError);
     } else if (!failures.isEmpty()) {
-        m_dialogs->critical(this, trUse(InterfaceText::Error),
+        m_dialogs->critical(this,
+                            trUse(InterfaceText::Error),
                             tr("These files could not be opened:") + QLatin1Char('\n')
                                 + failures.join(QLatin1Char('\n')));
     }

@@ -10,8 +10,8 @@ UserDialogs::~UserDialogs() = default;
 
 QString UserDialogs::chooseFolder(QWidget* parent, const QString& caption, const QString& start)
 {
-    return QFileDialog::getExistingDirectory(parent, caption, start,
-                                             QFileDialog::ShowDirsOnly | QFileDialog::DontResolveSymlinks);
+    return QFileDialog::getExistingDirectory(
+        parent, caption, start, QFileDialog::ShowDirsOnly | QFileDialog::DontResolveSymlinks);
 }
 
 QString UserDialogs::chooseFile(QWidget* parent, const QString& caption, const QString& start, const QString& filter)
@@ -39,9 +39,13 @@ QString UserDialogs::chooseZone(QWidget* parent, const QString& current)
             zones << QString::fromUtf8(id);
     }
     bool ok = false;
-    const QString zone =
-        QInputDialog::getItem(parent, QObject::tr("Time zone"), QObject::tr("Show and export times in:"), zones,
-                              qMax(0, zones.indexOf(current)), false, &ok);
+    const QString zone = QInputDialog::getItem(parent,
+                                               QObject::tr("Time zone"),
+                                               QObject::tr("Show and export times in:"),
+                                               zones,
+                                               qMax(0, zones.indexOf(current)),
+                                               false,
+                                               &ok);
     return ok ? zone : QString();
 }
 

@@ -39,9 +39,9 @@ void aboutDlg::setupUi()
 
     m_panel = new QWidget(this);
     m_panel->setObjectName(QStringLiteral("widget"));
-    m_panel->setStyleSheet(QStringLiteral(
-        "background-color: qlineargradient(spread:pad, x1:0.477, y1:1, x2:0.460364, y2:0, "
-        "stop:0.0280899 rgba(85, 85, 85, 255), stop:0.994382 rgba(190, 188, 187, 255));"));
+    m_panel->setStyleSheet(
+        QStringLiteral("background-color: qlineargradient(spread:pad, x1:0.477, y1:1, x2:0.460364, y2:0, "
+                       "stop:0.0280899 rgba(85, 85, 85, 255), stop:0.994382 rgba(190, 188, 187, 255));"));
     m_verticalLayout = new QVBoxLayout(m_panel);
     m_verticalLayout->setObjectName(QStringLiteral("verticalLayout"));
     m_image = new QLabel(m_panel);
@@ -96,12 +96,10 @@ QString aboutDlg::webAddress()
 
 QString aboutDlg::aboutText()
 {
-    return QStringLiteral("<br><br><div style=\"font-size:14px;\">")
-           + QStringLiteral("<br>   ") + QCoreApplication::applicationName().toHtmlEscaped()
-           + QStringLiteral("<br>   ") + QCoreApplication::translate("aboutDlg", "Version") + QLatin1Char(' ')
-           + QString::fromLatin1(AppSettings::ProgramVersion)
-           + QStringLiteral("<br>   Corvane")
-           + QStringLiteral("<br>   ") + QCoreApplication::translate("aboutDlg", "Please visit")
-           + QStringLiteral(" <a href='") + webAddress() + QStringLiteral("</a>")
-           + QStringLiteral("</div>");
+    return QStringLiteral("<br><br><div style=\"font-size:14px;\">") + QStringLiteral("<br>   ")
+        + QCoreApplication::applicationName().toHtmlEscaped() + QStringLiteral("<br>   ")
+        + QCoreApplication::translate("aboutDlg", "Version") + QLatin1Char(' ')
+        + QString::fromLatin1(AppSettings::ProgramVersion) + QStringLiteral("<br>   Corvane")
+        + QStringLiteral("<br>   ") + QCoreApplication::translate("aboutDlg", "Please visit")
+        + QStringLiteral(" <a href='") + webAddress() + QStringLiteral("</a>") + QStringLiteral("</div>");
 }

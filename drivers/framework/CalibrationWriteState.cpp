@@ -1,9 +1,9 @@
 #include "framework/CalibrationWriteState.h"
 
-#include "model/DiagLog.h"
 #include "framework/IGaugeLink.h"
 #include "framework/ProtocolTable.h"
 #include "framework/TuvoDevice.h"
+#include "model/DiagLog.h"
 
 void CalibrationWriteState::start()
 {
@@ -37,6 +37,4 @@ void CalibrationWriteState::finished()
     device->emitDeviceUpdate();
 }
 
-void CalibrationWriteState::timeout()
-{
-}
+void CalibrationWriteState::timeout() { }

@@ -15,7 +15,7 @@ using Table = std::array<std::array<quint16, 256>, Slices>;
 // this over 64 MiB.
 constexpr Table makeTables()
 {
-    Table tables {};
+    Table tables{};
     for (int b = 0; b < 256; ++b) {
         quint16 crc = quint16(b << 8);
         for (int bit = 0; bit < 8; ++bit)
@@ -42,9 +42,8 @@ quint16 Crc16::checksum(const char* data, int length)
     int i = 0;
     for (; i + Slices <= length; i += Slices) {
         const quint8* b = bytes + i;
-        crc = quint16(tables[7][b[0] ^ (crc >> 8)] ^ tables[6][b[1] ^ (crc & 0xFF)]
-                      ^ tables[5][b[2]] ^ tables[4][b[3]] ^ tables[3][b[4]]
-                      ^ tables[2][b[5]] ^ tables[1][b[6]] ^ tables[0][b[7]]);
+        crc = quint16(tables[7][b[0] ^ (crc >> 8)] ^ tables[6][b[1] ^ (crc & 0xFF)] ^ tables[5][b[2]] ^ tables[4][b[3]]
+                      ^ tables[3][b[4]] ^ tables[2][b[5]] ^ tables[1][b[6]] ^ tables[0][b[7]]);
     }
     for (; i < length; ++i)
         crc = quint16((crc << 8) ^ tables[0][(crc >> 8) ^ bytes[i]]);

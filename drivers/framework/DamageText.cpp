@@ -20,12 +20,11 @@ QString DamageText::calibrationNotApplied(TuvoVersion::CalibrationState state)
     case TuvoVersion::CalibrationState::Damaged:
         return QCoreApplication::translate("DamageText", "the calibration block is damaged: raw signals only");
     case TuvoVersion::CalibrationState::OutOfRange:
-        return QCoreApplication::translate(
-            "DamageText", "the calibration has coefficients out of range: raw signals only");
+        return QCoreApplication::translate("DamageText",
+                                           "the calibration has coefficients out of range: raw signals only");
     }
     return QString();
 }
-
 
 QString DamageText::endsEarly(qint64 at, qint64 of)
 {

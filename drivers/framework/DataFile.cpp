@@ -1,19 +1,18 @@
 #include "framework/DataFile.h"
 
-#include "model/DiagLog.h"
 #include "framework/DamageText.h"
 #include "framework/HugePages.h"
 #include "framework/ZipCompressor.h"
 #include "framework/ZipDecompressor.h"
+#include "model/DiagLog.h"
 
 #include <QFile>
 #include <QObject>
 #include <QSaveFile>
 #include <QtEndian>
 
-#include <zlib.h>
-
 #include <cerrno>
+#include <zlib.h>
 
 namespace {
 
@@ -45,9 +44,10 @@ bool DataFile::writeDataFile(const QString& path, const DataFileHeader& header, 
         return false;
     }
     if (header.payloadSize != payload.size()) {
-        setError(error, QObject::tr("The header gives %1 bytes but the payload has %2")
-                            .arg(header.payloadSize)
-                            .arg(payload.size()));
+        setError(error,
+                 QObject::tr("The header gives %1 bytes but the payload has %2")
+                     .arg(header.payloadSize)
+                     .arg(payload.size()));
         return false;
     }
     if (payload.size() > MaxPayloadSize) {
@@ -136,8 +136,7 @@ bool DataFile::readDataFile(const QString& path, DataFileHeader& header, QByteAr
         return false;
     }
     if (streamSize > qint64(compressBound(uLong(length)))) {
-        DiagLog::timed(Q_FUNC_INFO) << path << "stream of" << streamSize << "bytes cannot hold" << length
-                                    << "bytes";
+        DiagLog::timed(Q_FUNC_INFO) << path << "stream of" << streamSize << "bytes cannot hold" << length << "bytes";
         return false;
     }
     if (!file.seek(HeaderSize)) {

@@ -75,7 +75,8 @@ void DataFileWriter::write(const QString& path, bool asDataFile, const Done& don
         header.formatMark = m_table.image.fileType;
         header.fileType = m_table.image.fileType;
         header.payloadSize = payload.size();
-        writer = QThread::create([=] { outcome->ok = DataFile::writeDataFile(path, header, payload, &outcome->error); });
+        writer =
+            QThread::create([=] { outcome->ok = DataFile::writeDataFile(path, header, payload, &outcome->error); });
     } else {
         const Tuvo::TuvoBin bin = m_bin;
         writer = QThread::create([=] { outcome->ok = bin.save(path, &outcome->error); });

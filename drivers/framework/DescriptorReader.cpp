@@ -32,8 +32,10 @@ Descriptor DescriptorReader::read(const ProtocolTable& table, const QByteArray& 
     Descriptor d;
     d.name = QString::fromLatin1(untilNul(block.left(NameSize)));
     for (int i = 0; i < 4; ++i) {
-        d.hard_version[size_t(i)] = number(block, layout.hardVersionOffset + layout.versionPartSize * i, layout.versionPartSize);
-        d.soft_version[size_t(i)] = number(block, layout.softVersionOffset + layout.versionPartSize * i, layout.versionPartSize);
+        d.hard_version[size_t(i)] =
+            number(block, layout.hardVersionOffset + layout.versionPartSize * i, layout.versionPartSize);
+        d.soft_version[size_t(i)] =
+            number(block, layout.softVersionOffset + layout.versionPartSize * i, layout.versionPartSize);
     }
     if (table.serialAsText) {
         d.serial = QString::fromUtf8(untilNul(block.mid(layout.serialOffset, table.serialLength)));

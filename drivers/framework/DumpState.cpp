@@ -30,6 +30,4 @@ void DumpState::finished()
     device->emitDeviceUpdate();
 }
 
-void DumpState::timeout()
-{
-}
+void DumpState::timeout() { }

@@ -1,9 +1,9 @@
 #include "framework/EraseState.h"
 
-#include "model/DiagLog.h"
 #include "framework/IGaugeLink.h"
 #include "framework/ProtocolTable.h"
 #include "framework/TuvoDevice.h"
+#include "model/DiagLog.h"
 
 void EraseState::start()
 {

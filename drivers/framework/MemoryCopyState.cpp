@@ -93,7 +93,7 @@ QString MemoryCopyState::serialFilePath(const QDateTime& time) const
 {
     const Descriptor identity = device->descriptor();
     const QString serial = table().dataFileNaming == ProtocolTable::FileNaming::SerialTextAndStopTime
-                               ? identity.serial
-                               : QStringLiteral("%1").arg(identity.serial_number, 5, 10, QLatin1Char('0'));
+        ? identity.serial
+        : QStringLiteral("%1").arg(identity.serial_number, 5, 10, QLatin1Char('0'));
     return device->dataFilePath(folder, serial, time);
 }

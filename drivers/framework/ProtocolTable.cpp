@@ -4,8 +4,8 @@
 
 quint8 ProtocolTable::code(GaugeCommand wanted) const
 {
-    const auto row = std::find_if(commands.cbegin(), commands.cend(),
-                                  [wanted](const Command& c) { return c.command == wanted; });
+    const auto row =
+        std::find_if(commands.cbegin(), commands.cend(), [wanted](const Command& c) { return c.command == wanted; });
     return row == commands.cend() ? 0 : row->code;
 }
 
@@ -29,6 +29,7 @@ int ProtocolTable::replyLength(int code) const
 
 const ProtocolTable::Command* ProtocolTable::find(int code) const
 {
-    const auto row = std::find_if(commands.cbegin(), commands.cend(), [code](const Command& c) { return c.code == code; });
+    const auto row =
+        std::find_if(commands.cbegin(), commands.cend(), [code](const Command& c) { return c.code == code; });
     return row == commands.cend() ? nullptr : &*row;
 }

@@ -1,9 +1,9 @@
 #include "framework/ScanState.h"
 
-#include "model/DiagLog.h"
 #include "framework/IGaugeLink.h"
 #include "framework/ProtocolTable.h"
 #include "framework/TuvoDevice.h"
+#include "model/DiagLog.h"
 
 void ScanState::start()
 {

@@ -1,9 +1,9 @@
 #include "framework/SerialNumberState.h"
 
-#include "model/DiagLog.h"
 #include "framework/IGaugeLink.h"
 #include "framework/ProtocolTable.h"
 #include "framework/TuvoDevice.h"
+#include "model/DiagLog.h"
 #include "model/WorkState.h"
 
 void SerialNumberState::setSerial(const QByteArray& bytes, quint32 number)

@@ -1,7 +1,7 @@
 #include "framework/StartState.h"
 
-#include "model/DiagLog.h"
 #include "framework/TuvoDevice.h"
+#include "model/DiagLog.h"
 
 StartState::StartState(TuvoDevice* owner, IGaugeLink& gaugeLink)
     : SwitchState(owner, gaugeLink, true)

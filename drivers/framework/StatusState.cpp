@@ -1,9 +1,9 @@
 #include "framework/StatusState.h"
 
-#include "model/DiagLog.h"
 #include "framework/IGaugeLink.h"
 #include "framework/ProtocolTable.h"
 #include "framework/TuvoDevice.h"
+#include "model/DiagLog.h"
 
 void StatusState::start()
 {
@@ -40,6 +40,4 @@ void StatusState::finished()
     device->emitDeviceUpdate();
 }
 
-void StatusState::timeout()
-{
-}
+void StatusState::timeout() { }

@@ -5,6 +5,4 @@ StopState::StopState(TuvoDevice* owner, IGaugeLink& gaugeLink)
 {
 }
 
-void StopState::timeout()
-{
-}
+void StopState::timeout() { }

@@ -10,8 +10,8 @@
 #include "model/DiagSignature.h"
 
 #include <QDateTime>
-#include <QTimeZone>
 #include <QDir>
+#include <QTimeZone>
 
 TuvoDevice::TuvoDevice(const ProtocolTable& table, QObject* parent)
     : IDevice(parent)
@@ -86,7 +86,8 @@ Descriptor TuvoDevice::parseDescriptor(const QByteArray& block) const
 
 bool TuvoDevice::isNeeded(const QByteArray& block)
 {
-    const QByteArray signature = DiagSignature::member("virtual bool ", m_table.modelClass, "isNeeded(const QByteArray&)");
+    const QByteArray signature =
+        DiagSignature::member("virtual bool ", m_table.modelClass, "isNeeded(const QByteArray&)");
     const Descriptor found = parseDescriptor(block);
     if (!modelDisplayName().contains(found.name)) {
         if (m_table.logsIdentityChecks)
@@ -112,8 +113,8 @@ bool TuvoDevice::isNeeded(const QByteArray& block)
 void TuvoDevice::parsingCalibration(const QByteArray& block)
 {
     if (m_table.logsIdentityChecks) {
-        const QByteArray signature = DiagSignature::member("virtual void ", m_table.modelClass,
-                                                           "parsingCalibration(const QByteArray&)");
+        const QByteArray signature =
+            DiagSignature::member("virtual void ", m_table.modelClass, "parsingCalibration(const QByteArray&)");
         DiagLog::plain(signature.constData()) << block.toHex();
     }
     Calibration calibration;
@@ -188,8 +189,10 @@ bool TuvoDevice::refuseLonger(const char* what, int size, int limit)
     // wire, so it is refused before anything is sent.
     if (size <= limit)
         return false;
-    DeviceLog::line(m_table, "refuseLonger",
-                    QStringLiteral(" %1 of %2 bytes refused, at most %3").arg(QLatin1String(what)).arg(size).arg(limit));
+    DeviceLog::line(
+        m_table,
+        "refuseLonger",
+        QStringLiteral(" %1 of %2 bytes refused, at most %3").arg(QLatin1String(what)).arg(size).arg(limit));
     emit timeOut(m_portName);
     emit deviceUpdate(m_id);
     return true;
@@ -311,9 +314,9 @@ QString TuvoDevice::dataFilePath(const QString& folder, const QString& serial, c
             c = QLatin1Char('_');
     }
     const QDateTime zoned = m_fileNameZone.isEmpty() ? time.toLocalTime() : time.toTimeZone(QTimeZone(m_fileNameZone));
-    const QString name = QStringLiteral("%1-%2_%3.%4")
-                             .arg(modelDisplayName(), safeSerial,
-                                  zoned.toString(QStringLiteral("yyyy-MM-dd_hh-mm-ss")), fileSuffix());
+    const QString name =
+        QStringLiteral("%1-%2_%3.%4")
+            .arg(modelDisplayName(), safeSerial, zoned.toString(QStringLiteral("yyyy-MM-dd_hh-mm-ss")), fileSuffix());
     return QDir(folder).filePath(name);
 }
 

@@ -1,18 +1,18 @@
 #include "framework/TuvoDriver.h"
 
 #include "framework/Calibration.h"
+#include "framework/DamageText.h"
 #include "framework/DataFile.h"
+#include "framework/ProtocolTable.h"
+#include "framework/TuvoDevice.h"
+#include "framework/TuvoVersion.h"
 #include "model/DataLog.h"
 #include "model/DiagLog.h"
 #include "model/DiagSignature.h"
 #include "model/InterfaceText.h"
 #include "model/MeasurementText.h"
-#include "framework/ProtocolTable.h"
 #include "model/SerialPortCatalog.h"
 #include "model/TranslateAtUse.h"
-#include "framework/TuvoDevice.h"
-#include "framework/TuvoVersion.h"
-#include "framework/DamageText.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -193,11 +193,13 @@ QVariantMap TuvoDriver::fileInfo(const QString& fileName) const
     const int cycloSize = m_table.image.cycloSectionSize;
     const int blocks = cycloSize + TuvoVersion::CalibrationSectionSize;
     Calibration calibration;
-    calibration.read(payload.mid(cycloSize, TuvoVersion::CalibrationSectionSize), TuvoVersion::CalibrationFormatVersion);
+    calibration.read(payload.mid(cycloSize, TuvoVersion::CalibrationSectionSize),
+                     TuvoVersion::CalibrationFormatVersion);
     QVariantMap info;
     info.insert(QStringLiteral("model"), m_table.logDeviceName);
     info.insert(QStringLiteral("fileType"), header.fileType);
-    info.insert(QStringLiteral("pages"), payload.size() > blocks ? (payload.size() - blocks) / TuvoVersion::PageSize : 0);
+    info.insert(QStringLiteral("pages"),
+                payload.size() > blocks ? (payload.size() - blocks) / TuvoVersion::PageSize : 0);
     info.insert(QStringLiteral("calibrationDate"), calibration.date());
     return info;
 }
@@ -233,8 +235,8 @@ QSharedPointer<IDataLog> TuvoDriver::logOpen(const QString& fileName)
         damage << version->fileDamage();
     const quint64 damagedPages = version->skippedPages() - version->erasedPages();
     if (damagedPages > 0)
-        damage << DamageText::pages(damagedPages, version->pageCount() - version->erasedPages(),
-                                    version->missingSamples());
+        damage << DamageText::pages(
+            damagedPages, version->pageCount() - version->erasedPages(), version->missingSamples());
     QList<LogChannel*> channels;
     const bool haveSamples = version->sampleCount() > 0;
     const TuvoVersion::CalibrationState calibration = version->calibrationState();

@@ -10,8 +10,7 @@
 // model's constants, and the cyclogram facts and estimates, all read from
 // the model's table class (Model::table() and its block constants). The
 // subclass adds only how its firmware encodes a cyclogram block.
-template <class Model>
-class TuvoFirmware : public TuvoVersion
+template <class Model> class TuvoFirmware : public TuvoVersion
 {
 public:
     static constexpr int MaxCycloSteps = Model::MaxCycloSteps;

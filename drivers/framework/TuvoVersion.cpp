@@ -4,9 +4,9 @@
 #include "framework/Crc16.h"
 #include "framework/CycloRecord.h"
 #include "framework/DataFile.h"
-#include "model/DiagLog.h"
 #include "framework/HugePages.h"
 #include "framework/PolynomialEvaluator.h"
+#include "model/DiagLog.h"
 #include "model/LogText.h"
 #include "model/MeasurementText.h"
 
@@ -87,8 +87,8 @@ bool TuvoVersion::openFile(const QString& path)
         return false;
     }
     buildAveraging(m_payload.constData(), m_constants.cycloSectionSize);
-    loadCalibration(QByteArray::fromRawData(m_payload.constData() + m_constants.cycloSectionSize,
-                                            CalibrationSectionSize));
+    loadCalibration(
+        QByteArray::fromRawData(m_payload.constData() + m_constants.cycloSectionSize, CalibrationSectionSize));
 
     m_byteOffset = quint64(imageOffset);
     m_pageCount = quint64(m_payload.size() - imageOffset) / PageSize;
@@ -129,8 +129,7 @@ void TuvoVersion::buildAveraging(const char* block, int size)
         || size < m_constants.cycloRecordOffset + CycloRecord::SlotCount * CycloRecord::Size)
         return;
     for (int slot = 0; slot < CycloRecord::SlotCount; ++slot) {
-        const CycloRecord record =
-            CycloRecord::read(block + m_constants.cycloRecordOffset + slot * CycloRecord::Size);
+        const CycloRecord record = CycloRecord::read(block + m_constants.cycloRecordOffset + slot * CycloRecord::Size);
         if (record.isErased())
             break;
         m_averaging[std::size_t(slot)] = record.averaging == 0 ? 1 : record.averaging;
@@ -216,8 +215,7 @@ void TuvoVersion::parsePages(quint64 count)
         const quint32 span = qFromLittleEndian<quint32>(page + LastTimeOffset) - firstTime;
         // The gauge spreads the page's span over its samples; 64 bits
         // because the rounded step plus a garbage span can pass 32 bits.
-        const quint64 period =
-            samples < 2 ? 0 : (quint64(std::round(double(span) / (samples - 1))) + span) / samples;
+        const quint64 period = samples < 2 ? 0 : (quint64(std::round(double(span) / (samples - 1))) + span) / samples;
         const quint8 step = page[StepOffset];
         const double averaging = m_averaging[step];
         const double battery = qFromLittleEndian<quint16>(page + BatteryOffset);

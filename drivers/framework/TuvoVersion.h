@@ -1,10 +1,10 @@
 #pragma once
 
-#include "model/LogChannel.h"
 #include "framework/Polynomial.h"
 #include "framework/PolynomialEvaluator.h"
-#include "model/PressureFrequency.h"
 #include "framework/VersionConstants.h"
+#include "model/LogChannel.h"
+#include "model/PressureFrequency.h"
 
 #include <QByteArray>
 #include <QList>
@@ -141,7 +141,7 @@ private:
 
     // Averaging count per cyclogram step index (one byte in a page); 1 where
     // the program gives none or 0.
-    std::array<qint32, 256> m_averaging {};
+    std::array<qint32, 256> m_averaging{};
     Polynomial m_temperaturePolynomial;
     Polynomial m_pressurePolynomial;
     PolynomialEvaluator m_temperatureEvaluator;

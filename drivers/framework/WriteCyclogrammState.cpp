@@ -1,9 +1,9 @@
 #include "framework/WriteCyclogrammState.h"
 
-#include "model/DiagLog.h"
 #include "framework/IGaugeLink.h"
 #include "framework/ProtocolTable.h"
 #include "framework/TuvoDevice.h"
+#include "model/DiagLog.h"
 
 void WriteCyclogrammState::start()
 {

@@ -7,8 +7,10 @@ void ZipDecompressor::convert(const QByteArray& input)
     const uLong expected = uLong(m_result.size());
     uLongf produced = expected;
     uLong consumed = uLong(input.size());
-    const int rc = uncompress2(reinterpret_cast<Bytef*>(m_result.data()), &produced,
-                               reinterpret_cast<const Bytef*>(input.constData()), &consumed);
+    const int rc = uncompress2(reinterpret_cast<Bytef*>(m_result.data()),
+                               &produced,
+                               reinterpret_cast<const Bytef*>(input.constData()),
+                               &consumed);
     m_restored = qint64(produced);
     m_inputEnded = rc != Z_OK && consumed == uLong(input.size());
     if (rc != Z_OK || produced != expected || consumed != uLong(input.size()))

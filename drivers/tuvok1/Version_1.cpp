@@ -44,7 +44,8 @@ void Version_1::cyclo_parsing(Cyclogramma& cyclogram, const QByteArray& bytes)
 QByteArray Version_1::cyclo_packing(const Cyclogramma& cyclogram)
 {
     QByteArray block(CycloBlockSize, '\0');
-    block.replace(RecordsOffset, CycloRecord::SlotCount * CycloRecord::Size,
+    block.replace(RecordsOffset,
+                  CycloRecord::SlotCount * CycloRecord::Size,
                   QByteArray(CycloRecord::SlotCount * CycloRecord::Size, char(0xFF)));
     const int steps = stepsThatFit(cyclogram, Q_FUNC_INFO);
     for (int i = 0; i < steps; ++i) {

@@ -84,8 +84,9 @@ ProtocolTable makeTable()
     t.image.minimumCycloBlock = TuvoK2Protocol::MinimumCycloBlock;
     // The gauge clock counts from 01.01.2009 00:00:00 local time; this is
     // that moment in seconds since 1970-01-01 UTC, fixed when first asked.
-    t.image.timeBase = QDateTime::fromString(QStringLiteral("01.01.2009 00:00:00"), QStringLiteral("dd.MM.yyyy hh:mm:ss"))
-                           .toSecsSinceEpoch();
+    t.image.timeBase =
+        QDateTime::fromString(QStringLiteral("01.01.2009 00:00:00"), QStringLiteral("dd.MM.yyyy hh:mm:ss"))
+            .toSecsSinceEpoch();
     t.image.periodCount = 8192;
     t.image.prescaler = 4;
     t.image.clockHz = 25000000;

@@ -17,8 +17,8 @@ void Version_6::cyclo_parsing(Cyclogramma& cyclogram, const QByteArray& bytes)
         if (record.interval == 0)
             cyclogram.append(CycloParams::makeStep(record.duration, 0, 1, continuous));
         else
-            cyclogram.append(CycloParams::makeStep(record.duration, 1,
-                                                   continuous ? record.averaging : record.interval, continuous));
+            cyclogram.append(
+                CycloParams::makeStep(record.duration, 1, continuous ? record.averaging : record.interval, continuous));
     }
 }
 

@@ -13,14 +13,14 @@ public:
     double powerConsumption(const Cyclogramma&) const override { return 0.0; }
     int flashUsage(const Cyclogramma&) const override { return 0; }
     int maxCycloSteps() const override { return 16; }
-    void writeCyclogramma(const Cyclogramma&) override {}
+    void writeCyclogramma(const Cyclogramma&) override { }
     void readStatus() override { emit deviceUpdate(m_id); }
-    void readData(const QString&) override {}
-    void startWork() override {}
-    void stopWork() override {}
-    void eraseMemory() override {}
-    void syncTime() override {}
-    void readDump(const QString&) override {}
+    void readData(const QString&) override { }
+    void startWork() override { }
+    void stopWork() override { }
+    void eraseMemory() override { }
+    void syncTime() override { }
+    void readDump(const QString&) override { }
     void setId(IDeviceId id) override { m_id = id; }
     QString interfaceName() const override { return m_port; }
     void interfaceRemoved() override { m_id = -1; }

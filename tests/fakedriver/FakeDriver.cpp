@@ -1,7 +1,7 @@
 #include "fakedriver/FakeDriver.h"
 
-#include "model/DataLog.h"
 #include "fakedriver/FakeDevice.h"
+#include "model/DataLog.h"
 
 #include <QFileInfo>
 #include <QTimer>

@@ -16,7 +16,6 @@ constexpr char Months[12][4] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul",
 constexpr int PressureDecimals = 2;
 constexpr int OtherDecimals = 1;
 
-
 // "dd-MMM-yy  hh:mm:ss"
 void appendTime(TextBuffer& file, LocalClock& clock, double seconds)
 {

@@ -2,8 +2,8 @@
 
 #include "export/ExportFile.h"
 #include "model/IDataLog.h"
-#include "text/IsoTime.h"
 #include "model/LogColumn.h"
+#include "text/IsoTime.h"
 
 #include <vector>
 
@@ -28,7 +28,8 @@ struct Column
 
 } // namespace
 
-bool CsvWriter::write(const IDataLog& log, const QString& path, QString* error, const ExportProgress::Callback& progress)
+bool CsvWriter::write(const IDataLog& log, const QString& path, QString* error,
+                      const ExportProgress::Callback& progress)
 {
     return write(log, RowSelection::whole(log.size()), path, error, progress);
 }
@@ -48,7 +49,8 @@ bool CsvWriter::write(const IDataLog& log, const RowSelection& rows, const QStri
         if (c)
             file.append(',');
         file.append(quoted(QStringLiteral("%1 [%2]").arg(log.name(c), log.unit(c))));
-        columns.push_back({LogColumn(log, c), DecimalText::formatter(qBound(0, log.precision(c), DecimalText::MaxDecimals)),
+        columns.push_back({LogColumn(log, c),
+                           DecimalText::formatter(qBound(0, log.precision(c), DecimalText::MaxDecimals)),
                            c == log.timeChannel()});
     }
     file.endLine();

@@ -8,7 +8,8 @@ std::vector<ExportColumn> ExportColumn::visibleColumns(const IDataLog& log)
     std::vector<ExportColumn> columns;
     for (int key = 0; key < log.count(); ++key) {
         if (log.isVisible(key))
-            columns.push_back({key, LogColumn(log, key), key == pressureKey, ChannelNames::pressureScale(log.unit(key))});
+            columns.push_back(
+                {key, LogColumn(log, key), key == pressureKey, ChannelNames::pressureScale(log.unit(key))});
     }
     return columns;
 }

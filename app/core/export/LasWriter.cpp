@@ -1,14 +1,14 @@
 #include "export/LasWriter.h"
 
 #include "export/ChannelNames.h"
-#include "text/DecimalText.h"
 #include "export/ExportFile.h"
 #include "export/ExportProgress.h"
 #include "export/ExportWindow.h"
 #include "model/IDataLog.h"
-#include "text/LocalClock.h"
 #include "model/LogColumn.h"
 #include "model/MeasurementText.h"
+#include "text/DecimalText.h"
+#include "text/LocalClock.h"
 
 #include <QObject>
 
@@ -61,7 +61,8 @@ QString dateText(const LocalClock::Fields& f, bool withTime)
     char text[48];
     int length = std::snprintf(text, sizeof text, "%02d.%02d.%04d", f.day, f.month, f.year);
     if (withTime)
-        length += std::snprintf(text + length, sizeof text - size_t(length), " %02d:%02d:%02d", f.hour, f.minute, f.second);
+        length +=
+            std::snprintf(text + length, sizeof text - size_t(length), " %02d:%02d:%02d", f.hour, f.minute, f.second);
     return QString::fromLatin1(text, length);
 }
 
@@ -163,7 +164,10 @@ bool LasWriter::write(const QString& path, QString* error) const
 
     QVector<LasRow> wellRows = m_wellRows;
     wellRows << LasRow{QStringLiteral("STRT"), QStringLiteral("sec"), QStringLiteral("0"), QStringLiteral("Start Time")}
-             << LasRow{QStringLiteral("STOP"), QStringLiteral("sec"), numberText(last - first, 0), QStringLiteral("Stop Time")}
+             << LasRow{QStringLiteral("STOP"),
+                       QStringLiteral("sec"),
+                       numberText(last - first, 0),
+                       QStringLiteral("Stop Time")}
              << LasRow{QStringLiteral("STEP"), QStringLiteral("sec"), numberText(step, 0), QStringLiteral("Step Time")}
              << LasRow{QStringLiteral("NULL"), QString(), QStringLiteral("-999.250"), QStringLiteral("NULL VALUE")}
              << LasRow{QStringLiteral("DATE"), QString(), dateText(start, false), QStringLiteral("LOG DATE")}
@@ -177,7 +181,8 @@ bool LasWriter::write(const QString& path, QString* error) const
     keyWidth = std::max(keyWidth, 10);
     dataWidth = std::max(dataWidth, 4);
 
-    Curve time{timeKey, m_log.name(timeKey).toUpper(), m_log.unit(timeKey), 0, DecimalText::formatter(0), first, 1.0, 0};
+    Curve time{
+        timeKey, m_log.name(timeKey).toUpper(), m_log.unit(timeKey), 0, DecimalText::formatter(0), first, 1.0, 0};
     double latest = m_log.maximum(timeKey);
     if (!m_rows.isWhole()) {
         latest = last;
@@ -257,7 +262,8 @@ bool LasWriter::write(const QString& path, QString* error) const
                 const int row = rows.at(i);
                 for (int c = 0; c < curves.size(); ++c) {
                     const Curve& curve = curves.at(c);
-                    out.appendNumber((columns[size_t(c)].at(row) - curve.offset) * curve.scale, curve.format, curve.width);
+                    out.appendNumber(
+                        (columns[size_t(c)].at(row) - curve.offset) * curve.scale, curve.format, curve.width);
                     out.append(' ');
                 }
                 out.endLine();

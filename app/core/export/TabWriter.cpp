@@ -10,7 +10,6 @@
 
 namespace {
 
-
 // "dd/MM/yy hh:mm:ss"
 void appendTime(TextBuffer& file, LocalClock& clock, double seconds)
 {
@@ -91,7 +90,8 @@ bool TabWriter::write(const QString& path, QString* error) const
     for (ExportColumn& column : columns) {
         names += ' ' + m_log.name(column.key).toUtf8();
         units += column.pressure ? TabUnit::columnText(m_unit) : " (" + m_log.unit(column.key).toUtf8() + ')';
-        column.format = DecimalText::formatter(column.pressure ? TabUnit::decimals(m_unit) : m_log.precision(column.key));
+        column.format =
+            DecimalText::formatter(column.pressure ? TabUnit::decimals(m_unit) : m_log.precision(column.key));
     }
     file.append(names);
     file.endLine();

@@ -1,11 +1,11 @@
 #pragma once
 
+#include "gauges/PortAccess.h"
 #include "model/CycloColumn.h"
 #include "model/CycloStep.h"
 #include "model/DeviceIds.h"
 #include "model/IDataLog.h"
 #include "model/ParamRule.h"
-#include "gauges/PortAccess.h"
 
 #include <QList>
 #include <QMap>

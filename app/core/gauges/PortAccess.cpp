@@ -17,7 +17,9 @@ namespace {
 
 QString groupOf(const QString& path)
 {
-    struct stat info {};
+    struct stat info
+    {
+    };
     if (::stat(QFile::encodeName(path).constData(), &info) != 0)
         return QString();
     const struct group* entry = ::getgrgid(info.st_gid);
@@ -56,8 +58,8 @@ QStringList PortAccess::holders(const QString& devicePath, const QString& procRo
             if (fd.symLinkTarget() != device)
                 continue;
             QFile comm(proc.filePath(pid + QStringLiteral("/comm")));
-            const QString name = comm.open(QIODevice::ReadOnly) ? QString::fromLocal8Bit(comm.readAll()).trimmed()
-                                                                : QStringLiteral("?");
+            const QString name =
+                comm.open(QIODevice::ReadOnly) ? QString::fromLocal8Bit(comm.readAll()).trimmed() : QStringLiteral("?");
             found << QStringLiteral("%1 (pid %2)").arg(name, pid);
             break;
         }
@@ -79,8 +81,9 @@ PortAccess::Problem PortAccess::check(const QString& portName, const QString& pr
     const int error = errno;
     if (error == EACCES || error == EPERM) {
         const QString group = groupOf(path);
-        QString fix = QStringLiteral("install the vandrel package's udev rule (60-vandrel.rules) and plug the gauge in "
-                                     "again");
+        QString fix = QStringLiteral(
+            "install the vandrel package's udev rule (60-vandrel.rules) and plug the gauge in "
+            "again");
         if (!group.isEmpty() && group != QLatin1String("root"))
             fix += QStringLiteral(", or add the user to the '%1' group (sudo adduser $USER %1) and log in again")
                        .arg(group);

@@ -59,7 +59,8 @@ void ToolManager::loadDrivers(const QString& componentsDir)
 {
     // Sorted so that driver ids do not depend on the file system's order.
     const QDir components(componentsDir);
-    const QStringList deviceFolders = components.entryList(QDir::Dirs | QDir::NoSymLinks | QDir::NoDotAndDotDot, QDir::Name);
+    const QStringList deviceFolders =
+        components.entryList(QDir::Dirs | QDir::NoSymLinks | QDir::NoDotAndDotDot, QDir::Name);
     for (const QString& folderName : deviceFolders) {
         const QDir folder(components.filePath(folderName));
         QStringList libraries;

@@ -40,8 +40,9 @@ DataLogPtr DataFileOpener::open(const QString& fileName, QString* error, QString
         return openWithDriver(fileName, error, warnings);
     if (isCsv(fileName)) {
         TuvoKX_ImportCSV importer;
-        connect(&importer, &TuvoKX_ImportCSV::valueProgress, this,
-                [this](int32_t value) { emit valueProgress(uint32_t(qMax(0, int(value)))); });
+        connect(&importer, &TuvoKX_ImportCSV::valueProgress, this, [this](int32_t value) {
+            emit valueProgress(uint32_t(qMax(0, int(value))));
+        });
         connect(&importer, &TuvoKX_ImportCSV::titleProgress, this, &DataFileOpener::titleProgress);
         connect(&importer, &TuvoKX_ImportCSV::closeProgress, this, &DataFileOpener::closeProgress);
         if (!importer.readFile(fileName) || !importer.log())

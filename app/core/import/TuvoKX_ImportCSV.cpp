@@ -1,11 +1,11 @@
 #include "import/TuvoKX_ImportCSV.h"
 
 #include "model/DataLog.h"
-#include "text/DecimalNumber.h"
 #include "model/DiagLog.h"
 #include "model/LogChannel.h"
 #include "model/LogText.h"
 #include "model/MeasurementText.h"
+#include "text/DecimalNumber.h"
 
 #include <QDir>
 #include <QFile>
@@ -208,14 +208,12 @@ bool TuvoKX_ImportCSV::readFile(const QString& fileName)
     if (m_error.isEmpty() && skipped > 0 && time->values.isEmpty()) {
         m_error = tr("not a gauge table: %1").arg(firstBadLine);
     } else if (skipped > 0) {
-        m_warnings << tr("lines skipped that are no rows of three numbers: %1 (the first: %2)")
-                          .arg(skipped)
-                          .arg(firstBadLine);
+        m_warnings
+            << tr("lines skipped that are no rows of three numbers: %1 (the first: %2)").arg(skipped).arg(firstBadLine);
     }
     if (unread > 0)
-        m_warnings << tr("the table ends at the blank line %1; lines after it not read: %2")
-                          .arg(lineNumber)
-                          .arg(unread);
+        m_warnings
+            << tr("the table ends at the blank line %1; lines after it not read: %2").arg(lineNumber).arg(unread);
     if (!m_error.isEmpty())
         DiagLog::timed(Q_FUNC_INFO) << fileName << m_error;
 
@@ -266,17 +264,25 @@ bool TuvoKX_ImportCSV::readFile(const QString& fileName)
         for (int i = 0; i < n; ++i) {
             if (!std::isfinite(temperatureOut[i]) || !std::isfinite(pressureOut[i]))
                 continue;
-            for (LogChannel* c : {time.get(), temperatureSignal.get(), pressureSignal.get(), cycloItem.get(),
-                                  temperature.get(), pressure.get()})
+            for (LogChannel* c : {time.get(),
+                                  temperatureSignal.get(),
+                                  pressureSignal.get(),
+                                  cycloItem.get(),
+                                  temperature.get(),
+                                  pressure.get()})
                 c->values[kept] = c->values.at(i);
             ++kept;
         }
         if (kept < n) {
-            for (LogChannel* c : {time.get(), temperatureSignal.get(), pressureSignal.get(), cycloItem.get(),
-                                  temperature.get(), pressure.get()})
+            for (LogChannel* c : {time.get(),
+                                  temperatureSignal.get(),
+                                  pressureSignal.get(),
+                                  cycloItem.get(),
+                                  temperature.get(),
+                                  pressure.get()})
                 c->values.resize(kept);
-            m_warnings << tr("rows skipped whose temperature signal has no temperature in the ratio form: %1")
-                              .arg(n - kept);
+            m_warnings
+                << tr("rows skipped whose temperature signal has no temperature in the ratio form: %1").arg(n - kept);
         }
         temperature->recalcRange();
         pressure->recalcRange();

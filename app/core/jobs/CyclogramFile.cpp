@@ -116,7 +116,8 @@ bool CyclogramFile::load(const QString& path)
     if (!info.isFile())
         return fail(0, QStringLiteral("is not a regular file"));
     if (info.size() > MaxFileBytes)
-        return fail(0, QStringLiteral("holds %1 bytes; a cyclogram file holds at most %2").arg(info.size()).arg(MaxFileBytes));
+        return fail(
+            0, QStringLiteral("holds %1 bytes; a cyclogram file holds at most %2").arg(info.size()).arg(MaxFileBytes));
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return fail(0, QStringLiteral("cannot be read: %1").arg(file.errorString()));
@@ -191,8 +192,9 @@ bool CyclogramFile::parseLine(const QString& line, int number)
 
     const bool shortOff = !sampling && fields.size() == 2;
     if (!shortOff && fields.size() != 4)
-        return fail(number, QStringLiteral("expected 4 fields (duration, sampling, interval, continuous), found %1")
-                                .arg(fields.size()));
+        return fail(number,
+                    QStringLiteral("expected 4 fields (duration, sampling, interval, continuous), found %1")
+                        .arg(fields.size()));
 
     int interval = 1;
     bool continuous = false;
@@ -200,17 +202,19 @@ bool CyclogramFile::parseLine(const QString& line, int number)
         bool ok = false;
         interval = fields.at(2).toInt(&ok);
         if (!ok || interval < 1 || interval > MaxInterval)
-            return fail(number, QStringLiteral("interval \"%1\" is not a number of seconds from 1 to %2")
-                                    .arg(fields.at(2))
-                                    .arg(MaxInterval));
+            return fail(number,
+                        QStringLiteral("interval \"%1\" is not a number of seconds from 1 to %2")
+                            .arg(fields.at(2))
+                            .arg(MaxInterval));
         if (!parseSwitch(fields.at(3), &continuous))
             return fail(number, QStringLiteral("continuous is \"%1\", not on or off").arg(fields.at(3)));
         if (continuous && !sampling)
             return fail(number, QStringLiteral("continuous mode needs sampling on"));
         if (continuous && (interval < MinContinuousInterval || interval > MaxContinuousInterval))
-            return fail(number, QStringLiteral("continuous mode needs an interval from %1 to %2 seconds")
-                                    .arg(MinContinuousInterval)
-                                    .arg(MaxContinuousInterval));
+            return fail(number,
+                        QStringLiteral("continuous mode needs an interval from %1 to %2 seconds")
+                            .arg(MinContinuousInterval)
+                            .arg(MaxContinuousInterval));
     }
     if (!sampling)
         interval = 1;

@@ -1,12 +1,12 @@
 #include "jobs/DeviceJobManager.h"
 
-#include "program/AppContext.h"
+#include "gauges/IToolManager.h"
 #include "model/DiagLog.h"
 #include "model/IDevice.h"
 #include "model/IDeviceExtension.h"
-#include "gauges/IToolManager.h"
 #include "model/InterfaceText.h"
 #include "model/TranslateAtUse.h"
+#include "program/AppContext.h"
 
 #include <QTimer>
 

@@ -1,8 +1,8 @@
 #include "jobs/DumpJob.h"
 
 #include "model/DiagLog.h"
-#include "model/IDevice.h"
 #include "model/DiagSignature.h"
+#include "model/IDevice.h"
 
 DumpJob::DumpJob()
     : MemoryJob(JobReport::Dump)

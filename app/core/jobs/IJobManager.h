@@ -1,8 +1,8 @@
 #pragma once
 
+#include "jobs/JobReport.h"
 #include "model/Cyclogramma.h"
 #include "model/DeviceIds.h"
-#include "jobs/JobReport.h"
 
 #include <QList>
 #include <QMap>

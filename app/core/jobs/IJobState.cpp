@@ -1,9 +1,9 @@
 #include "jobs/IJobState.h"
 
+#include "gauges/IToolManager.h"
 #include "model/DiagLog.h"
 #include "model/IDevice.h"
 #include "model/IDeviceExtension.h"
-#include "gauges/IToolManager.h"
 #include "model/WorkState.h"
 
 IJobState::IJobState(JobReport::Job kind)
@@ -144,9 +144,7 @@ void IJobState::onCloseProgress(IDeviceId id)
         onAnswer(id);
 }
 
-void IJobState::onAnswer(IDeviceId)
-{
-}
+void IJobState::onAnswer(IDeviceId) { }
 
 void IJobState::onDeviceRemove(IDeviceId id)
 {
@@ -263,7 +261,9 @@ void IJobState::settleFile(IDeviceId id)
     }
     const QString error = extension ? extension->lastError() : QString();
     if (!error.isEmpty()) {
-        fail(id, GaugeResult::FileNotWritten, GaugeResult::describe(GaugeResult::FileNotWritten) + QStringLiteral(": ") + error);
+        fail(id,
+             GaugeResult::FileNotWritten,
+             GaugeResult::describe(GaugeResult::FileNotWritten) + QStringLiteral(": ") + error);
         return;
     }
     record(id, GaugeResult::Empty, QString(), QString());

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "model/DeviceIds.h"
 #include "jobs/GaugeResult.h"
 #include "jobs/JobReport.h"
+#include "model/DeviceIds.h"
 
 #include <QList>
 #include <QMap>

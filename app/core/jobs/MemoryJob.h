@@ -27,9 +27,9 @@ protected:
     virtual void operate(IDevice* gauge) = 0;
     virtual void finalAnswer(IDeviceId id) = 0;
     // Hooks around the steps, for what one job adds (log lines, stop times).
-    virtual void started() {}
-    virtual void stopping() {}
-    virtual void operating() {}
+    virtual void started() { }
+    virtual void stopping() { }
+    virtual void operating() { }
 
     void onAnswer(IDeviceId id) override;
 

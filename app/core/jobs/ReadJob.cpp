@@ -1,8 +1,8 @@
 #include "jobs/ReadJob.h"
 
 #include "model/DiagLog.h"
-#include "model/IDevice.h"
 #include "model/DiagSignature.h"
+#include "model/IDevice.h"
 
 ReadJob::ReadJob()
     : MemoryJob(JobReport::Read)

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "model/Cyclogramma.h"
 #include "jobs/IJobState.h"
+#include "model/Cyclogramma.h"
 
 #include <QMap>
 #include <QSharedPointer>

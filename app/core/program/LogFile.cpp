@@ -42,14 +42,15 @@ bool LogFile::install(const QString& folder)
     if (!folder.isEmpty()) {
         const QDir dir(folder);
         removeOldFiles(dir);
-        const QString name = QStringLiteral("vandrel-%1.log").arg(QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")));
+        const QString name =
+            QStringLiteral("vandrel-%1.log").arg(QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")));
         auto* file = new QFile(dir.filePath(name));
         if (file->open(QIODevice::WriteOnly | QIODevice::Append)) {
             logFile = file;
             opened = true;
         } else {
-            std::fprintf(stderr, "cannot open log file %s: %s\n", qPrintable(file->fileName()),
-                         qPrintable(file->errorString()));
+            std::fprintf(
+                stderr, "cannot open log file %s: %s\n", qPrintable(file->fileName()), qPrintable(file->errorString()));
             delete file;
         }
     }

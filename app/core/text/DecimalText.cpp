@@ -62,8 +62,7 @@ int digitCount(std::uint64_t value)
 // divisors are constants, so the compiler turns the divisions into
 // multiplications: a 64-bit division by a variable power of ten used to be
 // most of the cost of a number.
-template <int Decimals>
-char* writeScaled(char* out, std::uint64_t rounded)
+template <int Decimals> char* writeScaled(char* out, std::uint64_t rounded)
 {
     constexpr std::uint64_t unit = IntegerPowersOfTen[Decimals];
     std::uint64_t integer = rounded / unit;
@@ -91,8 +90,7 @@ char* writeScaled(char* out, std::uint64_t rounded)
     return end;
 }
 
-template <int Decimals>
-char* writeFixed(char* out, double value)
+template <int Decimals> char* writeFixed(char* out, double value)
 {
     const double scaled = std::fabs(value) * PowersOfTen[Decimals];
     if (scaled < FastLimit) {

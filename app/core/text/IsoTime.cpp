@@ -20,7 +20,8 @@ char* digits(char* out, qint64 value, int width)
 char* IsoTime::write(char* out, double secondsSinceEpoch)
 {
     // Beyond what a gauge or a file can hold, and keeps the fields in range.
-    const double clamped = std::isfinite(secondsSinceEpoch) ? qBound(-62135596800.0, secondsSinceEpoch, 253402300799.0) : 0.0;
+    const double clamped =
+        std::isfinite(secondsSinceEpoch) ? qBound(-62135596800.0, secondsSinceEpoch, 253402300799.0) : 0.0;
     const double whole = std::floor(clamped);
     qint64 seconds = qint64(whole);
     int millis = int(std::lround((clamped - whole) * 1000.0));

@@ -40,34 +40,16 @@ void appendTime(TextBuffer& file, LocalClock& clock, double seconds)
 } // namespace
 
 BspWriter::BspWriter(const IDataLog& log)
-    : m_log(log)
-    , m_rows(RowSelection::whole(log.size()))
+    : TableWriter(log)
 {
-}
-
-void BspWriter::setRows(const RowSelection& rows)
-{
-    m_rows = rows;
-}
-
-void BspWriter::setZone(const TimeZoneChoice& zone)
-{
-    m_zone = zone;
-}
-
-void BspWriter::setProgress(const ExportProgress::Callback& progress)
-{
-    m_progress = progress;
 }
 
 bool BspWriter::write(const QString& path, QString* error) const
 {
-    if (!ExportFile::hasSamples(m_log.size(), error) || !ExportFile::hasRows(m_rows, error))
+    ExportFile file(path);
+    if (!open(file, error))
         return false;
     const int samples = m_rows.count();
-    ExportFile file(path);
-    if (!file.open(error))
-        return false;
 
     const std::vector<ExportColumn> columns = ExportColumn::visibleColumns(m_log);
     QByteArray names = "  Date       Time ";

@@ -32,20 +32,9 @@ void appendTime(TextBuffer& file, LocalClock& clock, double seconds)
 } // namespace
 
 TabWriter::TabWriter(const IDataLog& log, const QString& sourceFile)
-    : m_log(log)
+    : TableWriter(log)
     , m_sourceFile(sourceFile)
-    , m_rows(RowSelection::whole(log.size()))
 {
-}
-
-void TabWriter::setRows(const RowSelection& rows)
-{
-    m_rows = rows;
-}
-
-void TabWriter::setZone(const TimeZoneChoice& zone)
-{
-    m_zone = zone;
 }
 
 void TabWriter::setUnit(TabUnit::Code unit)
@@ -53,19 +42,12 @@ void TabWriter::setUnit(TabUnit::Code unit)
     m_unit = unit;
 }
 
-void TabWriter::setProgress(const ExportProgress::Callback& progress)
-{
-    m_progress = progress;
-}
-
 bool TabWriter::write(const QString& path, QString* error) const
 {
-    if (!ExportFile::hasSamples(m_log.size(), error) || !ExportFile::hasRows(m_rows, error))
+    ExportFile file(path);
+    if (!open(file, error))
         return false;
     const int samples = m_rows.count();
-    ExportFile file(path);
-    if (!file.open(error))
-        return false;
     const int timeKey = m_log.timeChannel();
     const double factor = TabUnit::factor(m_unit);
     LocalClock startClock(m_zone);

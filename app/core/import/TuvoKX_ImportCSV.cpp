@@ -260,26 +260,22 @@ bool TuvoKX_ImportCSV::readFile(const QString& fileName)
         }
         // The ratio form divides by (2^24 - signal): a signal at 2^24 has no
         // temperature, and its row is left out of every channel.
+        LogChannel* const all[] = {time.get(),
+                                   temperatureSignal.get(),
+                                   pressureSignal.get(),
+                                   cycloItem.get(),
+                                   temperature.get(),
+                                   pressure.get()};
         int kept = 0;
         for (int i = 0; i < n; ++i) {
             if (!std::isfinite(temperatureOut[i]) || !std::isfinite(pressureOut[i]))
                 continue;
-            for (LogChannel* c : {time.get(),
-                                  temperatureSignal.get(),
-                                  pressureSignal.get(),
-                                  cycloItem.get(),
-                                  temperature.get(),
-                                  pressure.get()})
+            for (LogChannel* c : all)
                 c->values[kept] = c->values.at(i);
             ++kept;
         }
         if (kept < n) {
-            for (LogChannel* c : {time.get(),
-                                  temperatureSignal.get(),
-                                  pressureSignal.get(),
-                                  cycloItem.get(),
-                                  temperature.get(),
-                                  pressure.get()})
+            for (LogChannel* c : all)
                 c->values.resize(kept);
             m_warnings
                 << tr("rows skipped whose temperature signal has no temperature in the ratio form: %1").arg(n - kept);

@@ -29,11 +29,7 @@ void appendTime(TextBuffer& file, LocalClock& clock, double seconds)
     p = writeTwoDigits(p, ((f.year % 100) + 100) % 100);
     *p++ = ' ';
     *p++ = ' ';
-    p = writeTwoDigits(p, f.hour);
-    *p++ = ':';
-    p = writeTwoDigits(p, f.minute);
-    *p++ = ':';
-    writeTwoDigits(p, f.second);
+    writeClockTime(p, f.hour, f.minute, f.second);
     file.append(text, int(sizeof text));
 }
 

@@ -8,3 +8,13 @@ inline char* writeTwoDigits(char* out, int value)
     out[1] = char('0' + value % 10);
     return out + 2;
 }
+
+// "hh:mm:ss", and the position after it.
+inline char* writeClockTime(char* out, int hour, int minute, int second)
+{
+    out = writeTwoDigits(out, hour);
+    *out++ = ':';
+    out = writeTwoDigits(out, minute);
+    *out++ = ':';
+    return writeTwoDigits(out, second);
+}

@@ -58,30 +58,29 @@ bool ExportFormat::write(const IDataLog& log, const QString& sourceFile, Format 
     const RowSelection rows = RowSelection::pick(log, options.window);
     QString reason;
     bool written = false;
+    const auto share = [&options, &rows](TableWriter& writer) {
+        writer.setProgress(options.progress);
+        writer.setRows(rows);
+        writer.setZone(options.zone);
+    };
     switch (format) {
     case Las: {
         LasWriter writer(log);
         writer.setZeroCalibration(options.zeroCalibration);
-        writer.setProgress(options.progress);
-        writer.setRows(rows);
-        writer.setZone(options.zone);
+        share(writer);
         written = writer.write(path, &reason);
         break;
     }
     case Tab: {
         TabWriter writer(log, sourceFile);
         writer.setUnit(options.unit);
-        writer.setProgress(options.progress);
-        writer.setRows(rows);
-        writer.setZone(options.zone);
+        share(writer);
         written = writer.write(path, &reason);
         break;
     }
     case Bsp: {
         BspWriter writer(log);
-        writer.setProgress(options.progress);
-        writer.setRows(rows);
-        writer.setZone(options.zone);
+        share(writer);
         written = writer.write(path, &reason);
         break;
     }

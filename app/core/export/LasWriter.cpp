@@ -88,9 +88,8 @@ Curve curveOf(const IDataLog& log, int key, bool zeroCalibration)
 } // namespace
 
 LasWriter::LasWriter(const IDataLog& log)
-    : m_log(log)
+    : TableWriter(log)
     , m_wellRows(defaultWellRows())
-    , m_rows(RowSelection::whole(log.size()))
 {
 }
 
@@ -119,21 +118,6 @@ void LasWriter::setZeroCalibration(bool on)
     m_zeroCalibration = on;
 }
 
-void LasWriter::setProgress(const ExportProgress::Callback& progress)
-{
-    m_progress = progress;
-}
-
-void LasWriter::setRows(const RowSelection& rows)
-{
-    m_rows = rows;
-}
-
-void LasWriter::setZone(const TimeZoneChoice& zone)
-{
-    m_zone = zone;
-}
-
 double LasWriter::evenStep(const IDataLog& log, const RowSelection& rows)
 {
     if (rows.count() < 2)
@@ -149,7 +133,8 @@ double LasWriter::evenStep(const IDataLog& log, const RowSelection& rows)
 
 bool LasWriter::write(const QString& path, QString* error) const
 {
-    if (!ExportFile::hasSamples(m_log.size(), error) || !ExportFile::hasRows(m_rows, error))
+    ExportFile file(path);
+    if (!open(file, error))
         return false;
     const int samples = m_rows.count();
     const int timeKey = m_log.timeChannel();
@@ -199,9 +184,6 @@ bool LasWriter::write(const QString& path, QString* error) const
     for (const Curve& curve : qAsConst(curves))
         curveWidth = std::max(curveWidth, curve.mnemonic.size() + 1 + curve.unit.size());
 
-    ExportFile file(path);
-    if (!file.open(error))
-        return false;
     appendLine(file, "~VERSION INFORMATION");
     appendLine(file, "VERS.   2.0 : CWLS LOG ASCII STANDART - VERSION 2.0");
     appendLine(file, "WRAP.   NO  : ONE LINE PER DEPTH STEP");

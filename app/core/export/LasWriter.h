@@ -1,9 +1,7 @@
 #pragma once
 
-#include "export/ExportProgress.h"
 #include "export/LasRow.h"
-#include "export/RowSelection.h"
-#include "text/TimeZoneChoice.h"
+#include "export/TableWriter.h"
 
 #include <QString>
 #include <QVector>
@@ -15,8 +13,10 @@ class IDataLog;
 // CR LF line ends. Calibrated pressure is written in pascals, and with zero
 // calibration relative to its smallest value; the log itself is left as it
 // is (the conversion is applied while writing, so a log of millions of
-// samples is not copied).
-class LasWriter
+// samples is not copied). The time column and STRT, STOP and STEP describe
+// the rows written; a zone other than the computer's is named in the ~Other
+// section.
+class LasWriter : public TableWriter
 {
 public:
     // log is read by write() and must outlive the writer.
@@ -29,27 +29,15 @@ public:
     // DATE, TIMS) always follow them. Units of these rows are usually empty.
     void setWellRows(const QVector<LasRow>& rows);
     void setZeroCalibration(bool on);
-    void setProgress(const ExportProgress::Callback& progress);
-    // The rows written (default: all); the time column and STRT, STOP and
-    // STEP describe these rows.
-    void setRows(const RowSelection& rows);
-    // DATE and TIMS in this zone; a zone other than the computer's is named
-    // in the ~Other section.
-    void setZone(const TimeZoneChoice& zone);
 
     // False with the reason when the log holds no samples or the file cannot
     // be written; an existing file is then left as it was.
     bool write(const QString& path, QString* error = nullptr) const;
 
-    // The STEP of rows that are not the whole log: their common spacing,
-    // or 0 when it is uneven.
+    // The STEP of the rows: their common spacing, or 0 when it is uneven.
     static double evenStep(const IDataLog& log, const RowSelection& rows);
 
 private:
-    const IDataLog& m_log;
     QVector<LasRow> m_wellRows;
     bool m_zeroCalibration = false;
-    ExportProgress::Callback m_progress;
-    RowSelection m_rows;
-    TimeZoneChoice m_zone;
 };

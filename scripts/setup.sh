@@ -18,24 +18,13 @@ packages=(
     qttools5-dev qttools5-dev-tools qttranslations5-l10n libqwt-qt5-dev
     zlib1g-dev libudev-dev clang libclang-rt-14-dev tzdata
 )
-missing=()
-for package in "${packages[@]}"; do
-    if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed"; then
-        missing+=("$package")
-    fi
-done
 # The tests read our LAS files with a reader from the npm registry; a
 # Node.js already on the machine serves as well as Debian's.
 if [ "${VANDREL_LAS_READER:-ON}" = ON ] && { ! command -v node >/dev/null 2>&1 || ! command -v npm >/dev/null 2>&1; }; then
-    missing+=(nodejs npm)
+    packages+=(nodejs npm)
 fi
-if ((${#missing[@]})); then
-    echo "Installing: ${missing[*]}"
-    as_root=()
-    if [ "$(id -u)" -ne 0 ]; then as_root=(sudo); fi
-    "${as_root[@]}" apt-get update -qq
-    "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"
-fi
+. "$root/scripts/install-missing.sh"
+install_missing "${packages[@]}"
 
 cmake -S "$root" -B "$build" -G Ninja \
     -DCMAKE_BUILD_TYPE="${VANDREL_BUILD_TYPE:-RelWithDebInfo}" \

@@ -1,4 +1,5 @@
 #include "model/DataLog.h"
+#include "tests/ExportTargets.h"
 #include "ui/ExportBSPDialog.h"
 #include "ui/ExportTabDialog.h"
 #include "ui/LasDialog.h"
@@ -14,7 +15,6 @@
 #include <QtTest>
 
 #include <memory>
-#include <sys/stat.h>
 
 // Answers the wizard's question in place of the operator and counts it.
 class AnsweringDialogs : public UserDialogs
@@ -160,17 +160,8 @@ private slots:
 
         QTemporaryDir dir;
         const QString victim = dir.filePath(QStringLiteral("victim.txt"));
-        QFile victimFile(victim);
-        QVERIFY(victimFile.open(QIODevice::WriteOnly));
-        victimFile.write("kept\n");
-        victimFile.close();
         const QString path = dir.filePath(QStringLiteral("job.bsp"));
-        if (target == QLatin1String("file"))
-            QVERIFY(QFile::copy(victim, path));
-        else if (target == QLatin1String("link"))
-            QVERIFY(QFile::link(victim, path));
-        else
-            QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+        QVERIFY(placeAtTarget(target, path, victim));
 
         LogSource source{dir.filePath(QStringLiteral("job.kdt")), smallLog()};
         AnsweringDialogs dialogs(yes);

@@ -2,13 +2,12 @@
 #include "export/ExportTarget.h"
 #include "model/DataLog.h"
 #include "model/LogChannel.h"
+#include "tests/ExportTargets.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QtTest>
-
-#include <sys/stat.h>
 
 // Where an export goes and what it refuses to write over: names keep the
 // whole source name up to its last suffix, an existing file is replaced only
@@ -96,21 +95,8 @@ private slots:
 
         QTemporaryDir dir;
         const QString victim = dir.filePath(QStringLiteral("victim.txt"));
-        QFile victimFile(victim);
-        QVERIFY(victimFile.open(QIODevice::WriteOnly));
-        victimFile.write("kept\n");
-        victimFile.close();
         const QString path = dir.filePath(QStringLiteral("job.csv"));
-        if (target == QLatin1String("file"))
-            QVERIFY(QFile::copy(victim, path));
-        else if (target == QLatin1String("link"))
-            QVERIFY(QFile::link(victim, path));
-        else if (target == QLatin1String("dangling"))
-            QVERIFY(QFile::link(dir.filePath(QStringLiteral("nowhere")), path));
-        else if (target == QLatin1String("fifo"))
-            QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
-        else if (target == QLatin1String("folder"))
-            QVERIFY(QDir().mkpath(path));
+        QVERIFY(placeAtTarget(target, path, victim));
 
         ExportOptions options;
         options.replace = replace;

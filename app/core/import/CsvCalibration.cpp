@@ -1,6 +1,5 @@
 #include "import/CsvCalibration.h"
 
-#include "model/PressureFrequency.h"
 #include "text/DecimalNumber.h"
 
 #include <QFile>
@@ -62,6 +61,7 @@ bool CsvCalibration::load(const QString& path, QString* error)
     m_divider = quint64(values[10]);
     m_referenceClock = quint64(values[11]);
     m_frequencyOffset = quint64(values[12]);
+    m_frequency = PressureFrequency(m_periodCount, m_divider, m_referenceClock, m_frequencyOffset);
     return true;
 }
 
@@ -74,7 +74,7 @@ double CsvCalibration::signalTemperature(double signal, bool ratioForm)
 
 double CsvCalibration::frequencyDeviation(double pressureSignal) const
 {
-    return PressureFrequency(m_periodCount, m_divider, m_referenceClock, m_frequencyOffset).frequency(pressureSignal);
+    return m_frequency.frequency(pressureSignal);
 }
 
 double CsvCalibration::temperature(double t) const

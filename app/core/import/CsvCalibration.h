@@ -1,5 +1,7 @@
 #pragma once
 
+#include "model/PressureFrequency.h"
+
 #include <QString>
 #include <QtGlobal>
 
@@ -41,4 +43,6 @@ private:
     quint64 m_divider = 4;
     quint64 m_referenceClock = 25000000;
     quint64 m_frequencyOffset = 48000;
+    // Made once per coefficient file: the import converts every row with it.
+    PressureFrequency m_frequency{m_periodCount, m_divider, m_referenceClock, m_frequencyOffset};
 };

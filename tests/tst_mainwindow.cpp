@@ -79,6 +79,16 @@ private:
         return path;
     }
 
+    // The state line of the gauge's row in the tool list.
+    static QString rowStatus(TuvoApp& window, IDeviceId id)
+    {
+        for (ToolWidget* row : window.findChildren<ToolWidget*>()) {
+            if (row->id() == id)
+                return row->findChild<QLabel*>(QStringLiteral("status"))->text();
+        }
+        return QString();
+    }
+
     static int curveCount(const CombinedPlot& plot)
     {
         return plot.plotAxis(0).curves.size() + plot.plotAxis(1).curves.size();
@@ -348,6 +358,13 @@ private slots:
             QVERIFY(curveCount(*window->plot()) > 0);
         }
         QCOMPARE(window->statusBar()->currentMessage(), status);
+        // The gauge that did not answer says so in its row; the others stay as they were.
+        for (IDeviceId id : {7, 8}) {
+            const bool silent = selected.contains(id) && outcome == GaugeResult::NoAnswer;
+            QCOMPARE(rowStatus(*window, id),
+                     silent ? QStringLiteral("<b><font color=red> [status No answer] </font></b>")
+                            : QStringLiteral("<b><font color=blue> [status Ready] </font></b>"));
+        }
         const bool failed = outcome != GaugeResult::Done && outcome != GaugeResult::Empty;
         QCOMPARE(m_dialogs->criticals.size(), failed ? 1 : 0);
         if (failed) {

@@ -169,6 +169,61 @@ private slots:
         QCOMPARE(status->text(), line);
     }
 
+    // How a failure reaches a row: a sequence that ran out of re-sends ends
+    // with timeOut and then deviceUpdate in one go; a request refused before
+    // anything was sent (port busy or not opened) with timeOut alone; a job
+    // report that names the gauge as not answering through the list.
+    void rowSaysWhenTheGaugeDoesNotAnswer_data()
+    {
+        QTest::addColumn<QString>("failure");
+        QTest::newRow("unanswered sequence") << "sequence";
+        QTest::newRow("refused request") << "refused";
+        QTest::newRow("job report") << "report";
+    }
+
+    void rowSaysWhenTheGaugeDoesNotAnswer()
+    {
+        QFETCH(QString, failure);
+        const QString ready = QStringLiteral("<b><font color=blue> [status Ready] </font></b>");
+        const QString noAnswer = QStringLiteral("<b><font color=red> [status No answer] </font></b>");
+        FakeGauge* gauge = m_tools->add(5, QStringLiteral("Tuvo-K1"), 42);
+        ToolList list(nullptr);
+        list.onDeviceFound(5);
+        ToolWidget* row = rowOf(list, 5);
+        auto* status = row->findChild<QLabel*>(QStringLiteral("status"));
+        QCOMPARE(status->text(), ready);
+
+        if (failure == QLatin1String("sequence")) {
+            emit gauge->timeOut(gauge->port);
+            emit gauge->deviceUpdate(5);
+        } else if (failure == QLatin1String("refused")) {
+            emit gauge->timeOut(gauge->port);
+        } else {
+            list.showNoAnswer(5);
+        }
+        QCOMPARE(status->text(), noAnswer);
+        QVERIFY(row->showsNoAnswer());
+        QCoreApplication::processEvents();
+        QCOMPARE(status->text(), noAnswer);
+        // A language change redraws the line, and keeps what it says.
+        QEvent change(QEvent::LanguageChange);
+        QCoreApplication::sendEvent(row, &change);
+        QCOMPARE(status->text(), noAnswer);
+
+        // Its next sequence is answered.
+        gauge->state = 1;
+        emit gauge->deviceUpdate(5);
+        QCOMPARE(status->text(), QStringLiteral("<b><font color=green> [status Work] </font></b>"));
+        QVERIFY(!row->showsNoAnswer());
+    }
+
+    void noAnswerForAGaugeWithoutARowIsLogged()
+    {
+        ToolList list(nullptr);
+        QTest::ignoreMessage(QtInfoMsg, QRegularExpression(QStringLiteral("showNoAnswer.*no row for tool 9")));
+        list.showNoAnswer(9);
+    }
+
     void serialShowsItsNumberAfterALanguageChange_data()
     {
         QTest::addColumn<quint32>("number");

@@ -84,6 +84,16 @@ void ToolList::setBlockedPorts(const QMap<QString, PortAccess::Problem>& ports)
     }
 }
 
+void ToolList::showNoAnswer(IDeviceId id)
+{
+    ToolWidget* row = m_widgets.value(id);
+    if (!row) {
+        DiagLog::plain(Q_FUNC_INFO) << "no row for tool" << id;
+        return;
+    }
+    row->showNoAnswer();
+}
+
 void ToolList::onDeviceFound(IDeviceId id)
 {
     if (m_widgets.contains(id)) {

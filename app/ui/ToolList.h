@@ -26,6 +26,8 @@ public:
     // Gauge ports this user cannot open: one greyed row each, after the
     // gauges, naming the port and why; the fix is the row's tool tip.
     void setBlockedPorts(const QMap<QString, PortAccess::Problem>& ports);
+    // The row of that gauge says it did not answer, until it answers again.
+    void showNoAnswer(IDeviceId id);
 
 signals:
     void currentSelectedDevice(QList<IDeviceId> ids);

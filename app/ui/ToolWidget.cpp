@@ -50,8 +50,10 @@ ToolWidget::ToolWidget(IDeviceId id, QWidget* parent)
         m_toolInterface->setText(device->interfaceName());
     }
     updateStatus();
-    if (device)
+    if (device) {
         connect(device, &IDevice::deviceUpdate, this, &ToolWidget::onDeviceUpdate);
+        connect(device, &IDevice::timeOut, this, &ToolWidget::onTimeOut);
+    }
 }
 
 void ToolWidget::setupUi()
@@ -93,7 +95,7 @@ void ToolWidget::setupUi()
 
 void ToolWidget::retranslateUi()
 {
-    setWindowTitle(QCoreApplication::translate("ToolWidget", "Form"));
+    setWindowTitle(QCoreApplication::translate("ToolWidget", "Tool"));
     m_name->setText(QCoreApplication::translate("ToolWidget", "Name"));
     m_snCaption->setText(QCoreApplication::translate("ToolWidget", "SN:"));
     m_interfaceCaption->setText(QCoreApplication::translate("ToolWidget", "Interface:"));
@@ -102,11 +104,33 @@ void ToolWidget::retranslateUi()
 
 void ToolWidget::onDeviceUpdate(IDeviceId)
 {
+    if (!m_failureOpen)
+        m_noAnswer = false;
+    updateStatus();
+}
+
+void ToolWidget::onTimeOut()
+{
+    showNoAnswer();
+}
+
+void ToolWidget::showNoAnswer()
+{
+    m_noAnswer = true;
+    if (!m_failureOpen) {
+        m_failureOpen = true;
+        QMetaObject::invokeMethod(
+            this, [this] { m_failureOpen = false; }, Qt::QueuedConnection);
+    }
     updateStatus();
 }
 
 void ToolWidget::updateStatus()
 {
+    if (m_noAnswer) {
+        m_status->setText(noAnswerText());
+        return;
+    }
     IDevice* device = deviceOf(m_id);
     if (device)
         m_status->setText(workStateText(device->workState()));

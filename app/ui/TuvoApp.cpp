@@ -638,6 +638,11 @@ void TuvoApp::finishJob()
     if (kind == JobReport::Read || kind == JobReport::Start)
         setEnabled(true);
     showJobLine(report);
+    // A gauge that did not answer says so in its row, not only in the message.
+    for (const GaugeResult& failure : report.failures()) {
+        if (failure.outcome == GaugeResult::NoAnswer)
+            ui->tools->showNoAnswer(failure.deviceId);
+    }
     showFailures(report);
     if (kind == JobReport::Read)
         openReadResult(report);

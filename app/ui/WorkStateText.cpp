@@ -1,8 +1,18 @@
 #include "ui/WorkStateText.h"
 
+#include "jobs/GaugeResult.h"
 #include "model/InterfaceText.h"
 #include "model/TranslateAtUse.h"
 #include "model/WorkState.h"
+
+namespace {
+
+QString statusLine(const QString& opening, const QString& word)
+{
+    return opening + trUse(InterfaceText::Status) + QLatin1Char(' ') + word + QStringLiteral("] </font></b>");
+}
+
+} // namespace
 
 QString workStateText(int workState)
 {
@@ -22,5 +32,10 @@ QString workStateText(int workState)
         word = trUse(InterfaceText::StatusError);
         break;
     }
-    return opening + trUse(InterfaceText::Status) + QLatin1Char(' ') + word + QStringLiteral("] </font></b>");
+    return statusLine(opening, word);
+}
+
+QString noAnswerText()
+{
+    return statusLine(QStringLiteral("<b><font color=red> ["), GaugeResult::describe(GaugeResult::NoAnswer));
 }

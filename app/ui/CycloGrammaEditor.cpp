@@ -14,7 +14,6 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QCoreApplication>
 #include <QDateTime>
 #include <QEvent>
 #include <QHeaderView>
@@ -77,7 +76,7 @@ void CycloGrammaEditor::setupUi()
 {
     setObjectName(QStringLiteral("CycloGrammaEditor"));
     resize(400, 300);
-    setWindowTitle(QCoreApplication::translate("CycloGrammaEditor", "Form"));
+    setWindowTitle(tr("Cyclogram editor"));
     m_verticalLayout = new QVBoxLayout(this);
     m_verticalLayout->setObjectName(QStringLiteral("verticalLayout"));
     m_verticalLayout->setSpacing(0);
@@ -590,7 +589,7 @@ void CycloGrammaEditor::contextMenuInsertNew(bool)
 void CycloGrammaEditor::changeEvent(QEvent* event)
 {
     if (event->type() == QEvent::LanguageChange) {
-        setWindowTitle(QCoreApplication::translate("CycloGrammaEditor", "Form"));
+        setWindowTitle(tr("Cyclogram editor"));
         retranslateFixedPart();
         IToolManager* manager = tools();
         const QList<IDeviceId> gauges = m_rules.gauges();
@@ -605,6 +604,8 @@ void CycloGrammaEditor::changeEvent(QEvent* event)
         m_removeThis->setText(trUse(InterfaceText::DeleteRow));
         m_insertNew->setText(trUse(InterfaceText::InsertNewRow));
         refreshSummary();
+        // The columns were fitted to the old language's titles; longer ones would be cut.
+        refit();
     }
     QWidget::changeEvent(event);
 }

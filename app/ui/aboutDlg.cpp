@@ -29,8 +29,9 @@ aboutDlg::aboutDlg(QWidget* parent)
 void aboutDlg::setupUi()
 {
     setObjectName(QStringLiteral("aboutDlg"));
+    // At least the size the box was drawn for; wider where a language's
+    // texts (the link line above all) need it.
     setMinimumSize(400, 300);
-    setMaximumSize(400, 300);
     resize(400, 300);
     setStyleSheet(QStringLiteral("background-color: rgb(188, 188, 188);"));
 
@@ -80,6 +81,7 @@ void aboutDlg::retranslateUi()
     setWindowTitle(QCoreApplication::translate("aboutDlg", "About Vandrel"));
     m_closeButton->setText(QCoreApplication::translate("aboutDlg", "Close"));
     m_aboutText->setText(aboutText());
+    adjustSize();
 }
 
 void aboutDlg::changeEvent(QEvent* event)

@@ -457,6 +457,10 @@ or cyclo size is big</source>
         <source>Name</source>
         <translation>Название</translation>
     </message>
+    <message>
+        <source>Tool</source>
+        <translation>Прибор</translation>
+    </message>
 </context>
 <context>
     <name>aboutDlg</name>
@@ -712,6 +716,10 @@ or cyclo size is big</source>
         <source>%1 SN %2: program %3, ends %4 if started now</source>
         <translation>%1 SN %2: программа %3, при запуске сейчас закончится %4</translation>
     </message>
+    <message>
+        <source>Cyclogram editor</source>
+        <translation>Редактор циклограммы</translation>
+    </message>
 </context>
 <context>
     <name>ProgramFileActions</name>
@@ -941,6 +949,10 @@ or cyclo size is big</source>
     <message>
         <source>%1, %2% re-sent</source>
         <translation>%1, повторено %2%</translation>
+    </message>
+    <message>
+        <source>ProgressDialog</source>
+        <translation>Окно хода работы</translation>
     </message>
 </context>
 <context>

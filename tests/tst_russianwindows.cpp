@@ -1,0 +1,275 @@
+#include "model/InterfaceText.h"
+#include "model/TranslateAtUse.h"
+#include "program/AppContext.h"
+#include "program/Language.h"
+#include "tests/ProgramSteps.h"
+#include "tests/TextAudit.h"
+#include "tests/WindowFixtures.h"
+#include "ui/CycloGrammaEditor.h"
+#include "ui/ExportBSPDialog.h"
+#include "ui/ExportTabDialog.h"
+#include "ui/LasDialog.h"
+#include "ui/ProgressForm.h"
+#include "ui/ToolInfoDlg.h"
+#include "ui/ToolWidget.h"
+#include "ui/TuvoApp.h"
+#include "ui/UserDialogs.h"
+#include "ui/aboutDlg.h"
+
+#include <QApplication>
+#include <QHBoxLayout>
+#include <QMenu>
+#include <QPushButton>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QtTest>
+
+#include <functional>
+#include <memory>
+
+// Shows one window of the program beside the main window; held keeps a
+// window that the main window does not own.
+using Show = std::function<QWidget*(TuvoApp& window, std::unique_ptr<QWidget>& held)>;
+Q_DECLARE_METATYPE(Show)
+
+// Every window the operator meets, with Russian chosen while the program
+// runs (and, for the export wizards, also before they open): no text may
+// still be English, and none may be cut.
+class TestRussianWindows : public QObject
+{
+    Q_OBJECT
+
+private:
+    QTemporaryDir m_dir;
+    std::unique_ptr<Language> m_language;
+    std::unique_ptr<InstalledTools> m_tools;
+    std::unique_ptr<RecordingJobs> m_jobs;
+
+    void switchTo(const QString& code)
+    {
+        m_language->setLanguage(code);
+        // The language change and the layouts it asks for come as posted events.
+        QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+    }
+
+    static QString report(const QStringList& lines) { return QLatin1Char('\n') + lines.join(QLatin1Char('\n')); }
+
+    template <typename Dialog> static Show exportWizard()
+    {
+        return [](TuvoApp& window, std::unique_ptr<QWidget>& held) -> QWidget* {
+            held = std::make_unique<Dialog>(&window);
+            held->show();
+            return held.get();
+        };
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_dir.isValid());
+        QSettings::setDefaultFormat(QSettings::IniFormat);
+        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, m_dir.filePath(QStringLiteral("settings")));
+        m_language = std::make_unique<Language>();
+    }
+
+    void init()
+    {
+        QSettings().clear();
+        m_tools = std::make_unique<InstalledTools>();
+        m_jobs = std::make_unique<RecordingJobs>();
+        appContext.setJobManager(m_jobs.get());
+        for (IDeviceId id : {0, 1}) {
+            FakeGauge* gauge =
+                m_tools->add(id, id == 0 ? QStringLiteral("Tuvo-K1") : QStringLiteral("Tuvo-K2"), quint32(1701 + id));
+            gauge->program = programOf({{3600, 1, 5, 0}, {90061, 1, 60, 1}});
+            gauge->info.hard_version = {1, 0, 0, 7};
+            gauge->info.soft_version = {1, 2, 0, 15};
+        }
+        // Without steps the duration's columns are as wide as their titles alone.
+        m_tools->add(2, QStringLiteral("Tuvo-K1"), 1703);
+    }
+
+    void cleanup()
+    {
+        switchTo(QStringLiteral("en"));
+        appContext.setJobManager(nullptr);
+        m_jobs.reset();
+        m_tools.reset();
+    }
+
+    // The audit itself: what counts as English and what is passed over.
+    void auditTellsEnglishFromTheRest_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("english");
+        QTest::newRow("word") << "Minutes" << true;
+        QTest::newRow("mnemonic") << "&Open" << true;
+        QTest::newRow("rich text") << "<b><font color=red> [status No answer] </font></b>" << true;
+        QTest::newRow("English beside a model name") << "Tuvo-K1 SN 1701: no program" << true;
+        QTest::newRow("Russian") << "Минуты" << false;
+        QTest::newRow("Russian rich text") << "<b><font color=red> [статус Нет ответа] </font></b>" << false;
+        QTest::newRow("model name and codes") << "Tuvo-K1 SN 1701: программы нет" << false;
+        QTest::newRow("file format") << "Сокранить &как LAS файл" << false;
+        QTest::newRow("file format in small letters") << "Мастер Bsp файлов" << false;
+        QTest::newRow("unit") << "Psi" << false;
+        QTest::newRow("unit with a slash") << "Kg/cm2" << false;
+        QTest::newRow("units in brackets") << "Мощность: 2.0 [мА*ч]" << false;
+        QTest::newRow("path") << "/dev/ttyFAKE0" << false;
+        QTest::newRow("file name") << "Tuvo-K1-1701_2024-03-14.kdt" << false;
+        QTest::newRow("link") << "Посетите <a href='https://corvane.example/vandrel'>corvane.example</a>" << false;
+        QTest::newRow("time zone") << "Europe/Moscow" << false;
+        QTest::newRow("capitals") << "UTC" << false;
+        QTest::newRow("language code") << "ru" << false;
+        QTest::newRow("number") << "1.2.0.15" << false;
+        QTest::newRow("one letter") << "s" << false;
+        QTest::newRow("empty") << "" << false;
+    }
+
+    void auditTellsEnglishFromTheRest()
+    {
+        QFETCH(QString, text);
+        QFETCH(bool, english);
+        QCOMPARE(TextAudit::isEnglish(text), english);
+    }
+
+    // A window with one English label too narrow for its text, an English
+    // menu entry, a Russian button and an English tool tip.
+    void auditNamesWhatItFindsByPath()
+    {
+        QWidget window;
+        window.setObjectName(QStringLiteral("fixture"));
+        window.setWindowTitle(QStringLiteral("Окно"));
+        auto* row = new QHBoxLayout(&window);
+        auto* label = new QLabel(QStringLiteral("Minutes of the step"), &window);
+        label->setObjectName(QStringLiteral("minutes"));
+        label->setFixedWidth(10);
+        row->addWidget(label);
+        auto* button = new QPushButton(QStringLiteral("Закрыть"), &window);
+        button->setObjectName(QStringLiteral("close"));
+        button->setToolTip(QStringLiteral("Close the window"));
+        row->addWidget(button);
+        auto* menu = new QMenu(&window);
+        menu->setObjectName(QStringLiteral("menu"));
+        menu->setTitle(QStringLiteral("Меню"));
+        menu->addAction(QStringLiteral("Insert new Row"))->setObjectName(QStringLiteral("insert"));
+        window.show();
+        QCoreApplication::processEvents();
+
+        TextAudit audit;
+        audit.walk(&window);
+        QCOMPARE(audit.untranslated(),
+                 (QStringList{QStringLiteral("fixture/minutes [label]: Minutes of the step"),
+                              QStringLiteral("fixture/close [tool tip]: Close the window"),
+                              QStringLiteral("fixture/menu/insert [action]: Insert new Row"),
+                              QStringLiteral("fixture/menu/insert [action tool tip]: Insert new Row")}));
+        QCOMPARE(audit.cut().size(), 1);
+        QVERIFY2(audit.cut().first().startsWith(QStringLiteral("fixture/minutes: 10 < ")),
+                 qPrintable(audit.cut().first()));
+    }
+
+    void windowsAreRussian_data()
+    {
+        QTest::addColumn<Show>("show");
+        QTest::addColumn<bool>("builtInRussian");
+        QTest::newRow("main window") << Show([](TuvoApp& window, std::unique_ptr<QWidget>&) -> QWidget* {
+            return &window;
+        }) << false;
+        QTest::newRow("about") << Show([](TuvoApp& window, std::unique_ptr<QWidget>&) -> QWidget* {
+            window.findChild<QAction*>(QStringLiteral("actionAbout"))->trigger();
+            return window.about();
+        }) << false;
+        QTest::newRow("tool information") << Show([](TuvoApp& window, std::unique_ptr<QWidget>&) -> QWidget* {
+            selectGauges(window, {0});
+            window.findChild<QAction*>(QStringLiteral("actionToolInfo"))->trigger();
+            return window.toolInfo();
+        }) << false;
+        // A job names its progress when it begins, in the language of that moment.
+        QTest::newRow("progress") << Show([](TuvoApp& window, std::unique_ptr<QWidget>&) -> QWidget* {
+            window.onTitleProgress(trUse(InterfaceText::ReadData));
+            window.onValueProgress(40);
+            return window.progressForm();
+        }) << true;
+        QTest::newRow("cyclogram editor alone") << Show([](TuvoApp&, std::unique_ptr<QWidget>& held) -> QWidget* {
+            auto editor = std::make_unique<CycloGrammaEditor>();
+            editor->setCurrentSelectedDevices({0, 1});
+            editor->show();
+            held = std::move(editor);
+            return held.get();
+        }) << false;
+        QTest::newRow("cyclogram editor without steps")
+            << Show([](TuvoApp&, std::unique_ptr<QWidget>& held) -> QWidget* {
+                   auto editor = std::make_unique<CycloGrammaEditor>();
+                   editor->setCurrentSelectedDevices({2});
+                   editor->show();
+                   held = std::move(editor);
+                   return held.get();
+               })
+            << false;
+        QTest::newRow("tool row alone") << Show([](TuvoApp&, std::unique_ptr<QWidget>& held) -> QWidget* {
+            held = std::make_unique<ToolWidget>(0);
+            held->show();
+            return held.get();
+        }) << false;
+        QTest::newRow("LAS wizard") << exportWizard<LasDialog>() << false;
+        QTest::newRow("LAS wizard opened in Russian") << exportWizard<LasDialog>() << true;
+        QTest::newRow("TAB wizard") << exportWizard<ExportTabDialog>() << false;
+        QTest::newRow("TAB wizard opened in Russian") << exportWizard<ExportTabDialog>() << true;
+        QTest::newRow("BSP wizard") << exportWizard<ExportBSPDialog>() << false;
+        QTest::newRow("BSP wizard opened in Russian") << exportWizard<ExportBSPDialog>() << true;
+    }
+
+    void windowsAreRussian()
+    {
+        QFETCH(Show, show);
+        QFETCH(bool, builtInRussian);
+        TuvoApp window;
+        window.setDialogs(std::make_unique<ScriptedDialogs>());
+        window.resize(1000, 700);
+        window.show();
+        // Both gauges in the cyclogram editor; the first one did not answer.
+        selectGauges(window, {0, 1});
+        emit m_tools->gauges.value(0)->timeOut(m_tools->gauges.value(0)->port);
+        std::unique_ptr<QWidget> held;
+        QWidget* shown = nullptr;
+        if (builtInRussian) {
+            switchTo(QStringLiteral("ru"));
+            shown = show(window, held);
+        } else {
+            shown = show(window, held);
+            switchTo(QStringLiteral("ru"));
+        }
+        QCoreApplication::processEvents();
+        QVERIFY(shown->isVisible());
+
+        TextAudit audit;
+        audit.walk(shown);
+        QVERIFY2(audit.untranslated().isEmpty(), qPrintable(report(audit.untranslated())));
+        QVERIFY2(audit.cut().isEmpty(), qPrintable(report(audit.cut())));
+    }
+
+    // The time zone question is a dialog of the toolkit's with our texts;
+    // it is read while it waits for an answer and then dismissed.
+    void timeZoneQuestionIsRussian()
+    {
+        switchTo(QStringLiteral("ru"));
+        TextAudit audit;
+        bool read = false;
+        QTimer::singleShot(0, this, [&] {
+            QWidget* question = QApplication::activeModalWidget();
+            QVERIFY(question);
+            audit.walk(question);
+            read = true;
+            qobject_cast<QDialog*>(question)->reject();
+        });
+        UserDialogs dialogs;
+        QCOMPARE(dialogs.chooseZone(nullptr, QStringLiteral("Europe/Moscow")), QString());
+        QVERIFY(read);
+        QVERIFY2(audit.untranslated().isEmpty(), qPrintable(report(audit.untranslated())));
+        QVERIFY2(audit.cut().isEmpty(), qPrintable(report(audit.cut())));
+    }
+};
+
+QTEST_MAIN(TestRussianWindows)
+#include "tst_russianwindows.moc"

@@ -4,7 +4,8 @@
 // where the operator chose Russian, and every label, button or table cell
 // narrower than its text (the text is cut). Texts that are not language are
 // passed over: numbers, units, codes and mnemonics in capitals, file format
-// names, model and program names, paths, file and host names, language codes.
+// names, model and program names, paths, file and host names, language
+// codes, and what is quoted.
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
@@ -30,6 +31,8 @@
 #include <QTextDocumentFragment>
 #include <QToolBar>
 #include <QWidget>
+#include <qwt_scale_widget.h>
+#include <qwt_text_label.h>
 
 class TextAudit
 {
@@ -67,6 +70,8 @@ public:
         if (languageCodes().contains(text.trimmed()))
             return false;
         static const QList<QRegularExpression> notLanguage{
+            // Quoted: what a file must hold or what the operator typed.
+            QRegularExpression(QStringLiteral("\"[^\"]*\"|«[^»]*»")),
             // Paths, time zone ids, "Kg/cm2".
             QRegularExpression(QStringLiteral("\\S*[/\\\\]\\S*")),
             // File and host names, version numbers.
@@ -144,6 +149,11 @@ private:
             note(path, QStringLiteral("suffix"), spin->suffix());
         } else if (auto* view = qobject_cast<QAbstractItemView*>(widget)) {
             readView(view, path);
+        } else if (auto* plotText = qobject_cast<QwtTextLabel*>(widget)) {
+            // The plot's title and its legend entries.
+            note(path, QStringLiteral("plot text"), plotText->text().text());
+        } else if (auto* scale = qobject_cast<QwtScaleWidget*>(widget)) {
+            note(path, QStringLiteral("axis title"), scale->title().text());
         }
         for (QAction* action : widget->actions())
             readAction(action, path);

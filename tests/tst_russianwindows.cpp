@@ -83,12 +83,14 @@ private slots:
         for (IDeviceId id : {0, 1}) {
             FakeGauge* gauge =
                 m_tools->add(id, id == 0 ? QStringLiteral("Tuvo-K1") : QStringLiteral("Tuvo-K2"), quint32(1701 + id));
-            gauge->program = programOf({{3600, 1, 5, 0}, {90061, 1, 60, 1}});
+            gauge->program = programOf({{3600, 1, 5, 0}, {90061, 1, 10, 1}});
             gauge->info.hard_version = {1, 0, 0, 7};
             gauge->info.soft_version = {1, 2, 0, 15};
         }
         // Without steps the duration's columns are as wide as their titles alone.
         m_tools->add(2, QStringLiteral("Tuvo-K1"), 1703);
+        // A program no cyclogram file can hold: continuous at a minute.
+        m_tools->add(3, QStringLiteral("Tuvo-K2"), 1704)->program = programOf({{600, 1, 60, 1}});
     }
 
     void cleanup()
@@ -113,6 +115,8 @@ private slots:
         QTest::newRow("model name and codes") << "Tuvo-K1 SN 1701: программы нет" << false;
         QTest::newRow("file format") << "Сокранить &как LAS файл" << false;
         QTest::newRow("file format in small letters") << "Мастер Bsp файлов" << false;
+        QTest::newRow("quoted keywords") << "измерения: \"of\" вместо \"on\" или «off»" << false;
+        QTest::newRow("English beside quotes") << "sampling is \"of\", not on or off" << true;
         QTest::newRow("unit") << "Psi" << false;
         QTest::newRow("unit with a slash") << "Kg/cm2" << false;
         QTest::newRow("units in brackets") << "Мощность: 2.0 [мА*ч]" << false;
@@ -176,6 +180,15 @@ private slots:
         QTest::newRow("main window") << Show([](TuvoApp& window, std::unique_ptr<QWidget>&) -> QWidget* {
             return &window;
         }) << false;
+        QTest::newRow("main window with a log") << Show([this](TuvoApp& window, std::unique_ptr<QWidget>&) -> QWidget* {
+            const QString path = m_dir.filePath(QStringLiteral("Tuvo-K1-1701_2023-11-15_01-14-00.kdt"));
+            QFile file(path);
+            file.open(QIODevice::WriteOnly);
+            file.write("x");
+            m_tools->files.insert(path, gaugeLog(30));
+            window.openFiles({path}, false);
+            return &window;
+        }) << false;
         QTest::newRow("about") << Show([](TuvoApp& window, std::unique_ptr<QWidget>&) -> QWidget* {
             window.findChild<QAction*>(QStringLiteral("actionAbout"))->trigger();
             return window.about();
@@ -227,6 +240,7 @@ private slots:
         TuvoApp window;
         window.setDialogs(std::make_unique<ScriptedDialogs>());
         window.resize(1000, 700);
+        window.buildLanguageMenu(m_language->languages(), QStringLiteral("en"));
         window.show();
         // Both gauges in the cyclogram editor; the first one did not answer.
         selectGauges(window, {0, 1});
@@ -247,6 +261,52 @@ private slots:
         audit.walk(shown);
         QVERIFY2(audit.untranslated().isEmpty(), qPrintable(report(audit.untranslated())));
         QVERIFY2(audit.cut().isEmpty(), qPrintable(report(audit.cut())));
+    }
+
+    // The toolkit's file dialogs and message boxes show what the program
+    // gives them: captions, filters and messages.
+    void fileDialogTextsAreRussian_data()
+    {
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<QList<int>>("selected");
+        QTest::addColumn<bool>("filterIsLanguage");
+        QTest::newRow("load program") << "actionLoadProgram" << QList<int>{0} << true;
+        QTest::newRow("save program") << "actionSaveProgram" << QList<int>{0} << true;
+        QTest::newRow("save without a program") << "actionSaveProgram" << QList<int>{} << true;
+        QTest::newRow("save a program no file can hold") << "actionSaveProgram" << QList<int>{3} << true;
+        QTest::newRow("read into a folder") << "actionRead" << QList<int>{0} << true;
+        // "Data Files (*.kdt *.csv)" has always been English, in every language.
+        QTest::newRow("open a data file") << "action_Open" << QList<int>{} << false;
+    }
+
+    void fileDialogTextsAreRussian()
+    {
+        QFETCH(QString, action);
+        QFETCH(QList<int>, selected);
+        QFETCH(bool, filterIsLanguage);
+        TuvoApp window;
+        auto dialogs = std::make_unique<ScriptedDialogs>();
+        ScriptedDialogs* answers = dialogs.get();
+        window.setDialogs(std::move(dialogs));
+        window.show();
+        selectGauges(window, selected);
+        switchTo(QStringLiteral("ru"));
+        window.findChild<QAction*>(action)->trigger();
+
+        QStringList shown;
+        if (!answers->lastCaption.isEmpty())
+            shown << answers->lastCaption;
+        if (filterIsLanguage && !answers->lastFilter.isEmpty())
+            shown << answers->lastFilter;
+        for (const ScriptedDialogs::Message& message : qAsConst(answers->criticals))
+            shown << message.title << message.text;
+        QVERIFY(!shown.isEmpty());
+        QStringList english;
+        for (const QString& text : qAsConst(shown)) {
+            if (TextAudit::isEnglish(text))
+                english << text;
+        }
+        QVERIFY2(english.isEmpty(), qPrintable(report(english)));
     }
 
     // The time zone question is a dialog of the toolkit's with our texts;

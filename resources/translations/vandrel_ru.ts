@@ -962,4 +962,91 @@ or cyclo size is big</source>
         <translation>СН:</translation>
     </message>
 </context>
+<context>
+    <name>CyclogramFile</name>
+    <message>
+        <source>duration &quot;%1&quot; is too long</source>
+        <translation>длительность &quot;%1&quot; слишком велика</translation>
+    </message>
+    <message>
+        <source>duration &quot;%1&quot; is neither seconds nor parts such as 2h30m</source>
+        <translation>длительность &quot;%1&quot; — не число секунд и не части вида 2h30m</translation>
+    </message>
+    <message>
+        <source>no such file</source>
+        <translation>нет такого файла</translation>
+    </message>
+    <message>
+        <source>is a folder</source>
+        <translation>это папка</translation>
+    </message>
+    <message>
+        <source>is not a regular file</source>
+        <translation>не обычный файл</translation>
+    </message>
+    <message>
+        <source>holds %1 bytes; a cyclogram file holds at most %2</source>
+        <translation>содержит %1 байт; файл циклограммы содержит не более %2</translation>
+    </message>
+    <message>
+        <source>cannot be read: %1</source>
+        <translation>не читается: %1</translation>
+    </message>
+    <message>
+        <source>holds more than %1 bytes</source>
+        <translation>содержит более %1 байт</translation>
+    </message>
+    <message>
+        <source>holds a NUL byte</source>
+        <translation>содержит нулевой байт</translation>
+    </message>
+    <message>
+        <source>is not UTF-8 text</source>
+        <translation>не текст в UTF-8</translation>
+    </message>
+    <message>
+        <source>the program has no step</source>
+        <translation>в программе нет ни одного шага</translation>
+    </message>
+    <message>
+        <source>a program has at most %1 steps</source>
+        <translation>в программе может быть не более %1 шагов</translation>
+    </message>
+    <message>
+        <source>the duration must not be zero</source>
+        <translation>длительность не должна быть нулевой</translation>
+    </message>
+    <message>
+        <source>sampling on or off is missing</source>
+        <translation>не указано, включены ли измерения: &quot;on&quot; или &quot;off&quot;</translation>
+    </message>
+    <message>
+        <source>sampling is &quot;%1&quot;, not on or off</source>
+        <translation>измерения: &quot;%1&quot; вместо &quot;on&quot; или &quot;off&quot;</translation>
+    </message>
+    <message>
+        <source>expected 4 fields (duration, sampling, interval, continuous), found %1</source>
+        <translation>ожидалось 4 поля (длительность, измерения, период, непрерывный режим), найдено %1</translation>
+    </message>
+    <message>
+        <source>interval &quot;%1&quot; is not a number of seconds from 1 to %2</source>
+        <translation>период &quot;%1&quot; — не число секунд от 1 до %2</translation>
+    </message>
+    <message>
+        <source>continuous is &quot;%1&quot;, not on or off</source>
+        <translation>непрерывный режим: &quot;%1&quot; вместо &quot;on&quot; или &quot;off&quot;</translation>
+    </message>
+    <message>
+        <source>continuous mode needs sampling on</source>
+        <translation>непрерывному режиму нужны включённые измерения</translation>
+    </message>
+    <message>
+        <source>continuous mode needs an interval from %1 to %2 seconds</source>
+        <translation>непрерывному режиму нужен период от %1 до %2 секунд</translation>
+    </message>
+    <message>
+        <source>line %1: %2</source>
+        <translation>строка %1: %2</translation>
+    </message>
+</context>
 </TS>

@@ -2,6 +2,7 @@
 
 #include "model/ParamValue.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -37,12 +38,14 @@ quint64 parseDuration(const QString& field, QString* error)
     const quint64 seconds = field.toULongLong(&plain);
     if (plain && !field.startsWith(QLatin1Char('+'))) {
         if (seconds > limit)
-            *error = QStringLiteral("duration \"%1\" is too long").arg(field);
+            *error = QCoreApplication::translate("CyclogramFile", "duration \"%1\" is too long").arg(field);
         return seconds;
     }
     const QRegularExpressionMatch match = parts.match(field);
     if (field.isEmpty() || !match.hasMatch()) {
-        *error = QStringLiteral("duration \"%1\" is neither seconds nor parts such as 2h30m").arg(field);
+        *error =
+            QCoreApplication::translate("CyclogramFile", "duration \"%1\" is neither seconds nor parts such as 2h30m")
+                .arg(field);
         return 0;
     }
     quint64 total = 0;
@@ -53,7 +56,7 @@ quint64 parseDuration(const QString& field, QString* error)
         bool ok = false;
         const quint64 count = digits.toULongLong(&ok);
         if (!ok || count > limit / unitSeconds[group - 1] || total + count * unitSeconds[group - 1] > limit) {
-            *error = QStringLiteral("duration \"%1\" is too long").arg(field);
+            *error = QCoreApplication::translate("CyclogramFile", "duration \"%1\" is too long").arg(field);
             return 0;
         }
         total += count * unitSeconds[group - 1];
@@ -110,21 +113,23 @@ bool CyclogramFile::load(const QString& path)
     // /dev/zero never ends.
     const QFileInfo info(path);
     if (!info.exists())
-        return fail(0, QStringLiteral("no such file"));
+        return fail(0, QCoreApplication::translate("CyclogramFile", "no such file"));
     if (info.isDir())
-        return fail(0, QStringLiteral("is a folder"));
+        return fail(0, QCoreApplication::translate("CyclogramFile", "is a folder"));
     if (!info.isFile())
-        return fail(0, QStringLiteral("is not a regular file"));
+        return fail(0, QCoreApplication::translate("CyclogramFile", "is not a regular file"));
     if (info.size() > MaxFileBytes)
-        return fail(
-            0, QStringLiteral("holds %1 bytes; a cyclogram file holds at most %2").arg(info.size()).arg(MaxFileBytes));
+        return fail(0,
+                    QCoreApplication::translate("CyclogramFile", "holds %1 bytes; a cyclogram file holds at most %2")
+                        .arg(info.size())
+                        .arg(MaxFileBytes));
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        return fail(0, QStringLiteral("cannot be read: %1").arg(file.errorString()));
+        return fail(0, QCoreApplication::translate("CyclogramFile", "cannot be read: %1").arg(file.errorString()));
     // The file may have grown since it was measured.
     const QByteArray bytes = file.read(MaxFileBytes + 1);
     if (bytes.size() > MaxFileBytes)
-        return fail(0, QStringLiteral("holds more than %1 bytes").arg(MaxFileBytes));
+        return fail(0, QCoreApplication::translate("CyclogramFile", "holds more than %1 bytes").arg(MaxFileBytes));
     return parseBytes(bytes);
 }
 
@@ -133,12 +138,13 @@ bool CyclogramFile::parseBytes(const QByteArray& bytes)
     m_cyclogram.clear();
     const int nul = bytes.indexOf('\0');
     if (nul >= 0)
-        return fail(bytes.left(nul).count('\n') + 1, QStringLiteral("holds a NUL byte"));
+        return fail(bytes.left(nul).count('\n') + 1, QCoreApplication::translate("CyclogramFile", "holds a NUL byte"));
     QTextCodec::ConverterState state;
     const QString text = QTextCodec::codecForName("UTF-8")->toUnicode(bytes.constData(), bytes.size(), &state);
     if (state.invalidChars > 0) {
         const int bad = text.indexOf(QChar::ReplacementCharacter);
-        return fail(text.left(bad).count(QLatin1Char('\n')) + 1, QStringLiteral("is not UTF-8 text"));
+        return fail(text.left(bad).count(QLatin1Char('\n')) + 1,
+                    QCoreApplication::translate("CyclogramFile", "is not UTF-8 text"));
     }
     QString lines = text;
     lines.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
@@ -165,7 +171,7 @@ bool CyclogramFile::parse(const QString& text)
         }
     }
     if (m_cyclogram.isEmpty())
-        return fail(0, QStringLiteral("the program has no step"));
+        return fail(0, QCoreApplication::translate("CyclogramFile", "the program has no step"));
     return true;
 }
 
@@ -175,25 +181,29 @@ bool CyclogramFile::parseLine(const QString& line, int number)
     const QStringList fields = line.split(blanks, Qt::SkipEmptyParts);
 
     if (m_cyclogram.size() == MaxSteps)
-        return fail(number, QStringLiteral("a program has at most %1 steps").arg(MaxSteps));
+        return fail(number,
+                    QCoreApplication::translate("CyclogramFile", "a program has at most %1 steps").arg(MaxSteps));
 
     QString error;
     const quint64 duration = parseDuration(fields.at(0), &error);
     if (!error.isEmpty())
         return fail(number, error);
     if (duration == 0)
-        return fail(number, QStringLiteral("the duration must not be zero"));
+        return fail(number, QCoreApplication::translate("CyclogramFile", "the duration must not be zero"));
 
     if (fields.size() < 2)
-        return fail(number, QStringLiteral("sampling on or off is missing"));
+        return fail(number, QCoreApplication::translate("CyclogramFile", "sampling on or off is missing"));
     bool sampling = false;
     if (!parseSwitch(fields.at(1), &sampling))
-        return fail(number, QStringLiteral("sampling is \"%1\", not on or off").arg(fields.at(1)));
+        return fail(
+            number,
+            QCoreApplication::translate("CyclogramFile", "sampling is \"%1\", not on or off").arg(fields.at(1)));
 
     const bool shortOff = !sampling && fields.size() == 2;
     if (!shortOff && fields.size() != 4)
         return fail(number,
-                    QStringLiteral("expected 4 fields (duration, sampling, interval, continuous), found %1")
+                    QCoreApplication::translate(
+                        "CyclogramFile", "expected 4 fields (duration, sampling, interval, continuous), found %1")
                         .arg(fields.size()));
 
     int interval = 1;
@@ -202,19 +212,23 @@ bool CyclogramFile::parseLine(const QString& line, int number)
         bool ok = false;
         interval = fields.at(2).toInt(&ok);
         if (!ok || interval < 1 || interval > MaxInterval)
-            return fail(number,
-                        QStringLiteral("interval \"%1\" is not a number of seconds from 1 to %2")
-                            .arg(fields.at(2))
-                            .arg(MaxInterval));
+            return fail(
+                number,
+                QCoreApplication::translate("CyclogramFile", "interval \"%1\" is not a number of seconds from 1 to %2")
+                    .arg(fields.at(2))
+                    .arg(MaxInterval));
         if (!parseSwitch(fields.at(3), &continuous))
-            return fail(number, QStringLiteral("continuous is \"%1\", not on or off").arg(fields.at(3)));
+            return fail(
+                number,
+                QCoreApplication::translate("CyclogramFile", "continuous is \"%1\", not on or off").arg(fields.at(3)));
         if (continuous && !sampling)
-            return fail(number, QStringLiteral("continuous mode needs sampling on"));
+            return fail(number, QCoreApplication::translate("CyclogramFile", "continuous mode needs sampling on"));
         if (continuous && (interval < MinContinuousInterval || interval > MaxContinuousInterval))
-            return fail(number,
-                        QStringLiteral("continuous mode needs an interval from %1 to %2 seconds")
-                            .arg(MinContinuousInterval)
-                            .arg(MaxContinuousInterval));
+            return fail(
+                number,
+                QCoreApplication::translate("CyclogramFile", "continuous mode needs an interval from %1 to %2 seconds")
+                    .arg(MinContinuousInterval)
+                    .arg(MaxContinuousInterval));
     }
     if (!sampling)
         interval = 1;
@@ -245,5 +259,5 @@ QString CyclogramFile::errorString() const
 {
     if (m_error.isEmpty() || m_errorLine == 0)
         return m_error;
-    return QStringLiteral("line %1: %2").arg(m_errorLine).arg(m_error);
+    return QCoreApplication::translate("CyclogramFile", "line %1: %2").arg(m_errorLine).arg(m_error);
 }

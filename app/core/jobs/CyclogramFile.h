@@ -37,7 +37,8 @@ public:
     static QString write(const Cyclogramma& program);
 
     Cyclogramma cyclogram() const { return m_cyclogram; }
-    // "line N: reason", or the reason alone when no line is to blame.
+    // "line N: reason", or the reason alone when no line is to blame; in the
+    // language of the moment it failed (the window's, English on the command line).
     QString errorString() const;
     // 1-based; 0 when the error concerns the file as a whole.
     int errorLine() const { return m_errorLine; }

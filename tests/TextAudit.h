@@ -147,7 +147,8 @@ private:
         } else if (auto* spin = qobject_cast<QSpinBox*>(widget)) {
             note(path, QStringLiteral("prefix"), spin->prefix());
             note(path, QStringLiteral("suffix"), spin->suffix());
-        } else if (auto* view = qobject_cast<QAbstractItemView*>(widget)) {
+        } else if (auto* view = qobject_cast<QAbstractItemView*>(widget); view && !qobject_cast<QHeaderView*>(view)) {
+            // A header is read with the table it heads.
             readView(view, path);
         } else if (auto* plotText = qobject_cast<QwtTextLabel*>(widget)) {
             // The plot's title and its legend entries.

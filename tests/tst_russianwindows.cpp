@@ -9,6 +9,7 @@
 #include "ui/ExportBSPDialog.h"
 #include "ui/ExportTabDialog.h"
 #include "ui/LasDialog.h"
+#include "ui/LogSource.h"
 #include "ui/ProgressForm.h"
 #include "ui/ToolInfoDlg.h"
 #include "ui/ToolWidget.h"
@@ -45,6 +46,7 @@ private:
     std::unique_ptr<Language> m_language;
     std::unique_ptr<InstalledTools> m_tools;
     std::unique_ptr<RecordingJobs> m_jobs;
+    LogSource m_source;
 
     void switchTo(const QString& code)
     {
@@ -227,6 +229,19 @@ private slots:
         }) << false;
         QTest::newRow("LAS wizard") << exportWizard<LasDialog>() << false;
         QTest::newRow("LAS wizard opened in Russian") << exportWizard<LasDialog>() << true;
+        // The line that says why nothing was written: a folder stands where the file would go.
+        QTest::newRow("LAS wizard that could not write")
+            << Show([this](TuvoApp& window, std::unique_ptr<QWidget>& held) -> QWidget* {
+                   m_source = LogSource{m_dir.filePath(QStringLiteral("refused.kdt")), gaugeLog(10)};
+                   QDir(m_dir.path()).mkpath(QStringLiteral("refused.LAS"));
+                   auto wizard = std::make_unique<LasDialog>(&window);
+                   wizard->setSource(&m_source);
+                   wizard->show();
+                   wizard->findChild<QPushButton*>(QStringLiteral("createbutton"))->click();
+                   held = std::move(wizard);
+                   return held.get();
+               })
+            << true;
         QTest::newRow("TAB wizard") << exportWizard<ExportTabDialog>() << false;
         QTest::newRow("TAB wizard opened in Russian") << exportWizard<ExportTabDialog>() << true;
         QTest::newRow("BSP wizard") << exportWizard<ExportBSPDialog>() << false;

@@ -35,8 +35,8 @@ using Show = std::function<QWidget*(TuvoApp& window, std::unique_ptr<QWidget>& h
 Q_DECLARE_METATYPE(Show)
 
 // Every window the operator meets, with Russian chosen while the program
-// runs (and, for the export wizards, also before they open): no text may
-// still be English, and none may be cut.
+// runs, after the window opened or before: no text may still be English,
+// and none may be cut.
 class TestRussianWindows : public QObject
 {
     Q_OBJECT
@@ -67,6 +67,17 @@ private:
         };
     }
 
+    static Show cyclogramEditor(const QList<IDeviceId>& gauges)
+    {
+        return [gauges](TuvoApp&, std::unique_ptr<QWidget>& held) -> QWidget* {
+            auto editor = std::make_unique<CycloGrammaEditor>();
+            editor->setCurrentSelectedDevices(gauges);
+            editor->show();
+            held = std::move(editor);
+            return held.get();
+        };
+    }
+
 private slots:
     void initTestCase()
     {
@@ -89,7 +100,6 @@ private slots:
             gauge->info.hard_version = {1, 0, 0, 7};
             gauge->info.soft_version = {1, 2, 0, 15};
         }
-        // Without steps the duration's columns are as wide as their titles alone.
         m_tools->add(2, QStringLiteral("Tuvo-K1"), 1703);
         // A program no cyclogram file can hold: continuous at a minute.
         m_tools->add(3, QStringLiteral("Tuvo-K2"), 1704)->program = programOf({{600, 1, 60, 1}});
@@ -178,7 +188,7 @@ private slots:
     void windowsAreRussian_data()
     {
         QTest::addColumn<Show>("show");
-        QTest::addColumn<bool>("builtInRussian");
+        QTest::addColumn<bool>("openedInRussian");
         QTest::newRow("main window") << Show([](TuvoApp& window, std::unique_ptr<QWidget>&) -> QWidget* {
             return &window;
         }) << false;
@@ -206,22 +216,9 @@ private slots:
             window.onValueProgress(40);
             return window.progressForm();
         }) << true;
-        QTest::newRow("cyclogram editor alone") << Show([](TuvoApp&, std::unique_ptr<QWidget>& held) -> QWidget* {
-            auto editor = std::make_unique<CycloGrammaEditor>();
-            editor->setCurrentSelectedDevices({0, 1});
-            editor->show();
-            held = std::move(editor);
-            return held.get();
-        }) << false;
-        QTest::newRow("cyclogram editor without steps")
-            << Show([](TuvoApp&, std::unique_ptr<QWidget>& held) -> QWidget* {
-                   auto editor = std::make_unique<CycloGrammaEditor>();
-                   editor->setCurrentSelectedDevices({2});
-                   editor->show();
-                   held = std::move(editor);
-                   return held.get();
-               })
-            << false;
+        QTest::newRow("cyclogram editor alone") << cyclogramEditor({0, 1}) << false;
+        // Without steps the duration's columns are as wide as their titles alone.
+        QTest::newRow("cyclogram editor without steps") << cyclogramEditor({2}) << false;
         QTest::newRow("tool row alone") << Show([](TuvoApp&, std::unique_ptr<QWidget>& held) -> QWidget* {
             held = std::make_unique<ToolWidget>(0);
             held->show();
@@ -251,10 +248,9 @@ private slots:
     void windowsAreRussian()
     {
         QFETCH(Show, show);
-        QFETCH(bool, builtInRussian);
+        QFETCH(bool, openedInRussian);
         TuvoApp window;
         window.setDialogs(std::make_unique<ScriptedDialogs>());
-        window.resize(1000, 700);
         window.buildLanguageMenu(m_language->languages(), QStringLiteral("en"));
         window.show();
         // Both gauges in the cyclogram editor; the first one did not answer.
@@ -262,7 +258,7 @@ private slots:
         emit m_tools->gauges.value(0)->timeOut(m_tools->gauges.value(0)->port);
         std::unique_ptr<QWidget> held;
         QWidget* shown = nullptr;
-        if (builtInRussian) {
+        if (openedInRussian) {
             switchTo(QStringLiteral("ru"));
             shown = show(window, held);
         } else {

@@ -74,8 +74,8 @@ public:
             QRegularExpression(QStringLiteral("\"[^\"]*\"|«[^»]*»")),
             // Paths, time zone ids, "Kg/cm2".
             QRegularExpression(QStringLiteral("\\S*[/\\\\]\\S*")),
-            // File and host names, version numbers.
-            QRegularExpression(QStringLiteral("[\\w*-]+(\\.[\\w*-]+)+")),
+            // File and host names, suffixes, version numbers.
+            QRegularExpression(QStringLiteral("[\\w*-]*(\\.[\\w*-]+)+")),
             // Model names.
             QRegularExpression(QStringLiteral("\\bTuvo-?K\\w*")),
             // Units and file formats, in any case the program writes them.

@@ -1,5 +1,7 @@
 #include "model/InterfaceText.h"
 #include "model/TranslateAtUse.h"
+#include "plot/CombinedPlot.h"
+#include "plot/PlotImageWriter.h"
 #include "program/AppContext.h"
 #include "program/Language.h"
 #include "tests/ProgramSteps.h"
@@ -134,6 +136,7 @@ private slots:
         QTest::newRow("units in brackets") << "Мощность: 2.0 [мА*ч]" << false;
         QTest::newRow("path") << "/dev/ttyFAKE0" << false;
         QTest::newRow("file name") << "Tuvo-K1-1701_2024-03-14.kdt" << false;
+        QTest::newRow("suffixes") << "имя должно оканчиваться на .png, .pdf или .svg" << false;
         QTest::newRow("link") << "Посетите <a href='https://corvane.example/vandrel'>corvane.example</a>" << false;
         QTest::newRow("time zone") << "Europe/Moscow" << false;
         QTest::newRow("capitals") << "UTC" << false;
@@ -201,6 +204,20 @@ private slots:
             window.openFiles({path}, false);
             return &window;
         }) << false;
+        // What the import says about the lines of a table it skipped, in the status bar.
+        QTest::newRow("main window after a table with a stray line")
+            << Show([this](TuvoApp& window, std::unique_ptr<QWidget>&) -> QWidget* {
+                   const QString path = m_dir.filePath(QStringLiteral("stray.csv"));
+                   QFile file(path);
+                   file.open(QIODevice::WriteOnly);
+                   for (int i = 0; i < 12; ++i)
+                       file.write(QByteArray::number(i) + "\t8388608\t1000000\n");
+                   file.write("not a row\n");
+                   file.close();
+                   window.openFiles({path}, false);
+                   return &window;
+               })
+            << true;
         QTest::newRow("about") << Show([](TuvoApp& window, std::unique_ptr<QWidget>&) -> QWidget* {
             window.findChild<QAction*>(QStringLiteral("actionAbout"))->trigger();
             return window.about();
@@ -314,6 +331,22 @@ private slots:
         QVERIFY(!shown.isEmpty());
         QStringList english;
         for (const QString& text : qAsConst(shown)) {
+            if (TextAudit::isEnglish(text))
+                english << text;
+        }
+        QVERIFY2(english.isEmpty(), qPrintable(report(english)));
+    }
+
+    // Saving the plot as an image: the dialog's file types and the reason a save failed.
+    void plotImageTextsAreRussian()
+    {
+        switchTo(QStringLiteral("ru"));
+        CombinedPlot plot;
+        QString error;
+        QVERIFY(!PlotImageWriter::write(&plot, m_dir.filePath(QStringLiteral("plot.bmp")), &error));
+        const QStringList shown = PlotImageWriter::nameFilters() << error;
+        QStringList english;
+        for (const QString& text : shown) {
             if (TextAudit::isEnglish(text))
                 english << text;
         }

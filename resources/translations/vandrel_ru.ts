@@ -411,6 +411,38 @@ or cyclo size is big</source>
         <source>%1: %2 MiB free, the gauges&apos; memory may need %3 MiB</source>
         <translation>%1: свободно %2 МиБ, памяти приборов может потребоваться %3 МиБ</translation>
     </message>
+    <message>
+        <source>line %1 is not a number: &quot;%2&quot;</source>
+        <translation>строка %1 — не число: &quot;%2&quot;</translation>
+    </message>
+    <message>
+        <source>%1 numbers, %2 needed</source>
+        <translation>чисел: %1, нужно %2</translation>
+    </message>
+    <message>
+        <source>line %1 is no 64-bit counter value: %2</source>
+        <translation>строка %1 — не значение 64-битного счётчика: %2</translation>
+    </message>
+    <message>
+        <source>No file name was given</source>
+        <translation>Имя файла не задано</translation>
+    </message>
+    <message>
+        <source>The header gives %1 bytes but the payload has %2</source>
+        <translation>В заголовке указано байт: %1, а в данных их %2</translation>
+    </message>
+    <message>
+        <source>A payload of %1 bytes is larger than a gauge can hold</source>
+        <translation>Данные в %1 байт больше, чем может хранить прибор</translation>
+    </message>
+    <message>
+        <source>The data could not be compressed</source>
+        <translation>Данные не удалось сжать</translation>
+    </message>
+    <message>
+        <source>A container of type %1 has no dump file layout</source>
+        <translation>Для контейнера типа %1 нет формата файла дампа</translation>
+    </message>
 </context>
 <context>
     <name>ToolInfoDlg</name>
@@ -1047,6 +1079,76 @@ or cyclo size is big</source>
     <message>
         <source>line %1: %2</source>
         <translation>строка %1: %2</translation>
+    </message>
+</context>
+<context>
+    <name>PlotImageWriter</name>
+    <message>
+        <source>Cannot save the plot as %1: the name must end in .png, .pdf or .svg</source>
+        <translation>Нельзя сохранить график как %1: имя должно оканчиваться на .png, .pdf или .svg</translation>
+    </message>
+    <message>
+        <source>Cannot save the plot as %1: the plot has no size yet</source>
+        <translation>Нельзя сохранить график как %1: у графика ещё нет размера</translation>
+    </message>
+    <message>
+        <source>Cannot write %1: %2</source>
+        <translation>Не удаётся записать %1: %2</translation>
+    </message>
+    <message>
+        <source>drawing it as %1 failed</source>
+        <translation>не удалось нарисовать его в формате %1</translation>
+    </message>
+    <message>
+        <source>Cannot save the plot as %1: %2</source>
+        <translation>Нельзя сохранить график как %1: %2</translation>
+    </message>
+    <message>
+        <source>PNG image (*.png)</source>
+        <translation>Изображение PNG (*.png)</translation>
+    </message>
+    <message>
+        <source>PDF document (*.pdf)</source>
+        <translation>Документ PDF (*.pdf)</translation>
+    </message>
+    <message>
+        <source>SVG drawing (*.svg)</source>
+        <translation>Рисунок SVG (*.svg)</translation>
+    </message>
+</context>
+<context>
+    <name>TuvoKX_ImportCSV</name>
+    <message>
+        <source>more than %1 rows: the rest of the file is not read</source>
+        <translation>больше %1 строк: остаток файла не прочитан</translation>
+    </message>
+    <message>
+        <source>line %1: &quot;%2&quot;</source>
+        <translation>строка %1: &quot;%2&quot;</translation>
+    </message>
+    <message>
+        <source>not a gauge table: %1</source>
+        <translation>не таблица прибора: %1</translation>
+    </message>
+    <message>
+        <source>lines skipped that are no rows of three numbers: %1 (the first: %2)</source>
+        <translation>пропущено строк, не состоящих из трёх чисел: %1 (первая: %2)</translation>
+    </message>
+    <message>
+        <source>the table ends at the blank line %1; lines after it not read: %2</source>
+        <translation>таблица кончается пустой строкой %1; строк после неё не прочитано: %2</translation>
+    </message>
+    <message>
+        <source>%1 is not a file</source>
+        <translation>%1 — не файл</translation>
+    </message>
+    <message>
+        <source>rows skipped whose temperature signal has no temperature in the ratio form: %1</source>
+        <translation>пропущено строк, в которых сигнал температуры не даёт температуры по формуле отношения: %1</translation>
+    </message>
+    <message>
+        <source>coefficients not used: %1</source>
+        <translation>коэффициенты не использованы: %1</translation>
     </message>
 </context>
 </TS>

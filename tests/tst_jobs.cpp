@@ -54,7 +54,7 @@ Cyclogramma program(int steps = 1, quint32 duration = 3600)
 // A gauge that answers as the drivers do: one deviceUpdate per operation from
 // a later event (an erase or dump sends closeProgress right before it). The
 // test scripts how each operation goes by its name.
-class ScriptedGauge : public FakeGauge, public IDeviceExtension
+class ScriptedGauge : public FakeGauge, public FakeReadControls
 {
     Q_OBJECT
     Q_INTERFACES(IDeviceExtension)

@@ -65,6 +65,8 @@ bool MemoryCopyState::copyReply(GaugeCommand command, const QByteArray& payload,
         const QByteArray pages = payload.mid(t.memoryReplySkip, t.pagesPerRequest * TuvoVersion::PageSize);
         checkPages(pages);
         fileWriter.appendPages(pages);
+        if (stopsForCancel())
+            return true;
         if (pagesDone()) {
             send(GaugeCommand::CycloRead, t.timeoutMs);
         } else {
@@ -74,6 +76,8 @@ bool MemoryCopyState::copyReply(GaugeCommand command, const QByteArray& payload,
     } else if (command == GaugeCommand::CycloRead) {
         DiagLog::plain(function) << " CycloGramma";
         fileWriter.setCycloBlock(payload);
+        if (stopsForCancel())
+            return true;
         send(GaugeCommand::CalibrationRead, t.timeoutMs);
     } else if (command == GaugeCommand::CalibrationRead) {
         fileWriter.setCalibrationBlock(payload);
@@ -86,6 +90,14 @@ bool MemoryCopyState::copyReply(GaugeCommand command, const QByteArray& payload,
     } else {
         return false;
     }
+    return true;
+}
+
+bool MemoryCopyState::stopsForCancel()
+{
+    if (!device->cancelRequested())
+        return false;
+    active = false;
     return true;
 }
 

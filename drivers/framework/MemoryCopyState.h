@@ -29,6 +29,8 @@ protected:
     // data files by it (its numeric serial is always 0), else the serial
     // number with five digits at least.
     QString serialFilePath(const QDateTime& time) const;
+    // Ends the copy here, before the next request, when cancel() asked for it.
+    bool stopsForCancel();
 
     QString folder;
     quint32 address = 0;

@@ -26,6 +26,8 @@ bool ReadState::rxProcess(const QByteArray& reply)
             active = false;
             return true;
         }
+        if (stopsForCancel())
+            return true;
         endAddress = quint64(pages) + address;
         // A length beyond the whole memory is not believed for the reservation.
         requestPages(qMin<quint64>(pages, quint64(table().dumpEndPage)));

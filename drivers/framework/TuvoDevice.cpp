@@ -46,6 +46,7 @@ void TuvoDevice::begin(IToolState& state, bool isSearch)
     }
     // The link's reliability is told per sequence.
     m_link.resetCounts();
+    m_cancelRequested = false;
     m_current = &state;
     state.start();
     if (m_current == &state && !state.isActive())
@@ -55,6 +56,19 @@ void TuvoDevice::begin(IToolState& state, bool isSearch)
 double TuvoDevice::resentShare() const
 {
     return m_link.requests() > 0 ? double(m_link.resends()) / m_link.requests() : 0.0;
+}
+
+void TuvoDevice::cancel()
+{
+    if (m_current != &m_readState && m_current != &m_dumpState)
+        return;
+    DeviceLog::line(m_table, "cancel");
+    m_cancelRequested = true;
+}
+
+qint64 TuvoDevice::recordedSeconds() const
+{
+    return CycloEstimate::recordingSeconds(m_cyclogramma, m_dataLength);
 }
 
 double TuvoDevice::powerConsumption(const Cyclogramma& cyclogram) const
@@ -244,7 +258,11 @@ void TuvoDevice::onReply(const QByteArray& reply)
         m_link.ignoreReply(reply);
         return;
     }
-    if (m_current == state && !state->isActive())
+    if (m_current != state || state->isActive())
+        return;
+    if (m_cancelRequested)
+        endSequence();
+    else
         finishCurrent();
 }
 
@@ -286,6 +304,10 @@ void TuvoDevice::endSequence()
     }
     state->timeout();
     m_link.close();
+    if (m_cancelRequested) {
+        m_lastError = QStringLiteral("%1: %2").arg(m_portName, tr("cancelled"));
+        DeviceLog::line(m_table, "endSequence", QStringLiteral(" ") + m_lastError);
+    }
     emit timeOut(m_portName);
     emit deviceUpdate(m_id);
 }

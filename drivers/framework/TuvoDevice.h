@@ -59,6 +59,11 @@ public:
     QString lastDamage() const override { return m_lastDamage; }
     bool setFileNameTimeZone(const QByteArray& ianaIdOrEmpty) override;
     double resentShare() const override;
+    void cancel() override;
+    void setResumeReads(bool resume) override { m_resumeReads = resume; }
+    qint64 resumedFromPage() const override { return m_resumedFromPage; }
+    qint64 recordedPages() const override { return m_dataLength; }
+    qint64 recordedSeconds() const override;
     // What the read or dump being finished found damaged; empty when nothing.
     void setLastDamage(const QString& damage) { m_lastDamage = damage; }
 
@@ -82,6 +87,11 @@ public:
     void setWorkState(int state) { m_workState = state; }
     quint32 dataLength() const { return m_dataLength; }
     void setDataLength(quint32 length) { m_dataLength = length; }
+    // Whether cancel() asked the running read or dump to stop: it sends
+    // nothing more and ends.
+    bool cancelRequested() const { return m_cancelRequested; }
+    bool resumesReads() const { return m_resumeReads; }
+    void setResumedFromPage(qint64 page) { m_resumedFromPage = page; }
     void setRtcTime(qint64 seconds) { m_rtcTime = seconds; }
     void clearStopTime() { m_stopTimeValid = false; }
     void emitValueProgress(int percent) { emit valueProgress(m_id, uint32_t(percent)); }
@@ -129,6 +139,9 @@ private:
     quint32 m_dataLength = 0;
     QString m_lastError;
     QString m_lastDamage;
+    bool m_cancelRequested = false;
+    bool m_resumeReads = true;
+    qint64 m_resumedFromPage = 0;
     // Empty: the computer's zone.
     QByteArray m_fileNameZone;
 

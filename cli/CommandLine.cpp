@@ -30,6 +30,8 @@ const char* const Commands =
     "  status                       each gauge's state read now, and its clock\n"
     "  read --folder D              read the gauges' memory into data files in D\n"
     "                               (a recording gauge is stopped first); prints each file\n"
+    "       [--restart]             (read) from the first page, not on from where an\n"
+    "                               interrupted read stopped\n"
     "  dump --folder D              copy the gauges' raw memory into dump files in D\n"
     "       [--time-zone Z]         (read, dump) zone of the time in the file names:\n"
     "                               local (the default), UTC or an IANA name\n"

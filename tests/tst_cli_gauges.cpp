@@ -5,10 +5,14 @@
 
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTimeZone>
 #include <QtTest>
+
+#include <csignal>
+#include <sys/types.h>
 
 // vandrel-cli over the real plug-ins and simulated gauges, as an operator
 // runs it: list, read, inspect, export, program.
@@ -222,6 +226,80 @@ private slots:
                                      port});
         QCOMPARE(again.exitCode, 1);
         QVERIFY2(again.err.contains(QStringLiteral("Tool is WORK")), qPrintable(again.err));
+        QVERIFY2(again.err.contains(QStringLiteral("Tuvo-K2 #00077: recording\n")), qPrintable(again.err));
+    }
+
+    // Before anything is erased the operator reads what each gauge holds:
+    // the same lines as the window's question.
+    void eraseSaysWhatEachGaugeHoldsBeforeItActs()
+    {
+        SimProcess* gauge = plug(QStringLiteral("k1"),
+                                 QStringLiteral("erased"),
+                                 {QStringLiteral("--serial"),
+                                  QStringLiteral("1704"),
+                                  QStringLiteral("--record-length"),
+                                  QStringLiteral("7200")});
+        QVERIFY(gauge);
+        const QStringList erase{
+            QStringLiteral("erase"), QStringLiteral("--yes"), QStringLiteral("--tool"), gauge->link()};
+        const CliResult first = cli(erase);
+        QVERIFY2(first.exitCode == 0, qPrintable(first.err));
+        static const QRegularExpression held(QStringLiteral("^Tuvo-K1 1704: [1-9]\\d* page\\(s\\), .+ of data$"),
+                                             QRegularExpression::MultilineOption);
+        QVERIFY2(held.match(first.err).hasMatch(), qPrintable(first.err));
+
+        const CliResult second = cli(erase);
+        QVERIFY2(second.exitCode == 0, qPrintable(second.err));
+        QVERIFY2(second.err.contains(QStringLiteral("Tuvo-K1 1704: empty\n")), qPrintable(second.err));
+    }
+
+    // Ctrl+C during a read: the gauge finishes the request on the wire, the
+    // report names it cancelled, no data file is named and the exit code is 1.
+    void interruptedReadEndsWithItsReport()
+    {
+        SimProcess* gauge = plug(QStringLiteral("k1"),
+                                 QStringLiteral("slow"),
+                                 {QStringLiteral("--serial"),
+                                  QStringLiteral("1703"),
+                                  QStringLiteral("--record-length"),
+                                  QStringLiteral("86400"),
+                                  QStringLiteral("--reply-delay"),
+                                  QStringLiteral("5")});
+        QVERIFY(gauge);
+        const QString folder = m_files.filePath(QStringLiteral("interrupted"));
+        QVERIFY(QDir().mkpath(folder));
+        QProcess read;
+        QProcessEnvironment variables = QProcessEnvironment::systemEnvironment();
+        variables.insert(QStringLiteral("VANDREL_PORTS_DIR"), m_ports.path());
+        read.setProcessEnvironment(variables);
+        read.start(QStringLiteral(CLI_PATH),
+                   {QStringLiteral("read"),
+                    QStringLiteral("--tool"),
+                    gauge->link(),
+                    QStringLiteral("--folder"),
+                    folder,
+                    QStringLiteral("--components"),
+                    QStringLiteral(PLUGIN_DIR)});
+        // Away from a terminal the progress is a line per tenth of the job.
+        static const QRegularExpression copying(QStringLiteral(" [1-9]\\d*% "));
+        QByteArray err;
+        const bool started = QTest::qWaitFor(
+            [&] {
+                err += read.readAllStandardError();
+                return copying.match(QString::fromUtf8(err)).hasMatch() || read.state() == QProcess::NotRunning;
+            },
+            120000);
+        QVERIFY2(started && read.state() == QProcess::Running, err.constData());
+        QCOMPARE(::kill(pid_t(read.processId()), SIGINT), 0);
+
+        QVERIFY(read.waitForFinished(60000));
+        err += read.readAllStandardError();
+        QCOMPARE(read.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(read.exitCode(), 1);
+        QVERIFY2(err.contains("Tuvo-K1 1703 (" + gauge->link().toUtf8() + "): Cancelled"), err.constData());
+        QCOMPARE(read.readAllStandardOutput(), QByteArray());
+        QVERIFY(QDir(folder).entryList({QStringLiteral("*.kdt")}).filter(QStringLiteral(".partial.")).size()
+                == QDir(folder).entryList({QStringLiteral("*.kdt")}).size());
     }
 };
 

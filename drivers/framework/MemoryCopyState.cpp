@@ -43,12 +43,14 @@ void MemoryCopyState::checkPages(const QByteArray& pages)
     }
 }
 
-void MemoryCopyState::requestPages(quint64 pages)
+void MemoryCopyState::requestPages(quint64 pages, const QByteArray& kept)
 {
     m_writtenPages = 0;
     m_badPages = 0;
     m_missingSamples = 0;
     fileWriter.startImage(pages);
+    checkPages(kept);
+    fileWriter.appendPages(kept);
     sendWord(GaugeCommand::MemoryRead, address, table().timeoutMs);
 }
 
@@ -56,7 +58,8 @@ bool MemoryCopyState::copyReply(GaugeCommand command, const QByteArray& payload,
 {
     const ProtocolTable& t = table();
     if (command == GaugeCommand::MemoryRead) {
-        if (address == quint32(t.firstPage)) {
+        // The first block of this run: a continued read starts further on.
+        if (pagesRead == 0) {
             DiagLog::plain(function) << " Read";
             device->emitValueProgress(0);
         }
@@ -86,7 +89,7 @@ bool MemoryCopyState::copyReply(GaugeCommand command, const QByteArray& payload,
         const QString path = filePath();
         device->clearStopTime();
         link.close();
-        device->writeBinInBackground(path, writesDataFile(), this);
+        device->writeBinInBackground(path, writesDataFile(), this, followUp());
     } else {
         return false;
     }
@@ -101,11 +104,15 @@ bool MemoryCopyState::stopsForCancel()
     return true;
 }
 
-QString MemoryCopyState::serialFilePath(const QDateTime& time) const
+QString MemoryCopyState::serialText() const
 {
     const Descriptor identity = device->descriptor();
-    const QString serial = table().dataFileNaming == ProtocolTable::FileNaming::SerialTextAndStopTime
+    return table().dataFileNaming == ProtocolTable::FileNaming::SerialTextAndStopTime
         ? identity.serial
         : QStringLiteral("%1").arg(identity.serial_number, 5, 10, QLatin1Char('0'));
-    return device->dataFilePath(folder, serial, time);
+}
+
+QString MemoryCopyState::serialFilePath(const QDateTime& time) const
+{
+    return device->dataFilePath(folder, serialText(), time);
 }

@@ -104,11 +104,18 @@ public:
     // with the serial text reduced to characters safe in a file name and the
     // time in the zone setFileNameTimeZone() chose.
     QString dataFilePath(const QString& folder, const QString& serial, const QDateTime& time) const;
+    // "<model>-<serial>_": how the names of this gauge's data files begin.
+    QString dataFileNamePrefix(const QString& serial) const;
 
     // Has the collected image written off the event loop, under path or,
     // when that name is taken, the next free one; when the file is written,
     // or could not be, the device records it and ends the state.
-    void writeBinInBackground(const QString& wantedPath, bool asDataFile, IToolState* state);
+    void writeBinInBackground(const QString& wantedPath, bool asDataFile, IToolState* state,
+                              const DataFileWriter::FollowUp& followUp);
+    // Has the pages of a read that ended early written as a data file under
+    // path (claimed for it, or the partial it continued, replaced whole);
+    // the sequence ends, as a failed one, once they are on disk.
+    void keepPagesInBackground(const QString& path, bool claimed, const DataFileWriter::FollowUp& followUp);
 
     // Tests shorten the reply time-outs with this; the gauges need the full ones.
     void setTimeoutScale(double scale) { m_link.setTimeoutScale(scale); }
@@ -140,6 +147,9 @@ private:
     QString m_lastError;
     QString m_lastDamage;
     bool m_cancelRequested = false;
+    // The sequence being ended has its received pages written: it ends
+    // once they are on disk.
+    bool m_keepingPages = false;
     bool m_resumeReads = true;
     qint64 m_resumedFromPage = 0;
     // Empty: the computer's zone.

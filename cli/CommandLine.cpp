@@ -4,6 +4,7 @@
 #include "cli/Doctor.h"
 #include "cli/ExitCode.h"
 #include "cli/GaugeCommands.h"
+#include "cli/ReadRecordBlock.h"
 #include "export/ExportFormat.h"
 #include "export/ExportWindowText.h"
 #include "gauges/ToolManager.h"
@@ -281,6 +282,8 @@ int CommandLine::showInfo(ToolManager& tools, const QString& file, const TimeZon
             m_out << " min " << log->minimum(c) << " max " << log->maximum(c);
         m_out << "\n";
     }
+    for (const QString& line : ReadRecordBlock::lines(file))
+        m_out << line << "\n";
     m_out.flush();
     if (samples == 0)
         return fail(QStringLiteral("%1: the file holds no samples").arg(file));

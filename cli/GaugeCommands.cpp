@@ -378,7 +378,10 @@ void GaugeCommands::reportReadRecords(const JobReport& report)
             continue;
         }
         const qint64 offset = qRound64(record.clockOffsetSeconds());
-        m_err << file << ": gauge clock " << (offset >= 0 ? QStringLiteral("+") : QString()) << offset
+        m_err << file << ": " << record.recordedPages() << " pages";
+        if (record.resumed())
+            m_err << " (" << record.pagesRead() << " read now, on from page " << record.resumedFromPage() << ")";
+        m_err << ", gauge clock " << (offset >= 0 ? QStringLiteral("+") : QString()) << offset
               << " s against the computer's\n";
     }
     m_err.flush();

@@ -7,16 +7,7 @@
 #include "model/IDeviceExtension.h"
 #include "model/WorkState.h"
 
-#include <QCoreApplication>
-
-namespace {
-
-QString tr(const char* text, int n = -1)
-{
-    return QCoreApplication::translate("GaugeLines", text, nullptr, n);
-}
-
-} // namespace
+#include <climits>
 
 QString GaugeLines::holding(const IDevice& gauge)
 {
@@ -31,8 +22,8 @@ QString GaugeLines::holding(const IDevice& gauge)
         return tr("empty");
     const qint64 seconds = extension->recordedSeconds();
     if (seconds <= 0)
-        return tr("%n page(s) of data", int(qMin<qint64>(pages, INT_MAX)));
-    return tr("%n page(s), %1 of data", int(qMin<qint64>(pages, INT_MAX))).arg(duration(seconds));
+        return tr("%n page(s) of data", nullptr, int(qMin<qint64>(pages, INT_MAX)));
+    return tr("%n page(s), %1 of data", nullptr, int(qMin<qint64>(pages, INT_MAX))).arg(duration(seconds));
 }
 
 QStringList GaugeLines::confirmation(const IToolManager& tools, const QList<IDeviceId>& ids)

@@ -2,6 +2,7 @@
 
 #include "model/DeviceIds.h"
 
+#include <QCoreApplication>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -14,6 +15,8 @@ class IToolManager;
 // recordings are at stake, and the words of a job's progress.
 class GaugeLines
 {
+    Q_DECLARE_TR_FUNCTIONS(GaugeLines)
+
 public:
     // "recording", "empty", "124 pages, 2 h 5 min of data", or "contents
     // unknown" for a device that cannot say.

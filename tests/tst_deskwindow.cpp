@@ -100,12 +100,12 @@ private slots:
         QTest::newRow("offset as text") << QByteArray(
             R"({"readAt": "2024-03-14T09:00:05Z", "clockOffsetSeconds": "3"})")
                                         << false << 0.0;
-        QTest::newRow("vendor id in capitals") << QByteArray(
-            R"({"readAt": "2024-03-14T09:00:05Z", "clockOffsetSeconds": 3, "usbVendorId": "0A83"})")
-                                               << false << 0.0;
-        QTest::newRow("pages below zero") << QByteArray(
-            R"({"readAt": "2024-03-14T09:00:05Z", "clockOffsetSeconds": 3, "pagesRead": -4})")
-                                          << false << 0.0;
+        QTest::newRow("vendor id in capitals")
+            << QByteArray(R"({"readAt": "2024-03-14T09:00:05Z", "clockOffsetSeconds": 3, "usbVendorId": "0A83"})")
+            << false << 0.0;
+        QTest::newRow("pages below zero")
+            << QByteArray(R"({"readAt": "2024-03-14T09:00:05Z", "clockOffsetSeconds": 3, "pagesRead": -4})") << false
+            << 0.0;
         QTest::newRow("resumed as text") << QByteArray(
             R"({"readAt": "2024-03-14T09:00:05Z", "clockOffsetSeconds": 3, "resumed": "yes"})")
                                          << false << 0.0;
@@ -140,7 +140,8 @@ private slots:
     void readRecordKeepsEveryKey()
     {
         const QString data = m_dir.filePath(QStringLiteral("Tuvo-K1-17_01_2024-03-14_12-00-05.kdt"));
-        writeRecord(data, QByteArray(R"({"readAt": "2024-03-14T09:00:05Z", "clockOffsetSeconds": 4, "software": "Vandrel",
+        writeRecord(data,
+                    QByteArray(R"({"readAt": "2024-03-14T09:00:05Z", "clockOffsetSeconds": 4, "software": "Vandrel",
             "softwareVersion": "2.0", "model": "Tuvo-K1", "serial": "17/01", "port": "/dev/ttyACM0",
             "usbVendorId": "0483", "usbProductId": "", "gaugeClockAt": "2024-03-14T09:00:09Z",
             "recordedPages": 400, "pagesRead": 104, "resumed": true, "resumedFromPage": 301,

@@ -54,10 +54,8 @@ bool CycloJson::fromJson(const QJsonArray& steps, Cyclogramma* cyclogram)
             const int id = it.key().toInt(&idOk);
             double value = 0;
             if (!idOk
-                || !wholeNumber(it.value(),
-                                std::numeric_limits<qint32>::min(),
-                                std::numeric_limits<qint32>::max(),
-                                &value))
+                || !wholeNumber(
+                    it.value(), std::numeric_limits<qint32>::min(), std::numeric_limits<qint32>::max(), &value))
                 return false;
             ParamValue param(id);
             param.setValue(int(value));

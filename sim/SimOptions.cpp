@@ -169,9 +169,9 @@ SimOptions::Outcome SimOptions::parse(const QStringList& arguments)
         QStringLiteral("refuse-clock"), QStringLiteral("Fault: refuse every clock write (result 0, clock unchanged)."));
     const QCommandLineOption verboseOption(
         QStringLiteral("verbose"), QStringLiteral("Log every request and reply in hexadecimal on standard error."));
-    parser.addOptions({modelOption,     serialOption, portOption,   usbOption,    recordingOption, lengthOption,
-                       fileOption,      scaleOption,  silentOption, dropOption,   wrongOption,     chunkedOption,
-                       chunkSizeOption, delayOption,  busyOption,   unplugOption, badCrcOption,    differsOption,
+    parser.addOptions({modelOption,     serialOption,      portOption,   usbOption,    recordingOption, lengthOption,
+                       fileOption,      scaleOption,       silentOption, dropOption,   wrongOption,     chunkedOption,
+                       chunkSizeOption, delayOption,       busyOption,   unplugOption, badCrcOption,    differsOption,
                        clockOffOption,  clockOffsetOption, refuseOption, verboseOption});
 
     const auto usage = [&](const QString& message) {

@@ -45,6 +45,9 @@ private:
         int requests = 0;
     };
 
+    enum Fault { Silent, Unplugged, Cancelled };
+    enum Change { OtherBytes, OtherSerial, Restart };
+
     struct Plugged
     {
         SimProcess* sim = nullptr;
@@ -120,14 +123,14 @@ private:
     static int count(const QList<int>& codes, int code) { return codes.count(code); }
 
     // A read cut short by the fault, its partial, and how many pages it holds.
-    QString interruptedRead(const Model& model, const QString& fault, int afterMemoryReplies, const QString& folder,
+    QString interruptedRead(const Model& model, Fault fault, int afterMemoryReplies, const QString& folder,
                             int* keptPages)
     {
         const int answered = model.identification + 2 + afterMemoryReplies;
         QStringList extra;
-        if (fault == QLatin1String("silent"))
+        if (fault == Silent)
             extra << QStringLiteral("--silent-after") << QString::number(answered);
-        else if (fault == QLatin1String("unplug"))
+        else if (fault == Unplugged)
             extra << QStringLiteral("--unplug-after") << QString::number(answered);
         const Plugged gauge = plugLoaded(model, extra);
         if (!gauge.extension)
@@ -136,7 +139,7 @@ private:
         QSignalSpy updates(gauge.device, &IDevice::deviceUpdate);
         const int before = gauge.sim->requests().size();
         QMetaObject::Connection canceller;
-        if (fault == QLatin1String("cancel")) {
+        if (fault == Cancelled) {
             // Asked while the request after the one this progress came from is on the wire.
             canceller = connect(gauge.device, &IDevice::valueProgress, this, [gauge](IDeviceId, uint32_t percent) {
                 if (percent > 0)
@@ -149,7 +152,7 @@ private:
         disconnect(canceller);
         if (!ended || timeOuts.isEmpty() || !gauge.device->lastFileName().isEmpty())
             return QString();
-        if (fault == QLatin1String("cancel")) {
+        if (fault == Cancelled) {
             if (!gauge.extension->lastError().contains(QLatin1String("cancelled")))
                 return QString();
             afterMemoryReplies = count(gauge.sim->requests().mid(before), model.memoryCode);
@@ -203,25 +206,26 @@ private slots:
     void interruptedReadIsContinued_data()
     {
         QTest::addColumn<QString>("model");
-        QTest::addColumn<QString>("fault");
+        QTest::addColumn<int>("fault");
         QTest::addColumn<int>("afterMemoryReplies");
-        QTest::newRow("tuvo-k1 falls silent") << "k1" << "silent" << 10;
-        QTest::newRow("tuvo-k2 falls silent") << "k2" << "silent" << 30;
-        QTest::newRow("tuvo-k1 unplugged") << "k1" << "unplug" << 7;
-        QTest::newRow("tuvo-k2 unplugged") << "k2" << "unplug" << 45;
-        QTest::newRow("tuvo-k1 cancelled") << "k1" << "cancel" << 0;
-        QTest::newRow("tuvo-k2 cancelled") << "k2" << "cancel" << 0;
+        QTest::newRow("tuvo-k1 falls silent") << "k1" << int(Silent) << 10;
+        QTest::newRow("tuvo-k2 falls silent") << "k2" << int(Silent) << 30;
+        QTest::newRow("tuvo-k1 unplugged") << "k1" << int(Unplugged) << 7;
+        QTest::newRow("tuvo-k2 unplugged") << "k2" << int(Unplugged) << 45;
+        // The partial holds what came up to the request on the wire at the cancel.
+        QTest::newRow("tuvo-k1 cancelled") << "k1" << int(Cancelled) << 0;
+        QTest::newRow("tuvo-k2 cancelled") << "k2" << int(Cancelled) << 0;
     }
 
     void interruptedReadIsContinued()
     {
         QFETCH(QString, model);
-        QFETCH(QString, fault);
+        QFETCH(int, fault);
         QFETCH(int, afterMemoryReplies);
         const Model& m = m_models[model];
         const QString folder = freshFolder();
         int keptPages = 0;
-        const QString partial = interruptedRead(m, fault, afterMemoryReplies, folder, &keptPages);
+        const QString partial = interruptedRead(m, Fault(fault), afterMemoryReplies, folder, &keptPages);
         QVERIFY(!partial.isEmpty());
 
         // Exactly the pages received, behind blocks of zeros: nothing else came.
@@ -258,33 +262,33 @@ private slots:
     void continuedOnlyWhereTheGaugeStillHoldsThePages_data()
     {
         QTest::addColumn<QString>("model");
-        QTest::addColumn<QString>("change");
-        QTest::newRow("tuvo-k1 other bytes at the check") << "k1" << "bytes";
-        QTest::newRow("tuvo-k2 other bytes at the check") << "k2" << "bytes";
-        QTest::newRow("tuvo-k2 other serial") << "k2" << "serial";
-        QTest::newRow("tuvo-k1 asked to restart") << "k1" << "restart";
+        QTest::addColumn<int>("change");
+        QTest::newRow("tuvo-k1 other bytes at the check") << "k1" << int(OtherBytes);
+        QTest::newRow("tuvo-k2 other bytes at the check") << "k2" << int(OtherBytes);
+        QTest::newRow("tuvo-k2 other serial") << "k2" << int(OtherSerial);
+        QTest::newRow("tuvo-k1 asked to restart") << "k1" << int(Restart);
     }
 
     void continuedOnlyWhereTheGaugeStillHoldsThePages()
     {
         QFETCH(QString, model);
-        QFETCH(QString, change);
+        QFETCH(int, change);
         const Model& m = m_models[model];
         const QString folder = freshFolder();
         int keptPages = 0;
-        const QString partial = interruptedRead(m, QStringLiteral("silent"), 5, folder, &keptPages);
+        const QString partial = interruptedRead(m, Silent, 5, folder, &keptPages);
         QVERIFY(!partial.isEmpty());
         const QByteArray partialBytes = contents(partial);
         const QByteArray recordBytes = contents(ReadRecord::pathFor(partial));
 
         QStringList extra;
-        if (change == QLatin1String("bytes"))
+        if (change == OtherBytes)
             extra << QStringLiteral("--bad-crc-pages") << QString::number(keptPages - 1);
-        else if (change == QLatin1String("serial"))
+        else if (change == OtherSerial)
             extra << QStringLiteral("--serial") << QStringLiteral("2043");
         const Plugged gauge = plugLoaded(m, extra);
         QVERIFY(gauge.device);
-        if (change == QLatin1String("restart"))
+        if (change == Restart)
             gauge.extension->setResumeReads(false);
         const int before = gauge.sim->requests().size();
         const bool ended = read(gauge, folder);
@@ -294,7 +298,7 @@ private slots:
         QCOMPARE(gauge.extension->resumedFromPage(), qint64(0));
         // The check request, if one was made, and then every request from the first page.
         const int requests = count(gauge.sim->requests().mid(before), m.memoryCode);
-        QCOMPARE(requests, m.requests + (change == QLatin1String("bytes") ? 1 : 0));
+        QCOMPARE(requests, m.requests + (change == OtherBytes ? 1 : 0));
         QCOMPARE(contents(partial), partialBytes);
         QCOMPARE(contents(ReadRecord::pathFor(partial)), recordBytes);
     }
@@ -366,14 +370,13 @@ private slots:
         QFile json(ReadRecord::pathFor(file));
         QVERIFY(json.open(QIODevice::ReadOnly));
         const QJsonObject object = QJsonDocument::fromJson(json.readAll()).object();
-        QStringList keys = object.keys();
-        keys.sort();
-        QCOMPARE(keys,
-                 QStringList({"clockOffsetSeconds", "cyclogram",      "dataFileBytes",   "dataFileSha256",
-                              "gaugeClockAt",       "model",          "pagesRead",       "port",
-                              "readAt",             "recordedPages",  "resumed",         "resumedFromPage",
-                              "serial",             "software",       "softwareVersion", "usbProductId",
-                              "usbVendorId"}));
+        const QStringList keys = QStringLiteral(
+                                     "clockOffsetSeconds cyclogram dataFileBytes dataFileSha256 "
+                                     "gaugeClockAt model pagesRead port readAt recordedPages resumed "
+                                     "resumedFromPage serial software softwareVersion usbProductId "
+                                     "usbVendorId")
+                                     .split(QLatin1Char(' '));
+        QCOMPARE(object.keys(), keys);
 
         const ReadRecord record = ReadRecord::beside(file);
         QVERIFY(record.isValid());

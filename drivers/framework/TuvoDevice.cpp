@@ -335,10 +335,8 @@ bool TuvoDevice::setFileNameTimeZone(const QByteArray& ianaIdOrEmpty)
 QString TuvoDevice::dataFilePath(const QString& folder, const QString& serial, const QDateTime& time) const
 {
     const QDateTime zoned = m_fileNameZone.isEmpty() ? time.toLocalTime() : time.toTimeZone(QTimeZone(m_fileNameZone));
-    const QString name = QStringLiteral("%1%2.%3")
-                             .arg(dataFileNamePrefix(serial),
-                                  zoned.toString(QStringLiteral("yyyy-MM-dd_hh-mm-ss")),
-                                  fileSuffix());
+    const QString name = QStringLiteral("%1%2.%3").arg(
+        dataFileNamePrefix(serial), zoned.toString(QStringLiteral("yyyy-MM-dd_hh-mm-ss")), fileSuffix());
     return QDir(folder).filePath(name);
 }
 

@@ -21,13 +21,12 @@ ProgressForm::ProgressForm(QWidget* parent)
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint);
     // The main window is disabled while some jobs run, and this dialog with
     // it; the operator reads the progress just then, so it is not greyed.
+    // Buttons are: Cancel, once pressed, shows that it has been.
     QPalette shown = palette();
     for (const QPalette::ColorRole role : {QPalette::WindowText,
                                            QPalette::Text,
-                                           QPalette::ButtonText,
                                            QPalette::Window,
                                            QPalette::Base,
-                                           QPalette::Button,
                                            QPalette::Highlight,
                                            QPalette::HighlightedText})
         shown.setColor(QPalette::Disabled, role, shown.color(QPalette::Active, role));

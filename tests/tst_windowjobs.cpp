@@ -16,6 +16,19 @@
 
 #include <memory>
 
+// A gauge whose driver says what its memory holds.
+class HoldingGauge : public FakeGauge, public FakeReadControls
+{
+    Q_OBJECT
+    Q_INTERFACES(IDeviceExtension)
+public:
+    QString lastError() const override { return QString(); }
+    qint64 memoryFileBytes() const override { return 0; }
+    QString lastDamage() const override { return QString(); }
+    bool setFileNameTimeZone(const QByteArray&) override { return true; }
+    double resentShare() const override { return 0.0; }
+};
+
 // The main window's jobs on gauges, over gauges and a job manager held in
 // memory: what it asks before it erases, that nothing is erased by
 // accident, one job at a time, and cancelling a copy from the progress window.
@@ -41,11 +54,18 @@ private:
 
     static QAction* action(TuvoApp& window, const QString& name) { return window.findChild<QAction*>(name); }
 
-    // Gauges 3 and 5, each with a one-hour program.
+    // Gauges 3 and 5, each with a one-hour program; 3 holds 124 pages of
+    // 2 h 5 min, 5 cannot say what it holds.
     void addGauges()
     {
-        for (IDeviceId id : {3, 5}) {
-            FakeGauge* gauge = m_tools->add(id, QStringLiteral("Tuvo-K1"), quint32(id));
+        auto holding = QSharedPointer<HoldingGauge>::create();
+        holding->info.name = QStringLiteral("Tuvo-K1");
+        holding->info.serial = QStringLiteral("3");
+        holding->port = QStringLiteral("/dev/ttyFAKE3");
+        holding->pages = 124;
+        holding->seconds = 7500;
+        const QList<FakeGauge*> gauges{m_tools->plug(3, holding), m_tools->add(5, QStringLiteral("Tuvo-K1"), 5)};
+        for (FakeGauge* gauge : gauges) {
             CycloStep step;
             step.interval.setValue(3600);
             gauge->program.append(step);
@@ -128,7 +148,7 @@ private slots:
 
         QVERIFY2(m_jobs->requests.isEmpty(), "the gauges were erased");
         QVERIFY(shown.startsWith(InterfaceText::AllDataWillBeDeleted));
-        QVERIFY2(shown.contains(QStringLiteral("Tuvo-K1 3: ")), qPrintable(shown));
+        QVERIFY2(shown.contains(QStringLiteral("Tuvo-K1 3: 124 page(s), 2 h 5 min of data")), qPrintable(shown));
         QVERIFY2(shown.contains(QStringLiteral("Tuvo-K1 5: recording")), qPrintable(shown));
         QCOMPARE(defaultButton.remove(QLatin1Char('&')), QStringLiteral("No"));
         QVERIFY(window->isEnabled());

@@ -4,6 +4,7 @@
 #include "cli/Doctor.h"
 #include "cli/ExitCode.h"
 #include "cli/GaugeCommands.h"
+#include "cli/ReadRecordBlock.h"
 #include "export/ExportFormat.h"
 #include "export/ExportWindowText.h"
 #include "gauges/ToolManager.h"
@@ -30,6 +31,8 @@ const char* const Commands =
     "  status                       each gauge's state read now, and its clock\n"
     "  read --folder D              read the gauges' memory into data files in D\n"
     "                               (a recording gauge is stopped first); prints each file\n"
+    "       [--restart]             (read) from the first page, not on from where an\n"
+    "                               interrupted read stopped\n"
     "  dump --folder D              copy the gauges' raw memory into dump files in D\n"
     "       [--time-zone Z]         (read, dump) zone of the time in the file names:\n"
     "                               local (the default), UTC or an IANA name\n"
@@ -279,6 +282,8 @@ int CommandLine::showInfo(ToolManager& tools, const QString& file, const TimeZon
             m_out << " min " << log->minimum(c) << " max " << log->maximum(c);
         m_out << "\n";
     }
+    for (const QString& line : ReadRecordBlock::lines(file))
+        m_out << line << "\n";
     m_out.flush();
     if (samples == 0)
         return fail(QStringLiteral("%1: the file holds no samples").arg(file));

@@ -1,11 +1,16 @@
 #include "cli/GaugeCommands.h"
 
 #include "cli/ExitCode.h"
+#include "cli/InterruptWatch.h"
 #include "cli/StatusQuery.h"
 #include "cli/TerminalProgress.h"
 #include "gauges/ToolManager.h"
+#include "import/ReadRecord.h"
 #include "jobs/CyclogramFile.h"
 #include "jobs/DeviceJobManager.h"
+#include "jobs/GaugeLines.h"
+#include "jobs/GaugeResult.h"
+#include "jobs/ProgramCheck.h"
 #include "model/IDevice.h"
 #include "model/IDeviceExtension.h"
 #include "model/WorkState.h"
@@ -20,6 +25,8 @@
 #include <QFileInfo>
 #include <QTextStream>
 #include <QTimer>
+
+#include <memory>
 
 namespace {
 
@@ -73,6 +80,8 @@ void GaugeCommands::addOptions(QCommandLineParser& parser)
                       QStringLiteral("Cyclogram file to program the gauges with."),
                       QStringLiteral("file")});
     parser.addOption({QStringLiteral("yes"), QStringLiteral("Go ahead with erase or start.")});
+    parser.addOption({QStringLiteral("restart"),
+                      QStringLiteral("Read from the first page, not on from where an interrupted read stopped.")});
 }
 
 QString GaugeCommands::parse(const QCommandLineParser& parser, Request* request)
@@ -91,6 +100,9 @@ QString GaugeCommands::parse(const QCommandLineParser& parser, Request* request)
     request->folder = parser.value(QStringLiteral("folder"));
     request->cyclogramFile = parser.value(QStringLiteral("cyclogram"));
     request->confirmed = parser.isSet(QStringLiteral("yes"));
+    request->restart = parser.isSet(QStringLiteral("restart"));
+    if (request->restart && command != Read)
+        return QStringLiteral("--restart is an option of read only");
 
     if ((command == Read || command == Dump) && request->folder.isEmpty())
         return QStringLiteral("%1 needs --folder DIR").arg(command);
@@ -155,6 +167,21 @@ int GaugeCommands::run(const Request& request)
     if (command == Status)
         return showStatus(tools, ids);
 
+    IJobManager::Cyclograms programs;
+    if (command == Start) {
+        for (IDeviceId id : qAsConst(ids))
+            programs.insert(id, QSharedPointer<Cyclogramma>::create(program.cyclogram()));
+        const QStringList refused = ProgramCheck::refusals(tools, programs);
+        if (!refused.isEmpty())
+            return fail(refused.join(QLatin1Char('\n')));
+    }
+    // What is about to be lost, as the window's question lists it.
+    if (command == Erase || command == Start) {
+        for (const QString& line : GaugeLines::confirmation(tools, ids))
+            m_err << line << "\n";
+        m_err.flush();
+    }
+
     TerminalProgress progress(jobs, m_err);
     QEventLoop loop;
     JobReport report;
@@ -163,6 +190,9 @@ int GaugeCommands::run(const Request& request)
         report = finished;
         ended = true;
         loop.quit();
+    });
+    QObject::connect(&jobs, &IJobManager::readResumed, &loop, [&](IDeviceId id, qint64 page) {
+        progress.note(GaugeLines::names(tools, {id}) + QStringLiteral(": ") + GaugeLines::resumed(page));
     });
     if ((command == Read || command == Dump) && !request.fileNameZone.isEmpty()) {
         for (IDeviceId id : qAsConst(ids)) {
@@ -173,6 +203,23 @@ int GaugeCommands::run(const Request& request)
                                 .arg(QString::fromUtf8(request.fileNameZone)));
         }
     }
+    if (request.restart) {
+        for (IDeviceId id : qAsConst(ids)) {
+            // A device without the extension resumes nothing: it starts at page 1 anyway.
+            if (auto* extension = qobject_cast<IDeviceExtension*>(tools.get(id)))
+                extension->setResumeReads(false);
+        }
+    }
+    // A copy stopped by Ctrl+C ends with its report; what was copied stays
+    // for the next read to go on from.
+    std::unique_ptr<InterruptWatch> interrupts;
+    if (command == Read || command == Dump) {
+        interrupts = std::make_unique<InterruptWatch>();
+        QObject::connect(interrupts.get(), &InterruptWatch::interrupted, &loop, [&] {
+            if (jobs.cancel())
+                progress.note(QStringLiteral("cancelling: each gauge finishes the request under way"));
+        });
+    }
     if (command == Read) {
         jobs.readData(ids, request.folder);
     } else if (command == Dump) {
@@ -180,14 +227,14 @@ int GaugeCommands::run(const Request& request)
     } else if (command == Erase) {
         jobs.eraseMemory(ids);
     } else {
-        IJobManager::Cyclograms programs;
-        for (IDeviceId id : qAsConst(ids))
-            programs.insert(id, QSharedPointer<Cyclogramma>::create(program.cyclogram()));
         jobs.startWork(programs);
     }
     if (!ended)
         loop.exec();
-    return reportJob(report);
+    const int code = reportJob(report);
+    if (command == Read)
+        reportReadRecords(report);
+    return code;
 }
 
 bool GaugeCommands::waitForSearch(ToolManager& tools, int seconds)
@@ -320,6 +367,24 @@ QString GaugeCommands::printable(const QString& text)
             shown += c;
     }
     return shown;
+}
+
+void GaugeCommands::reportReadRecords(const JobReport& report)
+{
+    for (const QString& file : report.files()) {
+        const ReadRecord record = ReadRecord::beside(file);
+        if (!record.isValid()) {
+            m_err << file << ": no read record beside it (" << ReadRecord::pathFor(file) << ")\n";
+            continue;
+        }
+        const qint64 offset = qRound64(record.clockOffsetSeconds());
+        m_err << file << ": " << record.recordedPages() << " pages";
+        if (record.resumed())
+            m_err << " (" << record.pagesRead() << " read now, on from page " << record.resumedFromPage() << ")";
+        m_err << ", gauge clock " << (offset >= 0 ? QStringLiteral("+") : QString()) << offset
+              << " s against the computer's\n";
+    }
+    m_err.flush();
 }
 
 int GaugeCommands::reportJob(const JobReport& report)

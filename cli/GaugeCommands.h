@@ -32,6 +32,8 @@ public:
         // IDeviceExtension::setFileNameTimeZone() takes it.
         QByteArray fileNameZone;
         bool confirmed = false;
+        // Read: from the first page, whatever an interrupted read left.
+        bool restart = false;
         // Where the driver plug-ins are loaded from.
         QString componentsDir;
     };
@@ -59,6 +61,8 @@ private:
     void reportBlockedPorts(const ToolManager& tools);
     int showStatus(ToolManager& tools, const QList<IDeviceId>& ids);
     int reportJob(const JobReport& report);
+    // Per data file: its pages and the gauge clock's offset, from the read record.
+    void reportReadRecords(const JobReport& report);
     int fail(const QString& message);
 
     QTextStream& m_out;

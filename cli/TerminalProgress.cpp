@@ -80,6 +80,16 @@ void TerminalProgress::onClose()
     m_shown = false;
 }
 
+void TerminalProgress::note(const QString& text)
+{
+    if (m_shown && m_terminal)
+        m_err << "\r\x1b[K";
+    m_err << text << "\n";
+    m_err.flush();
+    if (m_shown && m_terminal)
+        draw();
+}
+
 void TerminalProgress::draw()
 {
     const QString text = line(m_title, m_percent, m_elapsed.elapsed(), m_resent);

@@ -25,6 +25,10 @@ public:
     // request was sent again.
     static QString line(const QString& title, uint32_t percent, qint64 elapsedMs, double resent = 0.0);
 
+    // A line of its own while the job runs; on a terminal the progress
+    // line is drawn again below it.
+    void note(const QString& text);
+
 private:
     void onTitle(const QString& title);
     void onValue(uint32_t percent);

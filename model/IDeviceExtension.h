@@ -33,7 +33,28 @@ public:
     // The re-sends of the current or last sequence per request it sent:
     // 0.5 when every second request had to go out once more. 0 before any.
     virtual double resentShare() const = 0;
+
+    // Asks the running read or dump to stop once the request now on the
+    // wire is answered. It then ends as a read whose gauge fell silent does
+    // (timeOut, then deviceUpdate), with lastError() saying it was
+    // cancelled; a read keeps what it received for the next one to
+    // continue. Nothing happens when neither runs.
+    virtual void cancel() = 0;
+    // True, the default: a read continues the interrupted read of the same
+    // gauge it finds in its folder. False: reads leave such files alone and
+    // start at the first page.
+    virtual void setResumeReads(bool resume) = 0;
+    // The page, counted from 1, the current or last read continued from; 0
+    // when it started at the first page. Known from the read's first
+    // progress on.
+    virtual qint64 resumedFromPage() const = 0;
+    // Pages the gauge's memory holds, as its identification read them; 0
+    // when it is empty.
+    virtual qint64 recordedPages() const = 0;
+    // The recording time those pages hold under the gauge's program as read
+    // at identification; 0 when empty or unknown.
+    virtual qint64 recordedSeconds() const = 0;
 };
 
-#define IDeviceExtension_iid "com.Corvane.Share.IDeviceExtension/1.3"
+#define IDeviceExtension_iid "com.Corvane.Share.IDeviceExtension/1.4"
 Q_DECLARE_INTERFACE(IDeviceExtension, IDeviceExtension_iid)

@@ -161,14 +161,18 @@ SimOptions::Outcome SimOptions::parse(const QStringList& arguments)
         QStringLiteral("clock-off"),
         QStringLiteral("Fault: the first clock write sets the clock N seconds off."),
         QStringLiteral("N"));
+    const QCommandLineOption clockOffsetOption(
+        QStringLiteral("clock-offset"),
+        QStringLiteral("The clock starts N seconds ahead of the computer's (behind when N is negative)."),
+        QStringLiteral("N"));
     const QCommandLineOption refuseOption(
         QStringLiteral("refuse-clock"), QStringLiteral("Fault: refuse every clock write (result 0, clock unchanged)."));
     const QCommandLineOption verboseOption(
         QStringLiteral("verbose"), QStringLiteral("Log every request and reply in hexadecimal on standard error."));
-    parser.addOptions({modelOption,     serialOption, portOption,   usbOption,    recordingOption, lengthOption,
-                       fileOption,      scaleOption,  silentOption, dropOption,   wrongOption,     chunkedOption,
-                       chunkSizeOption, delayOption,  busyOption,   unplugOption, badCrcOption,    differsOption,
-                       clockOffOption,  refuseOption, verboseOption});
+    parser.addOptions({modelOption,     serialOption,      portOption,   usbOption,    recordingOption, lengthOption,
+                       fileOption,      scaleOption,       silentOption, dropOption,   wrongOption,     chunkedOption,
+                       chunkSizeOption, delayOption,       busyOption,   unplugOption, badCrcOption,    differsOption,
+                       clockOffOption,  clockOffsetOption, refuseOption, verboseOption});
 
     const auto usage = [&](const QString& message) {
         err << message << "\n(see --help)\n";
@@ -261,6 +265,12 @@ SimOptions::Outcome SimOptions::parse(const QStringList& arguments)
         clockOffset = parser.value(clockOffOption).toLongLong(&ok);
         if (!ok || std::abs(clockOffset) > 0x7FFFFFFF)
             return usage(QStringLiteral("--clock-off wants seconds, such as 30 or -30"));
+    }
+    if (parser.isSet(clockOffsetOption)) {
+        bool ok = false;
+        clockStartOffset = parser.value(clockOffsetOption).toLongLong(&ok);
+        if (!ok || std::abs(clockStartOffset) > 0x7FFFFFFF)
+            return usage(QStringLiteral("--clock-offset wants seconds, such as 3600 or -3600"));
     }
     refuseClock = parser.isSet(refuseOption);
     verbose = parser.isSet(verboseOption);

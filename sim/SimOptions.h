@@ -38,6 +38,9 @@ public:
     QSet<int> damagedPages;
     bool cyclogramDiffersOnce = false;
     qint64 clockOffset = 0;
+    // Seconds the clock is ahead (behind, when negative) of the computer's
+    // from start-up on.
+    qint64 clockStartOffset = 0;
     bool refuseClock = false;
     bool verbose = false;
 };

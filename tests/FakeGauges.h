@@ -7,6 +7,7 @@
 
 #include "gauges/IToolManager.h"
 #include "model/IDevice.h"
+#include "model/IDeviceExtension.h"
 #include "program/AppContext.h"
 
 #include <QList>
@@ -52,6 +53,25 @@ public:
     Descriptor descriptor() const override { return info; }
     QString fileSuffix() const override { return QStringLiteral("kdt"); }
     void find(const QString&) override { }
+};
+
+// The device extension's read controls and memory facts as a test sets
+// them; a gauge that offers the extension derives from it beside
+// FakeGauge, names IDeviceExtension in Q_INTERFACES and answers the rest.
+class FakeReadControls : public IDeviceExtension
+{
+public:
+    void cancel() override { ++cancels; }
+    void setResumeReads(bool resume) override { resumeReads = resume; }
+    qint64 resumedFromPage() const override { return resumedFrom; }
+    qint64 recordedPages() const override { return pages; }
+    qint64 recordedSeconds() const override { return seconds; }
+
+    int cancels = 0;
+    bool resumeReads = true;
+    qint64 resumedFrom = 0;
+    qint64 pages = 0;
+    qint64 seconds = 0;
 };
 
 class FakeTools : public IToolManager

@@ -33,7 +33,7 @@ public:
     QString zone;
     QString saveFile;
     bool yes = true;
-    // Questions asked with No as the default, and their texts.
+    // Questions and warnings asked with No as the default, and their texts.
     QStringList cautiousQuestions;
     int folderQuestions = 0;
     int confirmations = 0;
@@ -75,9 +75,9 @@ public:
         cautiousQuestions << text;
         return yes;
     }
-    bool warningYes(QWidget*, const QString&, const QString&) override
+    bool warningYes(QWidget*, const QString&, const QString& text) override
     {
-        ++confirmations;
+        cautiousQuestions << text;
         return yes;
     }
     bool questionYes(QWidget*, const QString&, const QString&) override
@@ -113,6 +113,11 @@ public:
     QList<Request> requests;
     // A job manager that refuses a request announces nothing.
     bool announce = true;
+    // Said when a request is refused; none when empty.
+    QString refusal;
+    // From an announced request until finish().
+    bool running = false;
+    int cancels = 0;
 
     void startWork(const Cyclograms& cyclograms) override { record(JobReport::Start, cyclograms.keys(), QString()); }
     void readData(const QList<IDeviceId>& ids, const QString& folder) override { record(JobReport::Read, ids, folder); }
@@ -122,8 +127,16 @@ public:
         record(JobReport::Dump, ids, folder);
     }
 
+    bool isBusy() const override { return running; }
+    bool cancel() override
+    {
+        ++cancels;
+        return running;
+    }
+
     void finish(const JobReport& report)
     {
+        running = false;
         emit jobFinished(report);
         emit closeProgress();
     }
@@ -132,8 +145,12 @@ private:
     void record(JobReport::Job job, const QList<IDeviceId>& ids, const QString& folder)
     {
         requests << Request{job, ids, folder};
-        if (announce)
-            emit titleProgress(QStringLiteral("job"));
+        if (!refusal.isEmpty())
+            emit jobRefused(refusal);
+        if (!announce || !refusal.isEmpty())
+            return;
+        running = true;
+        emit titleProgress(QStringLiteral("job"));
     }
 };
 

@@ -47,6 +47,8 @@ private slots:
                                       << "unknown time zone: Mars/Olympus";
         QTest::newRow("unknown zone of info")
             << QStringList{"info", "absent.kdt", "--time-zone", "UTC+05:00"} << "unknown time zone: UTC+05:00";
+        QTest::newRow("--restart of a dump")
+            << QStringList{"dump", "--folder", ".", "--restart"} << "--restart is an option of read only";
     }
 
     void usageErrors()

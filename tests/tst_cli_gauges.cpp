@@ -1,14 +1,19 @@
 #include "gauges/ToolManager.h"
+#include "import/ReadRecord.h"
 #include "model/IDevice.h"
 #include "tests/CliProcess.h"
 #include "tests/SimProcess.h"
 
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTimeZone>
 #include <QtTest>
+
+#include <csignal>
+#include <sys/types.h>
 
 // vandrel-cli over the real plug-ins and simulated gauges, as an operator
 // runs it: list, read, inspect, export, program.
@@ -44,6 +49,44 @@ private:
         if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size())
             qFatal("cannot write %s", qPrintable(path));
         return path;
+    }
+
+    // The read, with SIGINT once it copies: away from a terminal the
+    // progress is a line per tenth of the job.
+    CliResult interruptedRead(const QStringList& arguments)
+    {
+        QProcess read;
+        QProcessEnvironment variables = QProcessEnvironment::systemEnvironment();
+        variables.insert(QStringLiteral("VANDREL_PORTS_DIR"), m_ports.path());
+        read.setProcessEnvironment(variables);
+        read.start(QStringLiteral(CLI_PATH),
+                   arguments + QStringList{QStringLiteral("--components"), QStringLiteral(PLUGIN_DIR)});
+        static const QRegularExpression copying(QStringLiteral(" [1-9]\\d*% "));
+        CliResult result;
+        QByteArray err;
+        const bool copyingOrEnded = QTest::qWaitFor(
+            [&] {
+                err += read.readAllStandardError();
+                return copying.match(QString::fromUtf8(err)).hasMatch() || read.state() == QProcess::NotRunning;
+            },
+            120000);
+        if (!copyingOrEnded || read.state() != QProcess::Running) {
+            read.kill();
+            read.waitForFinished();
+            result.err = QStringLiteral("not interrupted while copying: ") + QString::fromUtf8(err);
+            return result;
+        }
+        ::kill(pid_t(read.processId()), SIGINT);
+        if (!read.waitForFinished(60000)) {
+            read.kill();
+            read.waitForFinished();
+            result.err = QStringLiteral("did not end after SIGINT");
+            return result;
+        }
+        result.exitCode = read.exitStatus() == QProcess::NormalExit ? read.exitCode() : -1;
+        result.out = QString::fromUtf8(read.readAllStandardOutput());
+        result.err = QString::fromUtf8(err + read.readAllStandardError());
+        return result;
     }
 
 private slots:
@@ -86,10 +129,22 @@ private slots:
         QCOMPARE(files.size(), 2);
         for (const QString& file : files) {
             QVERIFY(QFileInfo(file).isFile());
+            // Each file read is followed by its pages and clock offset.
+            const QRegularExpression facts(QRegularExpression::escape(file)
+                                           + QStringLiteral(": [1-9]\\d* pages, gauge clock [+-]\\d+ s "));
+            QVERIFY2(facts.match(read.err).hasMatch(), qPrintable(read.err));
             const CliResult info = cli({QStringLiteral("info"), file});
             QVERIFY2(info.exitCode == 0, qPrintable(info.err));
             QVERIFY(info.out.contains(QStringLiteral("Samples: ")));
             QVERIFY(info.out.contains(QStringLiteral("Pressure [MPa]")));
+            // The read record's block, apart from what the file itself holds.
+            QVERIFY2(info.out.contains(QStringLiteral("Read record: ") + ReadRecord::pathFor(file) + '\n'),
+                     qPrintable(info.out));
+            QVERIFY(info.out.contains(QStringLiteral("  Resumed: no\n")));
+            QVERIFY(info.out.contains(QStringLiteral("\n  Gauge: Tuvo-K")));
+            QVERIFY(info.out.contains(QStringLiteral("  USB ids: 0483:5740\n")));
+            static const QRegularExpression sha(QStringLiteral("\n  SHA-256: [0-9a-f]{64}\n"));
+            QVERIFY2(sha.match(info.out).hasMatch(), qPrintable(info.out));
         }
 
         const QString outFolder = m_files.filePath(QStringLiteral("exports"));
@@ -111,6 +166,20 @@ private slots:
             QCOMPARE(QFileInfo(written).path(), outFolder);
             QVERIFY(QFileInfo(written).size() > 1000);
         }
+        // A record that cannot be read is said so; without one, info has no block.
+        const QString record = ReadRecord::pathFor(files.first());
+        QFile broken(record);
+        QVERIFY(broken.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        broken.write("{\"readAt\": ");
+        broken.close();
+        const CliResult unreadable = cli({QStringLiteral("info"), files.first()});
+        QVERIFY2(unreadable.out.contains(QStringLiteral("Read record: %1: cannot be read\n").arg(record)),
+                 qPrintable(unreadable.out));
+        QVERIFY(QFile::remove(record));
+        const CliResult without = cli({QStringLiteral("info"), files.first()});
+        QVERIFY2(without.exitCode == 0, qPrintable(without.err));
+        QVERIFY(!without.out.contains(QStringLiteral("Read record")));
+
         const CliResult badUnit = cli({QStringLiteral("export"),
                                        files.first(),
                                        QStringLiteral("--format"),
@@ -222,6 +291,70 @@ private slots:
                                      port});
         QCOMPARE(again.exitCode, 1);
         QVERIFY2(again.err.contains(QStringLiteral("Tool is WORK")), qPrintable(again.err));
+        QVERIFY2(again.err.contains(QStringLiteral("Tuvo-K2 #00077: recording\n")), qPrintable(again.err));
+    }
+
+    // Before anything is erased the operator reads what each gauge holds:
+    // the same lines as the window's question.
+    void eraseSaysWhatEachGaugeHoldsBeforeItActs()
+    {
+        SimProcess* gauge = plug(QStringLiteral("k1"),
+                                 QStringLiteral("erased"),
+                                 {QStringLiteral("--serial"),
+                                  QStringLiteral("1704"),
+                                  QStringLiteral("--record-length"),
+                                  QStringLiteral("7200")});
+        QVERIFY(gauge);
+        const QStringList erase{
+            QStringLiteral("erase"), QStringLiteral("--yes"), QStringLiteral("--tool"), gauge->link()};
+        const CliResult first = cli(erase);
+        QVERIFY2(first.exitCode == 0, qPrintable(first.err));
+        static const QRegularExpression held(QStringLiteral("^Tuvo-K1 1704: [1-9]\\d* page\\(s\\), .+ of data$"),
+                                             QRegularExpression::MultilineOption);
+        QVERIFY2(held.match(first.err).hasMatch(), qPrintable(first.err));
+
+        const CliResult second = cli(erase);
+        QVERIFY2(second.exitCode == 0, qPrintable(second.err));
+        QVERIFY2(second.err.contains(QStringLiteral("Tuvo-K1 1704: empty\n")), qPrintable(second.err));
+    }
+
+    // Ctrl+C during a read: the gauge finishes the request on the wire, the
+    // report names it cancelled, no data file is named and the exit code is
+    // 1. The next read goes on from where it stopped, unless --restart.
+    void interruptedReadEndsWithItsReportAndIsContinued()
+    {
+        SimProcess* gauge = plug(QStringLiteral("k1"),
+                                 QStringLiteral("slow"),
+                                 {QStringLiteral("--serial"),
+                                  QStringLiteral("1703"),
+                                  QStringLiteral("--record-length"),
+                                  QStringLiteral("86400"),
+                                  QStringLiteral("--reply-delay"),
+                                  QStringLiteral("5")});
+        QVERIFY(gauge);
+        const QString folder = m_files.filePath(QStringLiteral("interrupted"));
+        QVERIFY(QDir().mkpath(folder));
+        const QStringList read{
+            QStringLiteral("read"), QStringLiteral("--tool"), gauge->link(), QStringLiteral("--folder"), folder};
+        const QString continuing = QStringLiteral("Tuvo-K1 1703: continuing an interrupted read from page ");
+
+        const CliResult interrupted = interruptedRead(read);
+        QCOMPARE(interrupted.exitCode, 1);
+        QVERIFY2(interrupted.err.contains(QStringLiteral("Tuvo-K1 1703 (%1): Cancelled").arg(gauge->link())),
+                 qPrintable(interrupted.err));
+        QVERIFY2(interrupted.out.isEmpty(), qPrintable(interrupted.out));
+
+        const CliResult restarted = cli(read + QStringList{QStringLiteral("--restart")});
+        QVERIFY2(restarted.exitCode == 0, qPrintable(restarted.err));
+        QVERIFY2(!restarted.err.contains(continuing), qPrintable(restarted.err));
+
+        QCOMPARE(interruptedRead(read).exitCode, 1);
+        const CliResult continued = cli(read);
+        QVERIFY2(continued.exitCode == 0, qPrintable(continued.err));
+        static const QRegularExpression fromPage(QRegularExpression::escape(continuing)
+                                                 + QStringLiteral("[1-9]\\d*\\n"));
+        QVERIFY2(fromPage.match(continued.err).hasMatch(), qPrintable(continued.err));
+        QCOMPARE(continued.out.split('\n', Qt::SkipEmptyParts).size(), 1);
     }
 };
 

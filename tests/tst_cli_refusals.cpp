@@ -91,10 +91,16 @@ private slots:
         const QStringList printed = r.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
         QCOMPARE(printed.size(), 2);
         QVERIFY(printed.at(0) != printed.at(1));
-        QCOMPARE(filesIn(folder).size(), 2);
-        for (const QString& file : printed)
+        // A read also writes each data file's record beside it, under its own name.
+        const bool records = command == QLatin1String("read");
+        QCOMPARE(filesIn(folder).size(), records ? 4 : 2);
+        for (const QString& file : printed) {
             QVERIFY2(QFileInfo(file).isFile() && QFileInfo(file).fileName().startsWith(QStringLiteral("Tuvo-K1-")),
                      qPrintable(file));
+            const QFileInfo data(file);
+            QCOMPARE(QFileInfo::exists(data.dir().filePath(data.completeBaseName() + QStringLiteral(".json"))),
+                     records);
+        }
     }
 
     void aReadThatCannotBeSavedLeavesTheGaugeRecording()

@@ -100,6 +100,21 @@ private slots:
         QTest::newRow("offset as text") << QByteArray(
             R"({"readAt": "2024-03-14T09:00:05Z", "clockOffsetSeconds": "3"})")
                                         << false << 0.0;
+        QTest::newRow("vendor id in capitals")
+            << QByteArray(R"({"readAt": "2024-03-14T09:00:05Z", "clockOffsetSeconds": 3, "usbVendorId": "0A83"})")
+            << false << 0.0;
+        QTest::newRow("pages below zero")
+            << QByteArray(R"({"readAt": "2024-03-14T09:00:05Z", "clockOffsetSeconds": 3, "pagesRead": -4})") << false
+            << 0.0;
+        QTest::newRow("resumed as text") << QByteArray(
+            R"({"readAt": "2024-03-14T09:00:05Z", "clockOffsetSeconds": 3, "resumed": "yes"})")
+                                         << false << 0.0;
+        QTest::newRow("step without params") << QByteArray(
+            R"({"readAt": "2024-03-14T09:00:05Z", "clockOffsetSeconds": 3, "cyclogram": [{"interval": 60}]})")
+                                             << false << 0.0;
+        QTest::newRow("short digest") << QByteArray(
+            R"({"readAt": "2024-03-14T09:00:05Z", "clockOffsetSeconds": 3, "dataFileSha256": "9f86"})")
+                                      << false << 0.0;
         QTest::newRow("no readAt") << QByteArray(R"({"clockOffsetSeconds": 3})") << false << 0.0;
         QTest::newRow("not JSON") << QByteArray("readAt=2024") << false << 0.0;
         QTest::newRow("an array") << QByteArray("[1, 2]") << false << 0.0;
@@ -120,6 +135,38 @@ private slots:
             QCOMPARE(record.readAt(), QDateTime(QDate(2024, 3, 14), QTime(9, 0, 5), Qt::UTC));
         QFile::remove(ReadRecord::pathFor(data));
         QVERIFY(!ReadRecord::beside(data).isValid());
+    }
+
+    void readRecordKeepsEveryKey()
+    {
+        const QString data = m_dir.filePath(QStringLiteral("Tuvo-K1-17_01_2024-03-14_12-00-05.kdt"));
+        writeRecord(data,
+                    QByteArray(R"({"readAt": "2024-03-14T09:00:05Z", "clockOffsetSeconds": 4, "software": "Vandrel",
+            "softwareVersion": "2.0", "model": "Tuvo-K1", "serial": "17/01", "port": "/dev/ttyACM0",
+            "usbVendorId": "0483", "usbProductId": "", "gaugeClockAt": "2024-03-14T09:00:09Z",
+            "recordedPages": 400, "pagesRead": 104, "resumed": true, "resumedFromPage": 301,
+            "cyclogram": [{"interval": 3600, "params": {"0": 1, "1": 10, "2": 0}}],
+            "dataFileBytes": 5120,
+            "dataFileSha256": "9f86d081884c7d659a2feaa0c55ad015a3bf4f1b2b0b822cd15d6c15b0f00a08"})"));
+        const ReadRecord record = ReadRecord::beside(data);
+        QVERIFY(record.isValid());
+        QCOMPARE(record.software(), QStringLiteral("Vandrel"));
+        QCOMPARE(record.model(), QStringLiteral("Tuvo-K1"));
+        QCOMPARE(record.port(), QStringLiteral("/dev/ttyACM0"));
+        QCOMPARE(record.serial(), QStringLiteral("17/01"));
+        QCOMPARE(record.usbVendorId(), QStringLiteral("0483"));
+        QCOMPARE(record.usbProductId(), QString());
+        QCOMPARE(record.readAt().secsTo(record.gaugeClockAt()), qint64(4));
+        QCOMPARE(record.recordedPages(), qint64(400));
+        QCOMPARE(record.pagesRead(), qint64(104));
+        QVERIFY(record.resumed());
+        QCOMPARE(record.resumedFromPage(), qint64(301));
+        QCOMPARE(record.cyclogram().size(), 1);
+        QCOMPARE(record.cyclogram().at(0).interval.value(), 3600u);
+        QCOMPARE(record.cyclogram().at(0).params.value(ParamInterval).value(), 10);
+        QCOMPARE(record.dataFileBytes(), qint64(5120));
+        QCOMPARE(record.dataFileSha256().size(), 64);
+        QFile::remove(ReadRecord::pathFor(data));
     }
 
     void titleAndHeaderNameWhatIsShown()

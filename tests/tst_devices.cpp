@@ -447,10 +447,14 @@ private slots:
         if (operation == QLatin1String("read")) {
             const QStringList files = QDir(folder).entryList(QDir::Files | QDir::Hidden);
             if (succeeds) {
-                QCOMPARE(files.size(), 1);
+                // The data file and its read record.
+                QCOMPARE(files.size(), 2);
                 QVERIFY(m_tools->logOpen(gauge.device->lastFileName()));
             } else {
-                QVERIFY2(files.isEmpty(), qPrintable(files.join(' ')));
+                // At most the pages received, kept for the next read, and their record.
+                QVERIFY2(files.size() <= 2, qPrintable(files.join(' ')));
+                for (const QString& name : files)
+                    QVERIFY2(name.contains(QLatin1String(".partial.")), qPrintable(name));
                 QVERIFY(gauge.device->lastFileName().isEmpty());
             }
         }

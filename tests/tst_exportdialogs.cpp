@@ -1,3 +1,4 @@
+#include "export/LasWriter.h"
 #include "model/DataLog.h"
 #include "tests/ExportTargets.h"
 #include "ui/ExportBSPDialog.h"
@@ -10,6 +11,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QPushButton>
+#include <QSettings>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -72,6 +74,16 @@ private:
     }
 
 private slots:
+    // The LAS wizard remembers the well data in the settings: the test's own.
+    void initTestCase()
+    {
+        QVERIFY(m_dir.isValid());
+        QSettings::setDefaultFormat(QSettings::IniFormat);
+        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, m_dir.filePath(QStringLiteral("settings")));
+    }
+
+    void init() { QSettings().clear(); }
+
     void lasWizardWritesTheWellTableAndCloses()
     {
         LogSource source{m_dir.filePath(QStringLiteral("well.data.kdt")), smallLog()};
@@ -94,6 +106,36 @@ private slots:
         QVERIFY(text.startsWith("~VERSION INFORMATION\r\n"));
         QVERIFY(text.contains("Well 42"));
         QVERIFY(text.contains("STOP.sec"));
+    }
+
+    // What was written at the last Create is offered again; a wizard left
+    // with Cancel changes nothing; the first run offers the placeholders.
+    void lasWizardOffersTheWellDataWrittenLast()
+    {
+        LogSource source{m_dir.filePath(QStringLiteral("remembered.kdt")), smallLog()};
+        const QVector<LasRow> placeholders = LasWriter::defaultWellRows();
+        {
+            LasDialog first;
+            for (int row = 0; row < placeholders.size(); ++row)
+                QCOMPARE(first.table()->item(row, 1)->text(), placeholders.at(row).value);
+            first.table()->item(1, 1)->setText(QStringLiteral("Well 42"));
+            first.table()->item(2, 1)->setText(QStringLiteral("Romashkino"));
+            first.setSource(&source);
+            first.show();
+            QTest::mouseClick(first.findChild<QPushButton*>(QStringLiteral("createbutton")), Qt::LeftButton);
+            QVERIFY(!first.writtenFile().isEmpty());
+        }
+        {
+            LasDialog cancelled;
+            QCOMPARE(cancelled.table()->item(1, 1)->text(), QStringLiteral("Well 42"));
+            cancelled.table()->item(1, 1)->setText(QStringLiteral("Well 43"));
+            cancelled.show();
+            QTest::mouseClick(cancelled.findChild<QPushButton*>(QStringLiteral("cancelbutton")), Qt::LeftButton);
+        }
+        LasDialog again;
+        QCOMPARE(again.table()->item(0, 1)->text(), placeholders.at(0).value);
+        QCOMPARE(again.table()->item(1, 1)->text(), QStringLiteral("Well 42"));
+        QCOMPARE(again.table()->item(2, 1)->text(), QStringLiteral("Romashkino"));
     }
 
     void tabWizardUsesTheChosenUnit()

@@ -1,4 +1,5 @@
 #include "jobs/DeviceJobManager.h"
+#include "jobs/GaugeLines.h"
 #include "model/IDeviceExtension.h"
 #include "model/InterfaceText.h"
 #include "tests/FakeGauges.h"
@@ -54,7 +55,7 @@ Cyclogramma program(int steps = 1, quint32 duration = 3600)
 // A gauge that answers as the drivers do: one deviceUpdate per operation from
 // a later event (an erase or dump sends closeProgress right before it). The
 // test scripts how each operation goes by its name.
-class ScriptedGauge : public FakeGauge, public IDeviceExtension
+class ScriptedGauge : public FakeGauge, public FakeReadControls
 {
     Q_OBJECT
     Q_INTERFACES(IDeviceExtension)
@@ -137,6 +138,18 @@ public:
     // The jobs name no files themselves; the zone is the command line's business.
     bool setFileNameTimeZone(const QByteArray&) override { return true; }
     double resentShare() const override { return resent; }
+    // A cancelled copy ends as the drivers end it: like a gauge fallen silent.
+    void cancel() override
+    {
+        FakeReadControls::cancel();
+        calls << QStringLiteral("cancel");
+        m_lastError = QStringLiteral("cancelled");
+        m_pending = nullptr;
+        QTimer::singleShot(0, this, [this] {
+            emit timeOut(port);
+            emit deviceUpdate(m_id);
+        });
+    }
 
     QString label() const { return QStringLiteral("Tuvo-K1 %1 (%2)").arg(m_serial, port); }
     int count(const QString& operation) const { return calls.count(operation); }
@@ -703,6 +716,180 @@ private slots:
         QCOMPARE(bench.report().job, JobReport::Dump);
         QCOMPARE(bench.report().files(), QStringList({dataFolder() + "/0001.bin"}));
         QCOMPARE(bench.titles.last().at(0).toString(), InterfaceText::ReadDumpOfMemory);
+    }
+
+    // The running job is not replaced: its gauges are not left half-way and
+    // reported silent, and the request is refused with a reason.
+    void requestWhileAJobRunsIsRefused()
+    {
+        Bench bench;
+        QSignalSpy refused(&bench.jobs, &IJobManager::jobRefused);
+        bench.second->answers.insert(QStringLiteral("readData"), ScriptedGauge::Held);
+        bench.jobs.readData({0, 1}, dataFolder());
+        QVERIFY(QTest::qWaitFor([&] { return bench.second->count(QStringLiteral("readData")) == 1; }, 5000));
+        QVERIFY(bench.jobs.isBusy());
+
+        bench.jobs.eraseMemory({0, 1});
+        bench.jobs.startWork(bench.programs(program(), {0}));
+        bench.jobs.dumpMemory({1}, dataFolder());
+        QCOMPARE(refused.count(), 3);
+        QCOMPARE(refused.first().at(0).toString(), IJobManager::busyText());
+        QCOMPARE(bench.titles.count(), 1);
+        QTest::qWait(30);
+        QVERIFY(bench.finished.isEmpty());
+
+        bench.second->answers.remove(QStringLiteral("readData"));
+        bench.second->release();
+        QVERIFY(bench.waitForEnd());
+        QCOMPARE(bench.finished.count(), 1);
+        const JobReport report = bench.report();
+        QCOMPARE(report.job, JobReport::Read);
+        QVERIFY(report.succeeded());
+        QCOMPARE(report.files(), QStringList({dataFolder() + "/0001.kdt", dataFolder() + "/0002.kdt"}));
+        for (ScriptedGauge* gauge : {bench.first, bench.second}) {
+            QCOMPARE(gauge->count(QStringLiteral("eraseMemory")), 0);
+            QCOMPARE(gauge->count(QStringLiteral("writeCyclogramma")), 0);
+            QCOMPARE(gauge->count(QStringLiteral("readDump")), 0);
+        }
+        QVERIFY(!bench.jobs.isBusy());
+
+        // Once it has ended, the next request runs.
+        bench.jobs.eraseMemory({0});
+        QVERIFY(QTest::qWaitFor([&] { return bench.finished.count() == 2; }, 5000));
+        QCOMPARE(bench.report().job, JobReport::Erase);
+        QCOMPARE(refused.count(), 3);
+    }
+
+    void cancelEndsTheCopyWithTheGaugesNamedCancelled_data()
+    {
+        QTest::addColumn<QString>("job");
+        QTest::addColumn<QString>("heldOperation");
+        QTest::addColumn<int>("cancelsSent");
+
+        // Both gauges are copying: each is told to stop.
+        QTest::newRow("read, copying") << "read"
+                                       << "readData" << 2;
+        QTest::newRow("dump, copying") << "dump"
+                                       << "readDump" << 2;
+        // Nothing is copied yet: the status read is waited for, then the job ends.
+        QTest::newRow("read, reading the status") << "read"
+                                                  << "readStatus" << 0;
+    }
+
+    void cancelEndsTheCopyWithTheGaugesNamedCancelled()
+    {
+        QFETCH(QString, job);
+        QFETCH(QString, heldOperation);
+        QFETCH(int, cancelsSent);
+
+        Bench bench;
+        for (ScriptedGauge* gauge : {bench.first, bench.second})
+            gauge->answers.insert(heldOperation, ScriptedGauge::Held);
+        if (job == QLatin1String("read"))
+            bench.jobs.readData({0, 1}, dataFolder());
+        else
+            bench.jobs.dumpMemory({0, 1}, dataFolder());
+        QVERIFY(QTest::qWaitFor([&] { return bench.second->count(heldOperation) == 1; }, 5000));
+
+        QVERIFY(bench.jobs.cancel());
+        QVERIFY(bench.jobs.cancel());
+        if (cancelsSent == 0) {
+            for (ScriptedGauge* gauge : {bench.first, bench.second}) {
+                gauge->answers.remove(heldOperation);
+                gauge->release();
+            }
+        }
+        QVERIFY(bench.waitForEnd());
+
+        QCOMPARE(bench.finished.count(), 1);
+        QCOMPARE(bench.closed.count(), 1);
+        const JobReport report = bench.report();
+        QVERIFY(!report.succeeded());
+        QVERIFY(report.files().isEmpty());
+        for (ScriptedGauge* gauge : {bench.first, bench.second}) {
+            QCOMPARE(gauge->count(QStringLiteral("cancel")), cancelsSent / 2);
+            QCOMPARE(gauge->calls.last(), cancelsSent ? QStringLiteral("cancel") : heldOperation);
+        }
+        for (IDeviceId id : {0, 1}) {
+            const GaugeResult result = report.result(id);
+            QCOMPARE(int(result.outcome), int(GaugeResult::Cancelled));
+            QVERIFY2(result.toString().startsWith(result.gauge + QStringLiteral(": Cancelled")),
+                     qPrintable(result.toString()));
+        }
+        QVERIFY(!bench.jobs.cancel());
+    }
+
+    // An erase or start stopped half-way would leave a gauge neither as it
+    // was nor as asked.
+    void eraseIsNotCancelled()
+    {
+        Bench bench;
+        bench.first->answers.insert(QStringLiteral("eraseMemory"), ScriptedGauge::Held);
+        bench.jobs.eraseMemory({0});
+        QVERIFY(QTest::qWaitFor([&] { return bench.first->count(QStringLiteral("eraseMemory")) == 1; }, 5000));
+        QVERIFY(!bench.jobs.cancel());
+        bench.first->answers.remove(QStringLiteral("eraseMemory"));
+        bench.first->release();
+        QVERIFY(bench.waitForEnd());
+        QCOMPARE(bench.first->count(QStringLiteral("cancel")), 0);
+        QVERIFY(bench.report().succeeded());
+    }
+
+    void resumedReadIsToldOncePerGauge()
+    {
+        Bench bench;
+        QSignalSpy resumed(&bench.jobs, &IJobManager::readResumed);
+        bench.first->resumedFrom = 120;
+        bench.first->readProgress = 40;
+        bench.second->readProgress = 40;
+        bench.jobs.readData({0, 1}, dataFolder());
+        QVERIFY(bench.waitForEnd());
+        QCOMPARE(resumed.count(), 1);
+        QCOMPARE(resumed.first().at(0).toInt(), 0);
+        QCOMPARE(resumed.first().at(1).toLongLong(), qint64(120));
+
+        // A dump copies the memory whole: it resumes nothing.
+        bench.jobs.dumpMemory({0}, dataFolder());
+        QVERIFY(QTest::qWaitFor([&] { return bench.finished.count() == 2; }, 5000));
+        QCOMPARE(resumed.count(), 1);
+    }
+
+    // The lines a confirmation to erase lists, in the window and the CLI.
+    void confirmationLinesSayWhatEachGaugeHolds_data()
+    {
+        QTest::addColumn<bool>("recording");
+        QTest::addColumn<qint64>("pages");
+        QTest::addColumn<qint64>("seconds");
+        QTest::addColumn<QString>("line");
+
+        QTest::newRow("recording") << true << qint64(124) << qint64(7500) << "Tuvo-K1 0001: recording";
+        QTest::newRow("empty") << false << qint64(0) << qint64(0) << "Tuvo-K1 0001: empty";
+        QTest::newRow("hours") << false << qint64(124) << qint64(7500)
+                               << "Tuvo-K1 0001: 124 page(s), 2 h 5 min of data";
+        QTest::newRow("days") << false << qint64(9000) << qint64(3 * 86400 + 4 * 3600 + 59)
+                              << "Tuvo-K1 0001: 9000 page(s), 3 d 4 h 0 min of data";
+        QTest::newRow("minutes") << false << qint64(1) << qint64(900) << "Tuvo-K1 0001: 1 page(s), 15 min of data";
+        QTest::newRow("seconds") << false << qint64(1) << qint64(40) << "Tuvo-K1 0001: 1 page(s), 40 s of data";
+        QTest::newRow("time unknown") << false << qint64(7) << qint64(0) << "Tuvo-K1 0001: 7 page(s) of data";
+    }
+
+    void confirmationLinesSayWhatEachGaugeHolds()
+    {
+        QFETCH(bool, recording);
+        QFETCH(qint64, pages);
+        QFETCH(qint64, seconds);
+        QFETCH(QString, line);
+
+        Bench bench;
+        bench.first->recording = recording;
+        bench.first->pages = pages;
+        bench.first->seconds = seconds;
+        FakeGauge* plain = bench.tools.add(4, QStringLiteral("Tuvo-K2"), 77);
+        plain->info.serial = QStringLiteral("#00077");
+        QCOMPARE(GaugeLines::confirmation(bench.tools, {0, 4, 9}),
+                 QStringList({line,
+                              QStringLiteral("Tuvo-K2 #00077: contents unknown"),
+                              QStringLiteral("#9: ") + GaugeResult::describe(GaugeResult::Gone)}));
     }
 };
 

@@ -1,3 +1,5 @@
+#include "framework/CycloEstimate.h"
+#include "framework/CycloParams.h"
 #include "tuvok1/TuvoK1_V1.h"
 #include "tuvok2/TuvoK2_V6.h"
 
@@ -251,6 +253,31 @@ private slots:
         QVERIFY(k1.stopTimeValid());
         QCOMPARE(k1.stopTime(), qint64(0));
         QCOMPARE(TuvoK2::clockBase(), QDateTime(QDate(2009, 1, 1), QTime(0, 0)).toSecsSinceEpoch());
+    }
+
+    void recordingSecondsFollowTheProgram_data()
+    {
+        QTest::addColumn<quint64>("pages");
+        QTest::addColumn<qint64>("seconds");
+        // The program below: 3600 s at 10 s (360 samples, 12 pages), 600 s
+        // idle, 95 s at 1 s (95 samples: 4 pages, the last one short).
+        QTest::newRow("empty memory") << quint64(0) << qint64(0);
+        QTest::newRow("inside the first step") << quint64(5) << qint64(1500);
+        QTest::newRow("the first step exactly: the idle step is not reached") << quint64(12) << qint64(3600);
+        QTest::newRow("a page of the last step counts whole") << quint64(13) << qint64(3600 + 600 + 30);
+        QTest::newRow("the last step's short page ends at the step") << quint64(16) << qint64(4295);
+        QTest::newRow("pages the program cannot fill") << quint64(40) << qint64(4295);
+    }
+
+    void recordingSecondsFollowTheProgram()
+    {
+        QFETCH(quint64, pages);
+        Cyclogramma program;
+        program.append(CycloParams::makeStep(3600, 1, 10, 0));
+        program.append(CycloParams::makeStep(600, 0, 10, 0));
+        program.append(CycloParams::makeStep(95, 1, 1, 0));
+        QTEST(CycloEstimate::recordingSeconds(program, pages), "seconds");
+        QCOMPARE(CycloEstimate::recordingSeconds(Cyclogramma(), pages), qint64(0));
     }
 
     void fileNamesKeepOnlySafeCharacters_data()

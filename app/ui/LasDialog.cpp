@@ -8,6 +8,7 @@
 #include <QEvent>
 #include <QHeaderView>
 #include <QPushButton>
+#include <QSettings>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -39,6 +40,7 @@ LasDialog::LasDialog(QWidget* parent)
             m_table->setItem(row, column, item);
         }
     }
+    restoreWellValues();
     layout->addWidget(m_table);
 
     m_splitCyclo = new QCheckBox(this);
@@ -78,6 +80,7 @@ void LasDialog::create(bool)
     const QString path = ExportTarget::path(source()->fileName, QStringLiteral("LAS"));
     if (!mayWrite(path))
         return;
+    storeWellValues();
     QVector<LasRow> rows;
     for (int row = 0; row < m_table->rowCount(); ++row)
         rows.append(
@@ -91,6 +94,32 @@ void LasDialog::create(bool)
     QString error;
     const bool written = writer.write(path, &error);
     finish(written, path, error);
+}
+
+namespace {
+
+QString wellKey(const QString& mnemonic)
+{
+    return QStringLiteral("las/well/") + mnemonic;
+}
+
+} // namespace
+
+void LasDialog::restoreWellValues()
+{
+    const QSettings settings;
+    for (int row = 0; row < m_table->rowCount(); ++row) {
+        const QVariant value = settings.value(wellKey(m_table->item(row, 0)->text()));
+        if (value.isValid())
+            m_table->item(row, 1)->setText(value.toString());
+    }
+}
+
+void LasDialog::storeWellValues() const
+{
+    QSettings settings;
+    for (int row = 0; row < m_table->rowCount(); ++row)
+        settings.setValue(wellKey(m_table->item(row, 0)->text()), m_table->item(row, 1)->text());
 }
 
 void LasDialog::cancel(bool)

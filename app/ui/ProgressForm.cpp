@@ -5,8 +5,10 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QProgressBar>
+#include <QPushButton>
 #include <QSpacerItem>
 #include <QVBoxLayout>
 
@@ -14,17 +16,17 @@ ProgressForm::ProgressForm(QWidget* parent)
     : QDialog(parent)
 {
     setupUi();
-    // A task cannot be cancelled from here, so the window offers no buttons.
+    // No close button in the frame: closing would only hide a task that goes
+    // on. A task that can stop half-way offers Cancel instead.
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint);
     // The main window is disabled while some jobs run, and this dialog with
     // it; the operator reads the progress just then, so it is not greyed.
+    // Buttons are: Cancel, once pressed, shows that it has been.
     QPalette shown = palette();
     for (const QPalette::ColorRole role : {QPalette::WindowText,
                                            QPalette::Text,
-                                           QPalette::ButtonText,
                                            QPalette::Window,
                                            QPalette::Base,
-                                           QPalette::Button,
                                            QPalette::Highlight,
                                            QPalette::HighlightedText})
         shown.setColor(QPalette::Disabled, role, shown.color(QPalette::Active, role));
@@ -71,6 +73,13 @@ void ProgressForm::setupUi()
     m_horizontalLayout->addItem(new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
     m_verticalLayout->addLayout(m_horizontalLayout);
 
+    m_cancel = new QPushButton(this);
+    m_cancel->setObjectName(QStringLiteral("cancelButton"));
+    m_cancel->setAutoDefault(false);
+    m_cancel->hide();
+    m_verticalLayout->addWidget(m_cancel, 0, Qt::AlignRight);
+    connect(m_cancel, &QPushButton::clicked, this, &ProgressForm::requestCancel);
+
     retranslateUi();
 }
 
@@ -78,6 +87,7 @@ void ProgressForm::retranslateUi()
 {
     setWindowTitle(QCoreApplication::translate("ProgressForm", "Progress"));
     setToolTip(QCoreApplication::translate("ProgressForm", "ProgressDialog"));
+    m_cancel->setText(QCoreApplication::translate("ProgressForm", "Cancel"));
 }
 
 void ProgressForm::changeEvent(QEvent* event)
@@ -95,6 +105,40 @@ void ProgressForm::setTitle(const QString& title)
     m_elapsed.start();
     m_resent = 0.0;
     showTimes();
+}
+
+void ProgressForm::retitle(const QString& title)
+{
+    m_title->setText(title);
+}
+
+void ProgressForm::setCancellable(bool cancellable)
+{
+    m_cancel->setEnabled(cancellable);
+    m_cancel->setVisible(cancellable);
+}
+
+bool ProgressForm::isCancellable() const
+{
+    return m_cancel->isEnabled() && !m_cancel->isHidden();
+}
+
+void ProgressForm::requestCancel()
+{
+    if (!isCancellable())
+        return;
+    m_cancel->setEnabled(false);
+    emit cancelRequested();
+}
+
+void ProgressForm::keyPressEvent(QKeyEvent* event)
+{
+    if (event->matches(QKeySequence::Cancel)) {
+        requestCancel();
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
 }
 
 void ProgressForm::setValue(int value)

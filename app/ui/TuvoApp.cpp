@@ -2,7 +2,9 @@
 
 #include "gauges/IToolManager.h"
 #include "import/DataFileOpener.h"
+#include "jobs/GaugeLines.h"
 #include "jobs/IJobManager.h"
+#include "jobs/ProgramCheck.h"
 #include "model/DiagLog.h"
 #include "model/IDevice.h"
 #include "model/InterfaceText.h"
@@ -369,6 +371,9 @@ void TuvoApp::connectManagers()
         connect(jobs, &IJobManager::titleProgress, this, &TuvoApp::onJobTitleProgress);
         connect(jobs, &IJobManager::jobFinished, this, &TuvoApp::onJobFinished);
         connect(jobs, &IJobManager::closeProgress, this, &TuvoApp::onJobCloseProgress);
+        connect(jobs, &IJobManager::jobRefused, this, &TuvoApp::onJobRefused);
+        connect(jobs, &IJobManager::readResumed, this, &TuvoApp::onReadResumed);
+        connect(m_progress, &ProgressForm::cancelRequested, this, &TuvoApp::onCancelJob);
     }
 }
 
@@ -458,12 +463,34 @@ void TuvoApp::onCurrentSelectedDevice(QList<IDeviceId> ids)
     } else {
         ui->actionToolInfo->setEnabled(false);
     }
-    const bool any = !ids.isEmpty();
+    updateGaugeCommands();
+    updateActions();
+}
+
+void TuvoApp::updateGaugeCommands()
+{
+    const bool any = ui->tools->hasSelection();
+    const bool idle = !jobRunning();
     ui->actionRead->setVisible(any);
     ui->actionStart->setVisible(any);
-    ui->actionClear_memory->setEnabled(any);
-    ui->actionRead_memory_dump->setEnabled(any);
-    updateActions();
+    for (QAction* command : {ui->actionRead, ui->actionStart, ui->actionClear_memory, ui->actionRead_memory_dump})
+        command->setEnabled(any && idle);
+    // A search opens ports, among them those of the gauges a job talks to.
+    ui->actionRefresh->setEnabled(idle);
+}
+
+bool TuvoApp::jobRunning() const
+{
+    const IJobManager* jobs = appContext.jobManager();
+    return m_jobState != JobState::Idle || (jobs && jobs->isBusy());
+}
+
+bool TuvoApp::refuseWhileBusy()
+{
+    if (!jobRunning())
+        return false;
+    m_dialogs->critical(this, trUse(InterfaceText::Error), IJobManager::busyText());
+    return true;
 }
 
 void TuvoApp::onDeviceFound(IDeviceId id)
@@ -527,7 +554,8 @@ QString TuvoApp::chooseFolder()
     return folder;
 }
 
-void TuvoApp::runJob(JobReport::Job kind, bool disableWindow, const std::function<void(IJobManager&)>& request)
+void TuvoApp::runJob(JobReport::Job kind, const QList<IDeviceId>& ids, bool disableWindow,
+                     const std::function<void(IJobManager&)>& request)
 {
     IJobManager* jobs = appContext.jobManager();
     if (!jobs) {
@@ -535,10 +563,14 @@ void TuvoApp::runJob(JobReport::Job kind, bool disableWindow, const std::functio
         return;
     }
     m_jobKind = kind;
+    m_jobIds = ids;
     m_jobState = JobState::Requested;
     m_report = JobReport();
-    if (disableWindow)
+    if (disableWindow) {
         setEnabled(false);
+        // The progress window is the window's child, and its Cancel must work.
+        m_progress->setEnabled(true);
+    }
     request(*jobs);
     // A job that never announced itself will never end either: without this
     // the window would stay disabled for good.
@@ -546,38 +578,60 @@ void TuvoApp::runJob(JobReport::Job kind, bool disableWindow, const std::functio
         DiagLog::plain(Q_FUNC_INFO) << "the job manager started no job";
         m_jobState = JobState::Idle;
         m_jobKind = JobReport::NoJob;
+        m_jobIds.clear();
         setEnabled(true);
     }
+    updateGaugeCommands();
+}
+
+bool TuvoApp::confirmErase(const QList<IDeviceId>& ids,
+                           bool (UserDialogs::*ask)(QWidget*, const QString&, const QString&))
+{
+    QString text = trUse(InterfaceText::AllDataWillBeDeleted);
+    if (const IToolManager* tools = appContext.toolManager())
+        text += QStringLiteral("\n\n") + GaugeLines::confirmation(*tools, ids).join(QLatin1Char('\n'));
+    return ((*m_dialogs).*ask)(this, trUse(InterfaceText::Warning), text);
 }
 
 void TuvoApp::onStartWork()
 {
-    if (!m_dialogs->warningYes(this, trUse(InterfaceText::Warning), trUse(InterfaceText::AllDataWillBeDeleted)))
+    if (refuseWhileBusy())
         return;
     const IJobManager::Cyclograms programs = ui->cycloEditor->cyclograms();
-    runJob(JobReport::Start, true, [&](IJobManager& jobs) { jobs.startWork(programs); });
+    // A program that cannot run is named before the operator is asked to
+    // erase anything for it.
+    if (const IToolManager* tools = appContext.toolManager()) {
+        const QStringList refused = ProgramCheck::refusals(*tools, programs);
+        if (!refused.isEmpty()) {
+            m_dialogs->critical(this, trUse(InterfaceText::Error), refused.join(QLatin1Char('\n')));
+            return;
+        }
+    }
+    if (!confirmErase(programs.keys(), &UserDialogs::warningYes))
+        return;
+    runJob(JobReport::Start, programs.keys(), true, [&](IJobManager& jobs) { jobs.startWork(programs); });
 }
 
 void TuvoApp::onEraseAllMemory()
 {
-    if (!ui->tools->hasSelection())
-        return;
-    if (!m_dialogs->questionYes(this, trUse(InterfaceText::Warning), trUse(InterfaceText::AllDataWillBeDeleted)))
+    if (!ui->tools->hasSelection() || refuseWhileBusy())
         return;
     const QList<IDeviceId> ids = ui->tools->selectedDevices();
-    runJob(JobReport::Erase, false, [&](IJobManager& jobs) { jobs.eraseMemory(ids); });
+    if (!confirmErase(ids, &UserDialogs::questionYesDefaultNo))
+        return;
+    runJob(JobReport::Erase, ids, false, [&](IJobManager& jobs) { jobs.eraseMemory(ids); });
 }
 
 void TuvoApp::runFolderJob(JobReport::Job kind, bool disableWindow,
                            void (IJobManager::*request)(const QList<IDeviceId>&, const QString&))
 {
-    if (!ui->tools->hasSelection())
+    if (!ui->tools->hasSelection() || refuseWhileBusy())
         return;
     const QString folder = chooseFolder();
     if (folder.isEmpty())
         return;
     const QList<IDeviceId> ids = ui->tools->selectedDevices();
-    runJob(kind, disableWindow, [&](IJobManager& jobs) { (jobs.*request)(ids, folder); });
+    runJob(kind, ids, disableWindow, [&](IJobManager& jobs) { (jobs.*request)(ids, folder); });
 }
 
 void TuvoApp::onReadData()
@@ -592,9 +646,47 @@ void TuvoApp::onDumpMemory()
 
 void TuvoApp::onJobTitleProgress(QString str)
 {
-    if (m_jobState == JobState::Requested)
+    QString title = str;
+    if (m_jobState == JobState::Requested) {
         m_jobState = JobState::Running;
-    onTitleProgress(str);
+        // A copy of memory can be stopped and taken again later; the
+        // operator sees whose memory it is.
+        const bool copy = m_jobKind == JobReport::Read || m_jobKind == JobReport::Dump;
+        const IToolManager* tools = appContext.toolManager();
+        const QString names = tools ? GaugeLines::names(*tools, m_jobIds) : QString();
+        if (copy && !names.isEmpty())
+            title += QStringLiteral(" — ") + names;
+        m_progress->setCancellable(copy);
+    }
+    m_jobTitle = title;
+    onTitleProgress(title);
+    updateGaugeCommands();
+}
+
+void TuvoApp::onReadResumed(IDeviceId id, qint64 page)
+{
+    QString gauge;
+    if (const IToolManager* tools = appContext.toolManager())
+        gauge = GaugeLines::names(*tools, {id});
+    const QString resumed = GaugeLines::resumed(page);
+    // With one gauge the title names it already.
+    if (m_jobIds.size() == 1 || gauge.isEmpty())
+        m_jobTitle += QStringLiteral(": ") + resumed;
+    else
+        m_jobTitle += QStringLiteral("; ") + gauge + QStringLiteral(": ") + resumed;
+    m_progress->retitle(m_jobTitle);
+}
+
+void TuvoApp::onJobRefused(QString reason)
+{
+    m_dialogs->critical(this, trUse(InterfaceText::Error), reason);
+}
+
+void TuvoApp::onCancelJob()
+{
+    IJobManager* jobs = appContext.jobManager();
+    if (!jobs || !jobs->cancel())
+        DiagLog::plain(Q_FUNC_INFO) << "no job to cancel";
 }
 
 void TuvoApp::onTitleProgress(QString str)
@@ -623,10 +715,13 @@ void TuvoApp::onCloseProgress()
 
 void TuvoApp::onJobCloseProgress()
 {
+    m_progress->setCancellable(false);
     onCloseProgress();
     // Only the end of the job this window asked for closes that job.
     if (m_jobState == JobState::Running)
         finishJob();
+    else
+        updateGaugeCommands();
 }
 
 void TuvoApp::finishJob()
@@ -635,8 +730,10 @@ void TuvoApp::finishJob()
     const JobReport::Job kind = m_jobKind;
     m_report = JobReport();
     m_jobState = JobState::Idle;
+    m_jobIds.clear();
     if (kind == JobReport::Read || kind == JobReport::Start)
         setEnabled(true);
+    updateGaugeCommands();
     showJobLine(report);
     // A gauge that did not answer says so in its row, not only in the message.
     for (const GaugeResult& failure : report.failures()) {

@@ -106,6 +106,9 @@ private slots:
     // their progress through the shared slots only).
     void onJobTitleProgress(QString str);
     void onJobCloseProgress();
+    void onJobRefused(QString reason);
+    void onReadResumed(IDeviceId id, qint64 page);
+    void onCancelJob();
 
 protected:
     void changeEvent(QEvent* event) override;
@@ -119,11 +122,20 @@ private:
 
     void connectManagers();
     void connectActions();
-    void runJob(JobReport::Job kind, bool disableWindow, const std::function<void(IJobManager&)>& request);
+    void runJob(JobReport::Job kind, const QList<IDeviceId>& ids, bool disableWindow,
+                const std::function<void(IJobManager&)>& request);
     // A job on the selected gauges that writes into a folder the operator chooses.
     void runFolderJob(JobReport::Job kind, bool disableWindow,
                       void (IJobManager::*request)(const QList<IDeviceId>&, const QString&));
     void finishJob();
+    // A job runs, asked for by this window or not.
+    bool jobRunning() const;
+    // Tells the operator that a job runs, when one does: nothing new may start.
+    bool refuseWhileBusy();
+    // The commands that talk to gauges: offered for a selection, while no job runs.
+    void updateGaugeCommands();
+    // "All data will be deleted..." with what each of these gauges holds.
+    bool confirmErase(const QList<IDeviceId>& ids, bool (UserDialogs::*ask)(QWidget*, const QString&, const QString&));
     void openReadResult(const JobReport& report);
     void showFailures(const JobReport& report);
     QString chooseFolder();
@@ -164,6 +176,9 @@ private:
     std::unique_ptr<UserDialogs> m_dialogs;
     JobState m_jobState = JobState::Idle;
     JobReport m_report;
+    // The gauges of the job this window asked for, and its progress title.
+    QList<IDeviceId> m_jobIds;
+    QString m_jobTitle;
     // The shared text shown in the status bar, so that it follows the language.
     QString m_status;
 };

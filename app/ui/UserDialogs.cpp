@@ -49,10 +49,22 @@ QString UserDialogs::chooseZone(QWidget* parent, const QString& current)
     return ok ? zone : QString();
 }
 
+namespace {
+
+// Enter and Esc both answer No: only choosing Yes itself goes ahead.
+bool yesOverDefaultNo(QMessageBox::Icon icon, QWidget* parent, const QString& title, const QString& text)
+{
+    QMessageBox box(icon, title, text, QMessageBox::Yes | QMessageBox::No, parent);
+    box.setDefaultButton(QMessageBox::No);
+    box.setEscapeButton(QMessageBox::No);
+    return box.exec() == QMessageBox::Yes;
+}
+
+} // namespace
+
 bool UserDialogs::warningYes(QWidget* parent, const QString& title, const QString& text)
 {
-    return QMessageBox::warning(parent, title, text, QMessageBox::Yes | QMessageBox::No, QMessageBox::NoButton)
-        == QMessageBox::Yes;
+    return yesOverDefaultNo(QMessageBox::Warning, parent, title, text);
 }
 
 bool UserDialogs::questionYes(QWidget* parent, const QString& title, const QString& text)
@@ -63,8 +75,7 @@ bool UserDialogs::questionYes(QWidget* parent, const QString& title, const QStri
 
 bool UserDialogs::questionYesDefaultNo(QWidget* parent, const QString& title, const QString& text)
 {
-    return QMessageBox::question(parent, title, text, QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
-        == QMessageBox::Yes;
+    return yesOverDefaultNo(QMessageBox::Question, parent, title, text);
 }
 
 void UserDialogs::critical(QWidget* parent, const QString& title, const QString& text)

@@ -26,12 +26,13 @@ public:
                                     const QString& filter);
     // An IANA time zone name among those the system knows, or empty.
     virtual QString chooseZone(QWidget* parent, const QString& current);
-    // True only when the operator answers Yes to a warning.
+    // True only when the operator answers Yes to a warning. No is the
+    // default and the Esc button: a warning comes before losing something.
     virtual bool warningYes(QWidget* parent, const QString& title, const QString& text);
     // True only when the operator answers Yes to a question.
     virtual bool questionYes(QWidget* parent, const QString& title, const QString& text);
-    // True only when the operator answers Yes; No is the default button,
-    // for questions whose Yes loses something.
+    // True only when the operator answers Yes; No is the default and the
+    // Esc button, for questions whose Yes loses something.
     virtual bool questionYesDefaultNo(QWidget* parent, const QString& title, const QString& text);
     virtual void critical(QWidget* parent, const QString& title, const QString& text);
     // Runs a dialog modally until the operator closes it.

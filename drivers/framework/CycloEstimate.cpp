@@ -46,3 +46,31 @@ double CycloEstimate::powerUsage(const Cyclogramma& cyclogram, double idleMillia
     }
     return milliampSeconds / 3600.0;
 }
+
+qint64 CycloEstimate::recordingSeconds(const Cyclogramma& cyclogram, quint64 pages)
+{
+    qint64 seconds = 0;
+    qint64 pendingIdle = 0;
+    for (int i = 0; i < cyclogram.size() && pages > 0; ++i) {
+        const CycloStep& step = cyclogram.at(i);
+        const quint32 duration = step.interval.value();
+        if (CycloParams::value(step, ParamOnOff) == 0) {
+            pendingIdle += duration;
+            continue;
+        }
+        const quint32 interval = samplingInterval(step);
+        // A sample at the step's start and every interval after it.
+        const quint64 samples = (quint64(duration) + interval - 1) / interval;
+        const quint64 stepPages = (samples + SamplesPerPage - 1) / SamplesPerPage;
+        seconds += pendingIdle;
+        pendingIdle = 0;
+        if (pages >= stepPages) {
+            seconds += duration;
+            pages -= stepPages;
+        } else {
+            seconds += qint64(qMin<quint64>(duration, pages * SamplesPerPage * interval));
+            pages = 0;
+        }
+    }
+    return seconds;
+}

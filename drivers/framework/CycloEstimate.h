@@ -15,4 +15,11 @@ public:
     // mA·h, from the current while idle and while measuring (one second per
     // sample).
     static double powerUsage(const Cyclogramma& cyclogram, double idleMilliamps, double measureMilliamps);
+    // Seconds of the program that fill this many recorded pages. A gauge
+    // keeps each step's samples on pages of their own, the last one maybe
+    // short; a page of the step the pages end in counts as full. A step
+    // without sampling counts only when pages follow it. Pages beyond what
+    // the program fills count nothing: a program changed since the
+    // recording cannot say how long that took.
+    static qint64 recordingSeconds(const Cyclogramma& cyclogram, quint64 pages);
 };

@@ -59,33 +59,47 @@ void DataFileWriter::setSection(int key, const QByteArray& payload, int used, in
     section.append(QByteArray(qMax(0, size - section.size()), '\0'));
 }
 
-void DataFileWriter::write(const QString& path, bool asDataFile, const Done& done)
+QByteArray DataFileWriter::pages() const
 {
-    struct Outcome
-    {
-        bool ok = false;
-        QString error;
-    };
+    return m_bin.sectionValue(PagesSection);
+}
+
+QByteArray DataFileWriter::block(int key, int size) const
+{
+    QByteArray section = m_bin.sectionValue(key);
+    section.append(QByteArray(qMax(0, size - section.size()), '\0'));
+    return section;
+}
+
+void DataFileWriter::write(const QString& path, bool asDataFile, const Done& done, const FollowUp& followUp)
+{
     auto outcome = std::make_shared<Outcome>();
     QThread* writer = nullptr;
     if (asDataFile) {
-        const QByteArray payload =
-            m_bin.section(CycloSection) + m_bin.section(CalibrationSection) + m_bin.section(PagesSection);
+        const QByteArray payload = block(CycloSection, m_table.image.cycloSectionSize)
+            + block(CalibrationSection, TuvoVersion::CalibrationSectionSize) + m_bin.sectionValue(PagesSection);
         DataFileHeader header;
         header.formatMark = m_table.image.fileType;
         header.fileType = m_table.image.fileType;
         header.payloadSize = payload.size();
-        writer =
-            QThread::create([=] { outcome->ok = DataFile::writeDataFile(path, header, payload, &outcome->error); });
+        writer = QThread::create([=] {
+            outcome->written = DataFile::writeDataFile(path, header, payload, &outcome->error);
+            if (outcome->written && followUp)
+                outcome->followUpError = followUp(path);
+        });
     } else {
         const Tuvo::TuvoBin bin = m_bin;
-        writer = QThread::create([=] { outcome->ok = bin.save(path, &outcome->error); });
+        writer = QThread::create([=] {
+            outcome->written = bin.save(path, &outcome->error);
+            if (outcome->written && followUp)
+                outcome->followUpError = followUp(path);
+        });
     }
     m_writers << writer;
     connect(writer, &QThread::finished, this, [this, writer, outcome, done] {
         m_writers.removeOne(writer);
         writer->deleteLater();
-        done(outcome->ok, outcome->error);
+        done(*outcome);
     });
     writer->start();
 }

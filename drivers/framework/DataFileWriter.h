@@ -19,8 +19,19 @@ class DataFileWriter : public QObject
 {
     Q_OBJECT
 public:
-    // Whether the file was written, and if not, why.
-    using Done = std::function<void(bool written, const QString& error)>;
+    // Whether the file was written, and if not, why; and why the work done
+    // after it failed, if it did.
+    struct Outcome
+    {
+        bool written = false;
+        QString error;
+        QString followUpError;
+    };
+    using Done = std::function<void(const Outcome& outcome)>;
+    // Work on the written file, given its path, in the writer's thread (its
+    // record beside it, say), done even when nobody waits for the file any
+    // more; returns why it failed, empty when it did not.
+    using FollowUp = std::function<QString(const QString& path)>;
 
     explicit DataFileWriter(const ProtocolTable& table, QObject* parent = nullptr);
     // A file being written holds data that cannot be read again: waits for it.
@@ -35,12 +46,16 @@ public:
     void setCalibrationBlock(const QByteArray& payload);
 
     // Writes the image as a data file of the model's type, or as a dump
-    // container, from a copy taken now; done runs on this object's thread
-    // once the file is written or could not be.
-    void write(const QString& path, bool asDataFile, const Done& done);
+    // container, from a copy taken now; followUp runs once the file is
+    // written, done on this object's thread once the file is written or
+    // could not be. A block the gauge has not sent is zeros in a data file.
+    void write(const QString& path, bool asDataFile, const Done& done, const FollowUp& followUp = FollowUp());
+    // The memory pages collected so far.
+    QByteArray pages() const;
 
 private:
     void setSection(int key, const QByteArray& payload, int used, int size);
+    QByteArray block(int key, int size) const;
 
     const ProtocolTable& m_table;
     Tuvo::TuvoBin m_bin;

@@ -19,8 +19,11 @@ bool FileNameClaims::taken(const QString& path)
 
 QString FileNameClaims::claim(const QString& path)
 {
-    const QFileInfo info(path);
-    const QString suffix = info.suffix();
+    return claim(path, QFileInfo(path).suffix());
+}
+
+QString FileNameClaims::claim(const QString& path, const QString& suffix)
+{
     const QString stem = suffix.isEmpty() ? path : path.left(path.size() - suffix.size() - 1);
     QString free = path;
     for (int n = 2; taken(free); ++n)

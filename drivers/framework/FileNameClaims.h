@@ -13,6 +13,9 @@ class FileNameClaims
 public:
     // A free name for path, held until release().
     static QString claim(const QString& path);
+    // The same for a name whose suffix has dots of its own ("partial.kdt"):
+    // the number goes before all of it.
+    static QString claim(const QString& path, const QString& suffix);
     static void release(const QString& path);
 
 private:

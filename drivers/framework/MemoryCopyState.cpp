@@ -43,12 +43,14 @@ void MemoryCopyState::checkPages(const QByteArray& pages)
     }
 }
 
-void MemoryCopyState::requestPages(quint64 pages)
+void MemoryCopyState::requestPages(quint64 pages, const QByteArray& kept)
 {
     m_writtenPages = 0;
     m_badPages = 0;
     m_missingSamples = 0;
     fileWriter.startImage(pages);
+    checkPages(kept);
+    fileWriter.appendPages(kept);
     sendWord(GaugeCommand::MemoryRead, address, table().timeoutMs);
 }
 
@@ -56,7 +58,8 @@ bool MemoryCopyState::copyReply(GaugeCommand command, const QByteArray& payload,
 {
     const ProtocolTable& t = table();
     if (command == GaugeCommand::MemoryRead) {
-        if (address == quint32(t.firstPage)) {
+        // The first block of this run: a continued read starts further on.
+        if (pagesRead == 0) {
             DiagLog::plain(function) << " Read";
             device->emitValueProgress(0);
         }
@@ -65,6 +68,8 @@ bool MemoryCopyState::copyReply(GaugeCommand command, const QByteArray& payload,
         const QByteArray pages = payload.mid(t.memoryReplySkip, t.pagesPerRequest * TuvoVersion::PageSize);
         checkPages(pages);
         fileWriter.appendPages(pages);
+        if (stopsForCancel())
+            return true;
         if (pagesDone()) {
             send(GaugeCommand::CycloRead, t.timeoutMs);
         } else {
@@ -74,6 +79,8 @@ bool MemoryCopyState::copyReply(GaugeCommand command, const QByteArray& payload,
     } else if (command == GaugeCommand::CycloRead) {
         DiagLog::plain(function) << " CycloGramma";
         fileWriter.setCycloBlock(payload);
+        if (stopsForCancel())
+            return true;
         send(GaugeCommand::CalibrationRead, t.timeoutMs);
     } else if (command == GaugeCommand::CalibrationRead) {
         fileWriter.setCalibrationBlock(payload);
@@ -82,18 +89,30 @@ bool MemoryCopyState::copyReply(GaugeCommand command, const QByteArray& payload,
         const QString path = filePath();
         device->clearStopTime();
         link.close();
-        device->writeBinInBackground(path, writesDataFile(), this);
+        device->writeBinInBackground(path, writesDataFile(), this, followUp());
     } else {
         return false;
     }
     return true;
 }
 
-QString MemoryCopyState::serialFilePath(const QDateTime& time) const
+bool MemoryCopyState::stopsForCancel()
+{
+    if (!device->cancelRequested())
+        return false;
+    active = false;
+    return true;
+}
+
+QString MemoryCopyState::serialText() const
 {
     const Descriptor identity = device->descriptor();
-    const QString serial = table().dataFileNaming == ProtocolTable::FileNaming::SerialTextAndStopTime
+    return table().dataFileNaming == ProtocolTable::FileNaming::SerialTextAndStopTime
         ? identity.serial
         : QStringLiteral("%1").arg(identity.serial_number, 5, 10, QLatin1Char('0'));
-    return device->dataFilePath(folder, serial, time);
+}
+
+QString MemoryCopyState::serialFilePath(const QDateTime& time) const
+{
+    return device->dataFilePath(folder, serialText(), time);
 }

@@ -1,11 +1,10 @@
 #pragma once
 
+#include "framework/DataFileWriter.h"
 #include "framework/IToolState.h"
 
 #include <QDateTime>
 #include <QString>
-
-class DataFileWriter;
 
 // What a read and a dump share: the memory pages from the model's first
 // page on, then the cyclogram and the calibration block, then the file in
@@ -19,9 +18,10 @@ public:
     void prepare(const QString& targetFolder);
 
 protected:
-    // Starts a new image with room for this many pages and asks for the
-    // first page.
-    void requestPages(quint64 pages);
+    // Starts a new image with room for this many pages, holding kept (the
+    // pages of an earlier read, counted for damage as if read now), and
+    // asks for the page at address.
+    void requestPages(quint64 pages, const QByteArray& kept = QByteArray());
     // The replies of the copy itself; logs under the calling state's
     // signature. False for any other reply.
     bool copyReply(GaugeCommand command, const QByteArray& payload, const char* function);
@@ -29,8 +29,13 @@ protected:
     // data files by it (its numeric serial is always 0), else the serial
     // number with five digits at least.
     QString serialFilePath(const QDateTime& time) const;
+    // The serial as that name carries it, before it is made safe for one.
+    QString serialText() const;
+    // Ends the copy here, before the next request, when cancel() asked for it.
+    bool stopsForCancel();
 
     QString folder;
+    DataFileWriter& fileWriter;
     quint32 address = 0;
     quint64 endAddress = 0;
     quint32 pagesRead = 0;
@@ -51,6 +56,6 @@ private:
     virtual int percentDone() const = 0;
     virtual QString filePath() const = 0;
     virtual bool writesDataFile() const = 0;
-
-    DataFileWriter& fileWriter;
+    // What is done with the file once it is written; nothing by default.
+    virtual DataFileWriter::FollowUp followUp() const { return DataFileWriter::FollowUp(); }
 };

@@ -1,15 +1,41 @@
 #include "framework/ReadState.h"
 
+#include "framework/FileNameClaims.h"
 #include "framework/IGaugeLink.h"
+#include "framework/PartialReadFile.h"
 #include "framework/ProtocolTable.h"
+#include "framework/ReadRecordWriter.h"
 #include "framework/TuvoDevice.h"
+#include "framework/TuvoVersion.h"
+#include "model/CycloJson.h"
 #include "model/DiagLog.h"
+#include "model/SerialPortCatalog.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
+
+namespace {
+
+QString isoUtc(const QDateTime& time)
+{
+    return time.toUTC().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ssZ"));
+}
+
+QString usbId(quint16 id)
+{
+    return id == 0 ? QString() : QStringLiteral("%1").arg(id, 4, 16, QLatin1Char('0'));
+}
+
+} // namespace
 
 void ReadState::start()
 {
     active = true;
+    m_partialPath.clear();
+    m_checkPages.clear();
+    m_cycloBlock.clear();
+    m_transferred = 0;
+    device->setResumedFromPage(0);
     send(GaugeCommand::DataLength, table().timeoutMs);
 }
 
@@ -26,14 +52,81 @@ bool ReadState::rxProcess(const QByteArray& reply)
             active = false;
             return true;
         }
+        if (stopsForCancel())
+            return true;
         endAddress = quint64(pages) + address;
-        // A length beyond the whole memory is not believed for the reservation.
-        requestPages(qMin<quint64>(pages, quint64(table().dumpEndPage)));
+        send(GaugeCommand::ClockRead, table().timeoutMs);
         return true;
     }
+    if (command == GaugeCommand::ClockRead) {
+        // Whole seconds on both sides: the gauge counts no finer.
+        m_readAt = QDateTime::fromSecsSinceEpoch(QDateTime::currentSecsSinceEpoch(), Qt::UTC);
+        m_gaugeClockAt = QDateTime::fromSecsSinceEpoch(qint64(word(payload)) + table().clockBase(), Qt::UTC);
+        if (stopsForCancel())
+            return true;
+        beginPages();
+        return true;
+    }
+    if (command == GaugeCommand::MemoryRead) {
+        m_transferred += quint64(table().pagesPerRequest);
+        if (!m_checkPages.isEmpty() && !checkPassed(payload))
+            return true;
+    }
+    if (command == GaugeCommand::CycloRead)
+        m_cycloBlock = payload.left(table().cycloPayloadSize);
     if (command == GaugeCommand::CalibrationRead)
         DiagLog::plain(Q_FUNC_INFO) << " Calibration";
     return copyReply(command, payload, Q_FUNC_INFO);
+}
+
+quint64 ReadState::reservedPages() const
+{
+    // A length beyond the whole memory is not believed for the reservation.
+    return qMin<quint64>(device->dataLength(), quint64(table().dumpEndPage));
+}
+
+void ReadState::beginPages()
+{
+    const ProtocolTable& t = table();
+    QByteArray kept;
+    if (device->resumesReads()
+        && PartialReadFile::find(
+            t, folder, device->dataFileNamePrefix(serialText()), identity(), &m_partialPath, &kept)) {
+        const int requestBytes = t.pagesPerRequest * TuvoVersion::PageSize;
+        const quint64 keptRequests = quint64(kept.size() / requestBytes);
+        // The requests this read makes: up to and including the one at the end.
+        const quint64 requests = (endAddress - quint64(t.firstPage)) / quint64(t.pagesPerRequest) + 1;
+        if (keptRequests > requests) {
+            DiagLog::plain(Q_FUNC_INFO) << " " << m_partialPath << " holds more than the gauge: left as it is";
+            m_partialPath.clear();
+            kept.clear();
+        } else {
+            m_checkPages = kept.right(requestBytes);
+            kept.chop(requestBytes);
+            address = quint32(t.firstPage) + quint32(kept.size() / TuvoVersion::PageSize);
+            DiagLog::plain(Q_FUNC_INFO) << " continues " << m_partialPath << " at page " << address;
+        }
+    }
+    requestPages(reservedPages(), kept);
+}
+
+bool ReadState::checkPassed(const QByteArray& payload)
+{
+    const ProtocolTable& t = table();
+    const QByteArray pages = payload.mid(t.memoryReplySkip, t.pagesPerRequest * TuvoVersion::PageSize);
+    const QByteArray expected = m_checkPages;
+    m_checkPages.clear();
+    if (pages == expected) {
+        // Counted from 1 at the first page: the one after the check request.
+        device->setResumedFromPage(qint64(address) - t.firstPage + t.pagesPerRequest + 1);
+        return true;
+    }
+    DiagLog::plain(Q_FUNC_INFO) << " the gauge no longer holds what " << m_partialPath
+                                << " ends with: left as it is, reading from the first page";
+    m_partialPath.clear();
+    address = quint32(t.firstPage);
+    requestPages(reservedPages());
+    return false;
 }
 
 int ReadState::percentDone() const
@@ -48,6 +141,51 @@ QString ReadState::filePath() const
     return serialFilePath(stopTime ? QDateTime::fromSecsSinceEpoch(device->stopTime()) : QDateTime::currentDateTime());
 }
 
+QJsonObject ReadState::identity() const
+{
+    return QJsonObject{{QStringLiteral("model"), device->modelDisplayName()},
+                       {QStringLiteral("serial"), serialText()},
+                       {QStringLiteral("cyclogram"), CycloJson::toJson(device->cyclogramma())}};
+}
+
+QJsonObject ReadState::record() const
+{
+    QJsonObject fields = identity();
+    // The program as read back with the memory, once it came.
+    if (!m_cycloBlock.isEmpty()) {
+        Cyclogramma readBack;
+        table().cycloParsing(readBack, m_cycloBlock);
+        fields.insert(QStringLiteral("cyclogram"), CycloJson::toJson(readBack));
+    }
+    const QString port = device->interfaceName();
+    const SerialPortCatalog::UsbIds ids = SerialPortCatalog::usbIds(port);
+    fields.insert(QStringLiteral("software"), QCoreApplication::applicationName());
+    fields.insert(QStringLiteral("softwareVersion"), QCoreApplication::applicationVersion());
+    fields.insert(QStringLiteral("port"), port);
+    fields.insert(QStringLiteral("usbVendorId"), usbId(ids.vendor));
+    fields.insert(QStringLiteral("usbProductId"), usbId(ids.product));
+    fields.insert(QStringLiteral("readAt"), isoUtc(m_readAt));
+    fields.insert(QStringLiteral("gaugeClockAt"), isoUtc(m_gaugeClockAt));
+    fields.insert(QStringLiteral("clockOffsetSeconds"), double(m_readAt.secsTo(m_gaugeClockAt)));
+    fields.insert(QStringLiteral("recordedPages"), double(device->dataLength()));
+    fields.insert(QStringLiteral("pagesRead"), double(m_transferred));
+    fields.insert(QStringLiteral("resumed"), device->resumedFromPage() > 0);
+    fields.insert(QStringLiteral("resumedFromPage"), double(device->resumedFromPage()));
+    return fields;
+}
+
+DataFileWriter::FollowUp ReadState::followUp() const
+{
+    const QJsonObject fields = record();
+    const QString partial = m_partialPath;
+    return [fields, partial](const QString& written) {
+        QString error;
+        if (!ReadRecordWriter::write(written, fields, &error))
+            return error;
+        return partial.isEmpty() ? QString() : PartialReadFile::remove(partial);
+    };
+}
+
 void ReadState::finished()
 {
     active = false;
@@ -59,4 +197,15 @@ void ReadState::finished()
 void ReadState::timeout()
 {
     DiagLog::plain(Q_FUNC_INFO);
+    // Still checking: the partial it continues is the better copy, untouched.
+    if (!m_checkPages.isEmpty() || fileWriter.pages().isEmpty())
+        return;
+    const bool replaces = !m_partialPath.isEmpty();
+    const QString path = replaces ? m_partialPath : PartialReadFile::claimFor(filePath());
+    const QJsonObject fields = record();
+    device->keepPagesInBackground(path, !replaces, [fields](const QString& written) {
+        QString error;
+        ReadRecordWriter::write(written, fields, &error);
+        return error;
+    });
 }

@@ -2,8 +2,14 @@
 
 #include "framework/MemoryCopyState.h"
 
+#include <QDateTime>
+#include <QJsonObject>
+
 // Reads the recorded memory, the cyclogram and the calibration block into a
-// data file in the chosen folder.
+// data file in the chosen folder, with its read record beside it. The gauge
+// clock is read first, against the computer's. An interrupted read keeps
+// the pages it received; the next one continues them once the gauge gives
+// back the same bytes for their last request.
 class ReadState : public MemoryCopyState
 {
 public:
@@ -12,6 +18,8 @@ public:
     void start() override;
     void finished() override;
     bool rxProcess(const QByteArray& reply) override;
+    // Keeps the pages received so far for the next read, unless none were
+    // or the kept ones are still being checked.
     void timeout() override;
 
 private:
@@ -20,4 +28,28 @@ private:
     int percentDone() const override;
     QString filePath() const override;
     bool writesDataFile() const override { return true; }
+    DataFileWriter::FollowUp followUp() const override;
+
+    // Continues the newest fitting partial of this gauge in the folder, or
+    // starts at the first page.
+    void beginPages();
+    // Whether the check request gave back the partial's last request; if
+    // not, the read starts over at the first page.
+    bool checkPassed(const QByteArray& payload);
+    quint64 reservedPages() const;
+    // Model, serial and program: what a partial's record must name to be
+    // continued by this read.
+    QJsonObject identity() const;
+    // The read record's fields but for the data file's size and digest.
+    QJsonObject record() const;
+
+    QDateTime m_readAt;
+    QDateTime m_gaugeClockAt;
+    // The partial this read continues; empty when it started at the first page.
+    QString m_partialPath;
+    // The partial's last request, until the gauge gave it back.
+    QByteArray m_checkPages;
+    // Pages that came over the line in this read.
+    quint64 m_transferred = 0;
+    QByteArray m_cycloBlock;
 };

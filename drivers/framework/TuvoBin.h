@@ -14,6 +14,8 @@ public:
 
     void append(int key, const QByteArray& bytes) override;
     QByteArray& section(int key) override { return m_sections[key]; }
+    // A copy of the section, empty when it is missing; creates nothing.
+    QByteArray sectionValue(int key) const { return m_sections.value(key); }
     int type() const override { return m_type; }
     void clear() override { m_sections.clear(); }
     void setType(int type) override { m_type = type; }

@@ -46,6 +46,7 @@ void TuvoDevice::begin(IToolState& state, bool isSearch)
     }
     // The link's reliability is told per sequence.
     m_link.resetCounts();
+    m_cancelRequested = false;
     m_current = &state;
     state.start();
     if (m_current == &state && !state.isActive())
@@ -55,6 +56,19 @@ void TuvoDevice::begin(IToolState& state, bool isSearch)
 double TuvoDevice::resentShare() const
 {
     return m_link.requests() > 0 ? double(m_link.resends()) / m_link.requests() : 0.0;
+}
+
+void TuvoDevice::cancel()
+{
+    if (m_current != &m_readState && m_current != &m_dumpState)
+        return;
+    DeviceLog::line(m_table, "cancel");
+    m_cancelRequested = true;
+}
+
+qint64 TuvoDevice::recordedSeconds() const
+{
+    return CycloEstimate::recordingSeconds(m_cyclogramma, m_dataLength);
 }
 
 double TuvoDevice::powerConsumption(const Cyclogramma& cyclogram) const
@@ -244,7 +258,11 @@ void TuvoDevice::onReply(const QByteArray& reply)
         m_link.ignoreReply(reply);
         return;
     }
-    if (m_current == state && !state->isActive())
+    if (m_current != state || state->isActive())
+        return;
+    if (m_cancelRequested)
+        endSequence();
+    else
         finishCurrent();
 }
 
@@ -276,16 +294,24 @@ void TuvoDevice::endSequence()
     // No sequence may hang: whatever the state would do next, the port is
     // released and whoever waits learns that this gauge did not answer.
     IToolState* state = m_current;
-    m_current = nullptr;
     m_link.stop();
     if (state == &m_scanState) {
+        m_current = nullptr;
         DeviceLog::line(m_table, "onTimer", QStringLiteral(" anotheToolFound"));
         m_link.close();
         emit anotheToolFound(m_portName);
         return;
     }
+    if (m_cancelRequested) {
+        m_lastError = QStringLiteral("%1: %2").arg(m_portName, tr("cancelled"));
+        DeviceLog::line(m_table, "endSequence", QStringLiteral(" ") + m_lastError);
+    }
+    m_keepingPages = false;
     state->timeout();
     m_link.close();
+    if (m_keepingPages)
+        return;
+    m_current = nullptr;
     emit timeOut(m_portName);
     emit deviceUpdate(m_id);
 }
@@ -308,16 +334,20 @@ bool TuvoDevice::setFileNameTimeZone(const QByteArray& ianaIdOrEmpty)
 
 QString TuvoDevice::dataFilePath(const QString& folder, const QString& serial, const QDateTime& time) const
 {
+    const QDateTime zoned = m_fileNameZone.isEmpty() ? time.toLocalTime() : time.toTimeZone(QTimeZone(m_fileNameZone));
+    const QString name = QStringLiteral("%1%2.%3").arg(
+        dataFileNamePrefix(serial), zoned.toString(QStringLiteral("yyyy-MM-dd_hh-mm-ss")), fileSuffix());
+    return QDir(folder).filePath(name);
+}
+
+QString TuvoDevice::dataFileNamePrefix(const QString& serial) const
+{
     QString safeSerial = serial;
     for (QChar& c : safeSerial) {
         if (!c.isLetterOrNumber() && c != QLatin1Char('-') && c != QLatin1Char('_') && c != QLatin1Char('#'))
             c = QLatin1Char('_');
     }
-    const QDateTime zoned = m_fileNameZone.isEmpty() ? time.toLocalTime() : time.toTimeZone(QTimeZone(m_fileNameZone));
-    const QString name =
-        QStringLiteral("%1-%2_%3.%4")
-            .arg(modelDisplayName(), safeSerial, zoned.toString(QStringLiteral("yyyy-MM-dd_hh-mm-ss")), fileSuffix());
-    return QDir(folder).filePath(name);
+    return QStringLiteral("%1-%2_").arg(modelDisplayName(), safeSerial);
 }
 
 qint64 TuvoDevice::memoryFileBytes() const
@@ -327,21 +357,53 @@ qint64 TuvoDevice::memoryFileBytes() const
     return qint64(m_table.memoryPages()) * TuvoVersion::PageSize + 64 * 1024;
 }
 
-void TuvoDevice::writeBinInBackground(const QString& wantedPath, bool asDataFile, IToolState* state)
+void TuvoDevice::writeBinInBackground(const QString& wantedPath, bool asDataFile, IToolState* state,
+                                      const DataFileWriter::FollowUp& followUp)
 {
     m_link.stop();
     const QString path = FileNameClaims::claim(wantedPath);
-    m_fileWriter.write(path, asDataFile, [this, path, state](bool written, const QString& error) {
+    const auto done = [this, path, state](const DataFileWriter::Outcome& outcome) {
         FileNameClaims::release(path);
-        if (written) {
+        if (outcome.written) {
             m_lastFileName = path;
             m_lastError.clear();
         } else {
             // Never claim a file that is not there; say why it is not.
             m_lastFileName.clear();
-            m_lastError = QStringLiteral("%1: %2").arg(path, error);
+            m_lastError = QStringLiteral("%1: %2").arg(path, outcome.error);
             DeviceLog::line(m_table, "writeBinInBackground", QStringLiteral(" not written ") + m_lastError);
         }
+        if (!outcome.followUpError.isEmpty()) {
+            // The data are safe; the operator learns what is missing beside them.
+            m_lastDamage += (m_lastDamage.isEmpty() ? QString() : QStringLiteral("; ")) + outcome.followUpError;
+            DeviceLog::line(m_table, "writeBinInBackground", QStringLiteral(" ") + outcome.followUpError);
+        }
         stateDone(state);
-    });
+    };
+    m_fileWriter.write(path, asDataFile, done, followUp);
+}
+
+void TuvoDevice::keepPagesInBackground(const QString& path, bool claimed, const DataFileWriter::FollowUp& followUp)
+{
+    IToolState* state = m_current;
+    m_keepingPages = true;
+    const auto done = [this, path, claimed, state](const DataFileWriter::Outcome& outcome) {
+        if (claimed)
+            FileNameClaims::release(path);
+        QString failure = outcome.written ? outcome.followUpError : QStringLiteral("%1: %2").arg(path, outcome.error);
+        if (failure.isEmpty()) {
+            DeviceLog::line(m_table, "keepPagesInBackground", QStringLiteral(" kept in ") + path);
+        } else {
+            failure = tr("the pages read could not be kept: %1").arg(failure);
+            m_lastError += (m_lastError.isEmpty() ? QString() : QStringLiteral("; ")) + failure;
+            DeviceLog::line(m_table, "keepPagesInBackground", QStringLiteral(" ") + failure);
+        }
+        // Unplugged meanwhile: nobody waits for this sequence.
+        if (m_current != state)
+            return;
+        m_current = nullptr;
+        emit timeOut(m_portName);
+        emit deviceUpdate(m_id);
+    };
+    m_fileWriter.write(path, true, done, followUp);
 }

@@ -59,6 +59,11 @@ public:
     QString lastDamage() const override { return m_lastDamage; }
     bool setFileNameTimeZone(const QByteArray& ianaIdOrEmpty) override;
     double resentShare() const override;
+    void cancel() override;
+    void setResumeReads(bool resume) override { m_resumeReads = resume; }
+    qint64 resumedFromPage() const override { return m_resumedFromPage; }
+    qint64 recordedPages() const override { return m_dataLength; }
+    qint64 recordedSeconds() const override;
     // What the read or dump being finished found damaged; empty when nothing.
     void setLastDamage(const QString& damage) { m_lastDamage = damage; }
 
@@ -82,6 +87,11 @@ public:
     void setWorkState(int state) { m_workState = state; }
     quint32 dataLength() const { return m_dataLength; }
     void setDataLength(quint32 length) { m_dataLength = length; }
+    // Whether cancel() asked the running read or dump to stop: it sends
+    // nothing more and ends.
+    bool cancelRequested() const { return m_cancelRequested; }
+    bool resumesReads() const { return m_resumeReads; }
+    void setResumedFromPage(qint64 page) { m_resumedFromPage = page; }
     void setRtcTime(qint64 seconds) { m_rtcTime = seconds; }
     void clearStopTime() { m_stopTimeValid = false; }
     void emitValueProgress(int percent) { emit valueProgress(m_id, uint32_t(percent)); }
@@ -94,11 +104,18 @@ public:
     // with the serial text reduced to characters safe in a file name and the
     // time in the zone setFileNameTimeZone() chose.
     QString dataFilePath(const QString& folder, const QString& serial, const QDateTime& time) const;
+    // "<model>-<serial>_": how the names of this gauge's data files begin.
+    QString dataFileNamePrefix(const QString& serial) const;
 
     // Has the collected image written off the event loop, under path or,
     // when that name is taken, the next free one; when the file is written,
     // or could not be, the device records it and ends the state.
-    void writeBinInBackground(const QString& wantedPath, bool asDataFile, IToolState* state);
+    void writeBinInBackground(const QString& wantedPath, bool asDataFile, IToolState* state,
+                              const DataFileWriter::FollowUp& followUp);
+    // Has the pages of a read that ended early written as a data file under
+    // path (claimed for it, or the partial it continued, replaced whole);
+    // the sequence ends, as a failed one, once they are on disk.
+    void keepPagesInBackground(const QString& path, bool claimed, const DataFileWriter::FollowUp& followUp);
 
     // Tests shorten the reply time-outs with this; the gauges need the full ones.
     void setTimeoutScale(double scale) { m_link.setTimeoutScale(scale); }
@@ -129,6 +146,12 @@ private:
     quint32 m_dataLength = 0;
     QString m_lastError;
     QString m_lastDamage;
+    bool m_cancelRequested = false;
+    // The sequence being ended has its received pages written: it ends
+    // once they are on disk.
+    bool m_keepingPages = false;
+    bool m_resumeReads = true;
+    qint64 m_resumedFromPage = 0;
     // Empty: the computer's zone.
     QByteArray m_fileNameZone;
 

@@ -879,6 +879,10 @@ or cyclo size is big</source>
         <source>File not written</source>
         <translation>Файл не записан</translation>
     </message>
+    <message>
+        <source>Cancelled</source>
+        <translation>Отменено</translation>
+    </message>
 </context>
 <context>
     <name>CombinedPlot</name>
@@ -985,6 +989,10 @@ or cyclo size is big</source>
     <message>
         <source>ProgressDialog</source>
         <translation>Окно хода работы</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Отмена</translation>
     </message>
 </context>
 <context>
@@ -1149,6 +1157,64 @@ or cyclo size is big</source>
     <message>
         <source>coefficients not used: %1</source>
         <translation>коэффициенты не использованы: %1</translation>
+    </message>
+</context>
+<context>
+    <name>IJobManager</name>
+    <message>
+        <source>A job is running on the tools: wait for its end.</source>
+        <translation>Приборы заняты заданием: дождитесь его окончания.</translation>
+    </message>
+</context>
+<context>
+    <name>GaugeLines</name>
+    <message>
+        <source>recording</source>
+        <translation>идет запись</translation>
+    </message>
+    <message>
+        <source>contents unknown</source>
+        <translation>содержимое неизвестно</translation>
+    </message>
+    <message>
+        <source>empty</source>
+        <translation>память пуста</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n page(s) of data</source>
+        <translation>
+            <numerusform>%n страница данных</numerusform>
+            <numerusform>%n страницы данных</numerusform>
+            <numerusform>%n страниц данных</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n page(s), %1 of data</source>
+        <translation>
+            <numerusform>%n страница, %1 данных</numerusform>
+            <numerusform>%n страницы, %1 данных</numerusform>
+            <numerusform>%n страниц, %1 данных</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>continuing an interrupted read from page %1</source>
+        <translation>продолжение прерванного чтения со страницы %1</translation>
+    </message>
+    <message>
+        <source>%1 d %2 h %3 min</source>
+        <translation>%1 д %2 ч %3 мин</translation>
+    </message>
+    <message>
+        <source>%1 h %2 min</source>
+        <translation>%1 ч %2 мин</translation>
+    </message>
+    <message>
+        <source>%1 min</source>
+        <translation>%1 мин</translation>
+    </message>
+    <message>
+        <source>%1 s</source>
+        <translation>%1 с</translation>
     </message>
 </context>
 </TS>

@@ -54,10 +54,15 @@ void DeviceJobManager::begin(IJobState& job, const QList<IDeviceId>& ids, const 
         DiagLog::plain(Q_FUNC_INFO) << " no tool manager: the job is not started";
         return;
     }
-    if (m_current) {
-        DiagLog::plain(Q_FUNC_INFO) << " a new job replaces the current one";
-        detach();
+    if (isBusy()) {
+        // Replacing it would leave its gauges half-way and report them silent.
+        DiagLog::plain(Q_FUNC_INFO) << " refused: a job is running";
+        emit jobRefused(busyText());
+        return;
     }
+    // A job that never began (a read without a folder) holds nothing.
+    if (m_current)
+        detach();
     m_tools = tools;
     emit titleProgress(title);
     for (IDeviceId id : ids) {
@@ -70,6 +75,7 @@ void DeviceJobManager::begin(IJobState& job, const QList<IDeviceId>& ids, const 
         m_gauges.insert(id, gauge);
     }
     m_lastProgress = NoProgress;
+    m_resumeTold.clear();
     job.setToolManager(tools);
     prepare();
     m_current = &job;
@@ -79,10 +85,26 @@ void DeviceJobManager::begin(IJobState& job, const QList<IDeviceId>& ids, const 
     review();
 }
 
+bool DeviceJobManager::isBusy() const
+{
+    return m_current && m_current->isRunning();
+}
+
+bool DeviceJobManager::cancel()
+{
+    if (!m_current || !m_current->cancel()) {
+        DiagLog::plain(Q_FUNC_INFO) << " nothing to cancel";
+        return false;
+    }
+    review();
+    return true;
+}
+
 void DeviceJobManager::onValueProgress(IDeviceId id, uint32_t value)
 {
     if (!m_current)
         return;
+    tellResume(id);
     m_current->onValueProgress(id, value);
     if (m_current->progress() != m_lastProgress) {
         m_lastProgress = m_current->progress();
@@ -95,6 +117,18 @@ void DeviceJobManager::onValueProgress(IDeviceId id, uint32_t value)
         emit resentProgress(resent);
         emit valueProgress(static_cast<uint32_t>(m_lastProgress));
     }
+}
+
+void DeviceJobManager::tellResume(IDeviceId id)
+{
+    if (m_current->kind() != JobReport::Read || m_resumeTold.contains(id))
+        return;
+    m_resumeTold.insert(id);
+    // A device without the extension always reads from the first page.
+    const auto* extension = qobject_cast<IDeviceExtension*>(m_gauges.value(id).data());
+    const qint64 page = extension ? extension->resumedFromPage() : 0;
+    if (page > 0)
+        emit readResumed(id, page);
 }
 
 void DeviceJobManager::onCloseProgress(IDeviceId id)

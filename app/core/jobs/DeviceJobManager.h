@@ -8,6 +8,7 @@
 
 #include <QMap>
 #include <QPointer>
+#include <QSet>
 
 class IDevice;
 class IToolManager;
@@ -27,6 +28,8 @@ public:
     void readData(const QList<IDeviceId>& ids, const QString& folder) override;
     void eraseMemory(const QList<IDeviceId>& ids) override;
     void dumpMemory(const QList<IDeviceId>& ids, const QString& folder) override;
+    bool isBusy() const override;
+    bool cancel() override;
 
     // The job being driven; null when idle.
     const IJobState* currentJob() const { return m_current; }
@@ -47,6 +50,7 @@ private:
     void advance(int generation);
     void endJob();
     void detach();
+    void tellResume(IDeviceId id);
 
     IJobState* m_current = nullptr;
     StartJob m_startJob;
@@ -60,4 +64,6 @@ private:
     // Tells a queued advance of an earlier job from one of the current job.
     int m_generation = 0;
     bool m_advancePending = false;
+    // Gauges of the current read whose resume has been told or ruled out.
+    QSet<IDeviceId> m_resumeTold;
 };

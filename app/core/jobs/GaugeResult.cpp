@@ -51,13 +51,20 @@ QString GaugeResult::describe(Outcome outcome)
         return QCoreApplication::translate("GaugeResult", "The tool does not stop recording");
     case FileNotWritten:
         return QCoreApplication::translate("GaugeResult", "File not written");
+    case Cancelled:
+        return QCoreApplication::translate("GaugeResult", "Cancelled");
     }
     return QString();
 }
 
 QString GaugeResult::gaugeText(const IDevice& device)
 {
+    return QStringLiteral("%1 (%2)").arg(modelAndSerial(device), device.interfaceName()).trimmed();
+}
+
+QString GaugeResult::modelAndSerial(const IDevice& device)
+{
     const Descriptor info = device.descriptor();
     const QString serial = info.serial.isEmpty() ? QString::number(info.serial_number) : info.serial;
-    return QStringLiteral("%1 %2 (%3)").arg(info.name, serial, device.interfaceName()).trimmed();
+    return QStringLiteral("%1 %2").arg(info.name, serial).trimmed();
 }

@@ -29,6 +29,8 @@ struct GaugeResult
         NotStarted,
         NotStopped,
         FileNotWritten,
+        // The operator cancelled the job before this gauge's part was done.
+        Cancelled,
     };
 
     IDeviceId deviceId = -1;
@@ -56,4 +58,6 @@ struct GaugeResult
     static QString unreliableLink(double resentShare);
     // "name serial (port)" of a gauge as it reports itself now.
     static QString gaugeText(const IDevice& device);
+    // "name serial": the gauge as its label reads, whatever port it is on.
+    static QString modelAndSerial(const IDevice& device);
 };

@@ -1,5 +1,7 @@
 #include "jobs/IJobManager.h"
 
+#include <QCoreApplication>
+
 IJobManager::IJobManager(QObject* parent)
     : QObject(parent)
 {
@@ -8,3 +10,8 @@ IJobManager::IJobManager(QObject* parent)
 }
 
 IJobManager::~IJobManager() = default;
+
+QString IJobManager::busyText()
+{
+    return QCoreApplication::translate("IJobManager", "A job is running on the tools: wait for its end.");
+}

@@ -26,6 +26,7 @@ void IJobState::prepareGauges(const QList<IDeviceId>& ids)
     m_ports.clear();
     m_results.clear();
     m_failed = false;
+    m_cancelled = false;
     m_stops = 0;
     for (IDeviceId id : ids) {
         if (m_requested.contains(id))
@@ -160,7 +161,8 @@ void IJobState::onTimeOut(const QString& interfaceName)
         if (m_stepDone.value(id, true))
             return;
         markDone(id);
-        fail(id, GaugeResult::NoAnswer);
+        // A cancelled copy ends the way a silent gauge does.
+        fail(id, m_cancelled ? GaugeResult::Cancelled : GaugeResult::NoAnswer);
         return;
     }
 }
@@ -195,6 +197,12 @@ void IJobState::advance()
         if (!device(id))
             drop(id);
     }
+    if (m_cancelled) {
+        for (IDeviceId id : qAsConst(m_devices))
+            record(id, GaugeResult::Cancelled, QString(), QString());
+        finish();
+        return;
+    }
     if (m_failed || m_devices.isEmpty()) {
         finish();
         return;
@@ -206,6 +214,18 @@ void IJobState::advance()
         DiagLog::plain(Q_FUNC_INFO) << " problem";
         finish();
     }
+}
+
+bool IJobState::cancel()
+{
+    if (!m_running || !cancellable())
+        return false;
+    if (!m_cancelled) {
+        DiagLog::plain(Q_FUNC_INFO) << " cancelled by the operator";
+        m_cancelled = true;
+        cancelling();
+    }
+    return true;
 }
 
 void IJobState::record(IDeviceId id, GaugeResult::Outcome outcome, const QString& text, const QString& fileName)
@@ -260,6 +280,11 @@ void IJobState::settleFile(IDeviceId id)
         return;
     }
     const QString error = extension ? extension->lastError() : QString();
+    if (m_cancelled && !error.isEmpty()) {
+        const QString cancelled = GaugeResult::describe(GaugeResult::Cancelled);
+        fail(id, GaugeResult::Cancelled, cancelled + QStringLiteral(": ") + error);
+        return;
+    }
     if (!error.isEmpty()) {
         fail(id,
              GaugeResult::FileNotWritten,

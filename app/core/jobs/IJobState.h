@@ -45,6 +45,15 @@ public:
     JobReport report() const;
 
     void setToolManager(IToolManager* tools) { m_tools = tools; }
+    JobReport::Job kind() const { return m_kind; }
+
+    // Whether the operator may stop this job half-way: a copy of memory
+    // can be taken again, an erase or a start left half-done cannot.
+    virtual bool cancellable() const { return false; }
+    // Ends the job as soon as the gauges asked in this step have answered;
+    // every gauge not done by then is reported cancelled. False, and
+    // nothing changed, for a job that is not cancellable or not running.
+    bool cancel();
 
     // A cyclogram or clock that does not verify is written this many times
     // in all; a gauge that keeps recording is stopped this many times.
@@ -82,6 +91,9 @@ protected:
     // Outcome of a read or dump from what the device reports about its file.
     void settleFile(IDeviceId id);
     void finish() { m_running = false; }
+    bool isCancelled() const { return m_cancelled; }
+    // What a job does at once when cancelled, beyond waiting for the step.
+    virtual void cancelling() { }
 
     bool m_running = false;
     QList<IDeviceId> m_devices;
@@ -104,6 +116,7 @@ private:
     QMap<IDeviceId, QString> m_ports;
     QMap<IDeviceId, GaugeResult> m_results;
     bool m_failed = false;
+    bool m_cancelled = false;
     bool m_issued = false;
     int m_stops = 0;
 };

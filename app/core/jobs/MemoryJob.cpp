@@ -77,6 +77,24 @@ void MemoryJob::onAnswer(IDeviceId id)
         finalAnswer(id);
 }
 
+void MemoryJob::cancelling()
+{
+    if (m_step != MemoryOperation)
+        return;
+    // A gauge may answer inside cancel(): the awaited ones are taken first.
+    QList<IDeviceId> copying;
+    for (auto it = m_stepDone.cbegin(); it != m_stepDone.cend(); ++it) {
+        if (!it.value())
+            copying << it.key();
+    }
+    for (IDeviceId id : qAsConst(copying)) {
+        // A device without the extension cannot stop a copy half-way: its
+        // copy is waited for, and only then does the job end.
+        if (auto* extension = qobject_cast<IDeviceExtension*>(device(id)))
+            extension->cancel();
+    }
+}
+
 QString MemoryJob::folderRefusal(const QString& folder) const
 {
     qint64 bytes = 0;

@@ -32,6 +32,9 @@ protected:
     virtual void operating() { }
 
     void onAnswer(IDeviceId id) override;
+    // A copy under way stops after the request on the wire; a status read
+    // or a stop is waited for, and the job then ends.
+    void cancelling() override;
 
 private:
     void askStatus();

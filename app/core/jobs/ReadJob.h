@@ -12,6 +12,7 @@ public:
     ReadJob();
 
     void prepare(const QList<IDeviceId>& ids, const QString& folder);
+    bool cancellable() const override { return true; }
 
 protected:
     bool ready() const override;

@@ -1,9 +1,8 @@
 #include "jobs/StartJob.h"
 
+#include "jobs/ProgramCheck.h"
 #include "model/DiagLog.h"
 #include "model/IDevice.h"
-#include "model/InterfaceText.h"
-#include "model/TranslateAtUse.h"
 #include "model/WorkState.h"
 
 #include <QDateTime>
@@ -30,24 +29,11 @@ void StartJob::start()
     askAll([](IDeviceId, IDevice* gauge) { gauge->readStatus(); });
 }
 
-QString StartJob::programFault(const IDevice& gauge, const QSharedPointer<Cyclogramma>& program)
-{
-    if (!program || program->isEmpty() || program->size() > gauge.maxCycloSteps())
-        return trUse(InterfaceText::CycloTableNotFilled);
-    for (int i = 0; i < program->size(); ++i) {
-        if (program->at(i).interval.value() == 0)
-            return trUse(InterfaceText::DurationShouldNotBeZero);
-    }
-    if (gauge.flashUsage(*program) >= 100)
-        return trUse(InterfaceText::CycloTableNotFilled);
-    return QString();
-}
-
 bool StartJob::programsValid()
 {
     bool valid = true;
     for (IDeviceId id : qAsConst(m_devices)) {
-        const QString fault = programFault(*device(id), m_cyclograms.value(id));
+        const QString fault = ProgramCheck::fault(*device(id), m_cyclograms.value(id));
         if (!fault.isEmpty()) {
             fail(id, GaugeResult::ProgramRejected, fault);
             valid = false;

@@ -6,8 +6,6 @@
 #include <QMap>
 #include <QSharedPointer>
 
-class IDevice;
-
 // Programs and starts gauges: checks every program, makes sure no gauge
 // records, erases, writes the cyclogram and reads it back, sets the clock
 // and starts recording.
@@ -31,8 +29,6 @@ protected:
 private:
     // Before anything is erased: a program that cannot run is refused.
     bool programsValid();
-    // Why the program cannot run on that gauge; empty when it can.
-    static QString programFault(const IDevice& gauge, const QSharedPointer<Cyclogramma>& program);
     void writeCyclograms();
 
     Cyclograms m_cyclograms;

@@ -1,0 +1,59 @@
+#include "cli/ReadRecordBlock.h"
+
+#include "import/ReadRecord.h"
+
+#include <QFileInfo>
+
+namespace {
+
+QString utc(const QDateTime& time)
+{
+    return time.isValid() ? time.toUTC().toString(Qt::ISODate) : QStringLiteral("unknown");
+}
+
+QString orUnknown(const QString& text)
+{
+    return text.isEmpty() ? QStringLiteral("unknown") : text;
+}
+
+// "first second", or first alone when second is empty.
+QString joined(const QString& first, const QString& second)
+{
+    return second.isEmpty() ? first : first + QLatin1Char(' ') + second;
+}
+
+} // namespace
+
+QStringList ReadRecordBlock::lines(const QString& dataFile)
+{
+    const QString path = ReadRecord::pathFor(dataFile);
+    if (!QFileInfo::exists(path))
+        return {};
+    return lines(ReadRecord::beside(dataFile), path);
+}
+
+QStringList ReadRecordBlock::lines(const ReadRecord& record, const QString& recordPath)
+{
+    if (!record.isValid())
+        return {QStringLiteral("Read record: %1: cannot be read").arg(recordPath)};
+    const double offset = record.clockOffsetSeconds();
+    QStringList lines{QStringLiteral("Read record: %1").arg(recordPath),
+                      QStringLiteral("  Read at: %1").arg(utc(record.readAt())),
+                      QStringLiteral("  Gauge clock: %1").arg(utc(record.gaugeClockAt())),
+                      QStringLiteral("  Clock offset: %1%2 s (gauge minus computer)")
+                          .arg(offset >= 0 ? QStringLiteral("+") : QString())
+                          .arg(offset),
+                      QStringLiteral("  Software: ") + joined(orUnknown(record.software()), record.softwareVersion()),
+                      QStringLiteral("  Gauge: ") + joined(orUnknown(record.model()), record.serial()),
+                      QStringLiteral("  Port: %1").arg(orUnknown(record.port()))};
+    lines << (record.usbVendorId().isEmpty()
+                  ? QStringLiteral("  USB ids: none")
+                  : QStringLiteral("  USB ids: %1:%2").arg(record.usbVendorId(), record.usbProductId()));
+    lines << QStringLiteral("  Pages: %1 recorded, %2 read").arg(record.recordedPages()).arg(record.pagesRead());
+    lines << (record.resumed() ? QStringLiteral("  Resumed: yes, from page %1").arg(record.resumedFromPage())
+                               : QStringLiteral("  Resumed: no"));
+    if (record.dataFileBytes() >= 0)
+        lines << QStringLiteral("  Data file bytes: %1").arg(record.dataFileBytes());
+    lines << QStringLiteral("  SHA-256: %1").arg(orUnknown(record.dataFileSha256()));
+    return lines;
+}

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QStringList>
+
+class ReadRecord;
+
+// The read record beside a data file as info prints it: when and by what the
+// file was read, the gauge clock then, the gauge and its port, the pages and
+// the file's checksum. Kept apart from the facts info reads from the file
+// itself, which come from the file alone.
+class ReadRecordBlock
+{
+public:
+    // "Read record: PATH" and one indented line per fact; none when
+    // dataFile has no valid record beside it.
+    static QStringList lines(const QString& dataFile);
+    static QStringList lines(const ReadRecord& record, const QString& recordPath);
+};

@@ -1,0 +1,101 @@
+#include "framework/PartialReadFile.h"
+
+#include "framework/DataFile.h"
+#include "framework/DeviceLog.h"
+#include "framework/FileNameClaims.h"
+#include "framework/ProtocolTable.h"
+#include "framework/ReadRecordWriter.h"
+#include "framework/TuvoVersion.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonDocument>
+
+namespace {
+
+// A record is a few lines; anything far larger is not one.
+constexpr qint64 MaxRecordBytes = 1 << 20;
+
+} // namespace
+
+QString PartialReadFile::claimFor(const QString& dataFile)
+{
+    const QFileInfo data(dataFile);
+    const QString suffix = QStringLiteral("%1.%2").arg(QLatin1String(Mark), data.suffix());
+    return FileNameClaims::claim(data.dir().filePath(data.completeBaseName() + QLatin1Char('.') + suffix), suffix);
+}
+
+bool PartialReadFile::find(const ProtocolTable& table, const QString& folder, const QString& namePrefix,
+                           const QJsonObject& identity, QString* path, QByteArray* pages)
+{
+    const QString mark = QLatin1String(Mark);
+    const QStringList patterns{QStringLiteral("%1*.%2.%3").arg(namePrefix, mark, table.fileSuffix),
+                               QStringLiteral("%1*.%2-*.%3").arg(namePrefix, mark, table.fileSuffix)};
+    const QFileInfoList candidates = QDir(folder).entryInfoList(patterns, QDir::Files, QDir::Time);
+    for (const QFileInfo& candidate : candidates) {
+        QString reason;
+        if (fits(table, candidate.filePath(), identity, pages, &reason)) {
+            *path = candidate.filePath();
+            return true;
+        }
+        DeviceLog::line(table, "find", QStringLiteral(" %1 left as it is: %2").arg(candidate.filePath(), reason));
+    }
+    return false;
+}
+
+bool PartialReadFile::fits(const ProtocolTable& table, const QString& path, const QJsonObject& identity,
+                           QByteArray* pages, QString* reason)
+{
+    DataFileHeader header;
+    QByteArray payload;
+    if (!DataFile::readDataFile(path, header, &payload)) {
+        *reason = QStringLiteral("not a data file");
+        return false;
+    }
+    const int blocks = table.image.cycloSectionSize + TuvoVersion::CalibrationSectionSize;
+    const int requestBytes = table.pagesPerRequest * TuvoVersion::PageSize;
+    if (header.formatMark != table.image.fileType || header.fileType != table.image.fileType) {
+        *reason = QStringLiteral("a data file of another model");
+        return false;
+    }
+    if (payload.size() <= blocks || (payload.size() - blocks) % requestBytes != 0) {
+        *reason = QStringLiteral("no whole requests of pages");
+        return false;
+    }
+
+    const QString recordPath = ReadRecordWriter::pathFor(path);
+    QFile recordFile(recordPath);
+    if (!recordFile.exists() || recordFile.size() > MaxRecordBytes || !recordFile.open(QIODevice::ReadOnly)) {
+        *reason = QStringLiteral("no readable record %1").arg(recordPath);
+        return false;
+    }
+    const QJsonObject record = QJsonDocument::fromJson(recordFile.readAll()).object();
+    for (auto it = identity.begin(); it != identity.end(); ++it) {
+        if (record.value(it.key()) != it.value()) {
+            *reason = QStringLiteral("its record has another %1").arg(it.key());
+            return false;
+        }
+    }
+    qint64 bytes = 0;
+    const QString digest = ReadRecordWriter::sha256(path, &bytes, reason);
+    if (digest.isEmpty())
+        return false;
+    if (record.value(QStringLiteral("dataFileSha256")).toString() != digest) {
+        *reason = QStringLiteral("its record was written for other bytes");
+        return false;
+    }
+    *pages = payload.mid(blocks);
+    return true;
+}
+
+QString PartialReadFile::remove(const QString& path)
+{
+    QStringList left;
+    for (const QString& file : {path, ReadRecordWriter::pathFor(path)}) {
+        QFile entry(file);
+        if (entry.exists() && !entry.remove())
+            left << QStringLiteral("%1: %2").arg(file, entry.errorString());
+    }
+    return left.join(QStringLiteral("; "));
+}

@@ -1,14 +1,17 @@
 #include "model/DataLog.h"
+#include "model/LogColumn.h"
 #include "model/LogText.h"
 #include "model/MeasurementText.h"
 #include "plot/CombinedPlot.h"
 #include "plot/CursorText.h"
+#include "plot/EnvelopePyramid.h"
 #include "plot/EnvelopeSeriesData.h"
 #include "plot/PlotImageWriter.h"
 #include "plot/Zoomer.h"
 #include "text/TimeZoneChoice.h"
 
 #include <QImage>
+#include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QTranslator>
 #include <QXmlStreamReader>
@@ -109,6 +112,40 @@ int columnOf(double x, double left, double width, int columns)
     while (c > 0 && x < left + width * c)
         --c;
     return c;
+}
+
+// A series for the pyramid: four levels and an incomplete block at the end,
+// few distinct values (many ties), and a run of NaN.
+constexpr int PyramidSamples =
+    3 * EnvelopePyramid::FirstBlock * EnvelopePyramid::Factor * EnvelopePyramid::Factor * EnvelopePyramid::Factor + 21;
+constexpr int NaNRun = 5000;
+
+QSharedPointer<DataLog> pyramidLog()
+{
+    QRandomGenerator random(2026);
+    auto log = QSharedPointer<DataLog>::create(QStringLiteral("Tuvo-K1"));
+    log->addChannel(0, channel(LogText::Time, LogText::Sec, PyramidSamples, [](int i) { return Start + i; }));
+    log->addChannel(1, channel(MeasurementText::Pressure, MeasurementText::MegaPascal, PyramidSamples, [&](int i) {
+                        return i >= NaNRun && i < NaNRun + 100 ? qQNaN() : double(random.bounded(50));
+                    }));
+    return log;
+}
+
+EnvelopePyramid::Extremes bruteForceExtremes(const LogColumn& values, int from, int to)
+{
+    EnvelopePyramid::Extremes found{from, from};
+    bool any = false;
+    for (int i = from; i < to; ++i) {
+        const double v = values.at(i);
+        if (std::isnan(v))
+            continue;
+        if (!any || v < values.at(found.lowest))
+            found.lowest = i;
+        if (!any || v > values.at(found.highest))
+            found.highest = i;
+        any = true;
+    }
+    return found;
 }
 
 QImage grabCanvas(CombinedPlot& plot)
@@ -450,18 +487,30 @@ private slots:
         QTest::addColumn<double>("last");
         QTest::addColumn<int>("columns");
         QTest::addColumn<bool>("everySample");
+        QTest::addColumn<bool>("waitForScan");
         const int n = 200000;
-        QTest::newRow("full view") << false << 0 << n << 0.0 << double(n - 1) << 600 << false;
-        QTest::newRow("full view, many blocks a column") << false << 0 << n << 0.0 << double(n - 1) << 40 << false;
-        QTest::newRow("10 %") << false << 0 << n << 95000.0 << 115000.0 << 600 << false;
-        QTest::newRow("between samples") << false << 0 << n << 99999.3 << 120000.6 << 45 << false;
-        QTest::newRow("1 %: fewer samples than columns hold") << false << 0 << n << 99000.0 << 100999.0 << 600 << true;
-        QTest::newRow("a few samples") << false << 0 << n << 99998.5 << 100003.5 << 600 << true;
-        QTest::newRow("beyond the data") << false << 0 << n << -5000.0 << double(n + 5000) << 600 << false;
-        QTest::newRow("segment, full view") << false << 777 << 150000 << 0.0 << double(n - 1) << 30 << false;
-        QTest::newRow("segment, zoomed") << false << 777 << 150000 << 100000.5 << 160000.0 << 45 << false;
-        QTest::newRow("interface only, full view") << true << 0 << n << 0.0 << double(n - 1) << 40 << false;
-        QTest::newRow("interface only, 1 %") << true << 0 << n << 99000.0 << 100999.0 << 600 << true;
+        QTest::newRow("full view") << false << 0 << n << 0.0 << double(n - 1) << 600 << false << false;
+        QTest::newRow("full view, many blocks a column")
+            << false << 0 << n << 0.0 << double(n - 1) << 40 << false << false;
+        QTest::newRow("10 %") << false << 0 << n << 95000.0 << 115000.0 << 600 << false << false;
+        QTest::newRow("between samples") << false << 0 << n << 99999.3 << 120000.6 << 45 << false << false;
+        QTest::newRow("1 %: fewer samples than columns hold")
+            << false << 0 << n << 99000.0 << 100999.0 << 600 << true << false;
+        QTest::newRow("a few samples") << false << 0 << n << 99998.5 << 100003.5 << 600 << true << false;
+        QTest::newRow("beyond the data") << false << 0 << n << -5000.0 << double(n + 5000) << 600 << false << false;
+        QTest::newRow("segment, full view") << false << 777 << 150000 << 0.0 << double(n - 1) << 30 << false << false;
+        QTest::newRow("segment, zoomed") << false << 777 << 150000 << 100000.5 << 160000.0 << 45 << false << false;
+        QTest::newRow("interface only, full view") << true << 0 << n << 0.0 << double(n - 1) << 40 << false << false;
+        QTest::newRow("interface only, 1 %") << true << 0 << n << 99000.0 << 100999.0 << 600 << true << false;
+        // The same views once the background scan is done: from the pyramid.
+        QTest::newRow("full view, scanned") << false << 0 << n << 0.0 << double(n - 1) << 600 << false << true;
+        QTest::newRow("many blocks a column, scanned")
+            << false << 0 << n << 0.0 << double(n - 1) << 40 << false << true;
+        QTest::newRow("between samples, scanned") << false << 0 << n << 99999.3 << 120000.6 << 45 << false << true;
+        QTest::newRow("segment, zoomed, scanned")
+            << false << 777 << 150000 << 100000.5 << 160000.0 << 45 << false << true;
+        QTest::newRow("interface only, full view, scanned")
+            << true << 0 << n << 0.0 << double(n - 1) << 40 << false << true;
     }
 
     void envelopeKeepsEveryColumnsExtremes()
@@ -473,6 +522,7 @@ private slots:
         QFETCH(double, last);
         QFETCH(int, columns);
         QFETCH(bool, everySample);
+        QFETCH(bool, waitForScan);
         const int n = 200000;
         const int spike = 100001;
         const int dip = 120003;
@@ -482,12 +532,16 @@ private slots:
                                               : wave(i); }, wave, [](int) { return 0.0; });
         const DataLogPtr log = throughInterface ? DataLogPtr(new InterfaceOnlyLog(dataLog)) : DataLogPtr(dataLog);
         EnvelopeSeriesData data(log, 5, begin, end, [=] { return columns; });
+        if (waitForScan)
+            data.scanned().waitForFinished();
 
         const double left = (Start + first) * 1000.0;
         const double right = (Start + last) * 1000.0;
         data.setRectOfInterest(QRectF(QPointF(left, 0.0), QPointF(right, 1.0)));
         const QVector<QPointF> drawn = points(data);
         QVERIFY(drawn.size() <= 4 * columns + 2);
+        if (waitForScan)
+            QVERIFY(data.usesPyramid());
 
         const double width = (right - left) / columns;
         QVector<double> logLow(columns, qInf()), logHigh(columns, -qInf());
@@ -551,6 +605,124 @@ private slots:
             if (left <= point.x() && point.x() <= right && extreme >= begin && extreme < end)
                 QVERIFY(drawn.contains(point));
         }
+    }
+
+    // Any range's extremes from the pyramid must be what reading every
+    // sample of it finds: the first index of the lowest and of the highest
+    // value, NaN passed over. Few distinct values make many ties; the ranges
+    // start and end on, beside and across the borders of blocks of every level.
+    void pyramidFindsTheExtremesOfEveryRange_data()
+    {
+        QTest::addColumn<int>("from");
+        QTest::addColumn<int>("to");
+        const int block = EnvelopePyramid::FirstBlock;
+        const int level1 = block * EnvelopePyramid::Factor;
+        const int level2 = level1 * EnvelopePyramid::Factor;
+        QTest::newRow("whole series") << 0 << PyramidSamples;
+        QTest::newRow("first sample") << 0 << 1;
+        QTest::newRow("last sample") << PyramidSamples - 1 << PyramidSamples;
+        QTest::newRow("one sample inside a block") << 45 << 46;
+        QTest::newRow("one whole block") << block << 2 * block;
+        QTest::newRow("across one block border") << block - 1 << block + 1;
+        QTest::newRow("inside one block") << block + 3 << 2 * block - 3;
+        QTest::newRow("whole blocks and their neighbours") << block - 5 << 5 * block + 5;
+        QTest::newRow("across a second-level border") << level1 - 1 << level1 + 1;
+        QTest::newRow("one second-level block") << level1 << 2 * level1;
+        QTest::newRow("across a third-level border") << level2 - block - 7 << level2 + block + 7;
+        QTest::newRow("all but the two ends") << 1 << PyramidSamples - 1;
+        QTest::newRow("the incomplete block at the end") << PyramidSamples - 9 << PyramidSamples;
+        QTest::newRow("the last whole blocks and the tail") << 3 * level2 - 3 << PyramidSamples;
+        QTest::newRow("a run of NaN only") << NaNRun << NaNRun + 40;
+        QTest::newRow("NaN at the start") << NaNRun + 10 << NaNRun + 400;
+    }
+
+    void pyramidFindsTheExtremesOfEveryRange()
+    {
+        QFETCH(int, from);
+        QFETCH(int, to);
+        const QSharedPointer<DataLog> log = pyramidLog();
+        const LogColumn values(*log, 1);
+        const std::atomic<bool> go(false);
+        const EnvelopePyramid pyramid(values, 0, PyramidSamples, go);
+        QVERIFY(pyramid.isComplete());
+        QCOMPARE(pyramid.levels(), 4);
+        const EnvelopePyramid::Extremes expected = bruteForceExtremes(values, from, to);
+        QCOMPARE(pyramid.extremes(from, to).lowest, expected.lowest);
+        QCOMPARE(pyramid.extremes(from, to).highest, expected.highest);
+        QCOMPARE(EnvelopePyramid::scan(values, from, to).lowest, expected.lowest);
+        QCOMPARE(EnvelopePyramid::scan(values, from, to).highest, expected.highest);
+    }
+
+    // Random ranges, and a pyramid over part of the series only.
+    void pyramidAgreesWithReadingEverySampleOnRandomRanges()
+    {
+        const QSharedPointer<DataLog> log = pyramidLog();
+        const LogColumn values(*log, 1);
+        const std::atomic<bool> go(false);
+        const int begin = 1000;
+        const int end = PyramidSamples - 77;
+        const EnvelopePyramid pyramid(values, begin, end, go);
+        QRandomGenerator random(7);
+        for (int k = 0; k < 2000; ++k) {
+            int from = begin + int(random.bounded(end - begin));
+            int to = begin + int(random.bounded(end - begin)) + 1;
+            if (from >= to)
+                std::swap(from, to);
+            const EnvelopePyramid::Extremes expected = bruteForceExtremes(values, from, to);
+            const EnvelopePyramid::Extremes found = pyramid.extremes(from, to);
+            QVERIFY2(found.lowest == expected.lowest && found.highest == expected.highest,
+                     qPrintable(QStringLiteral("[%1, %2)").arg(from).arg(to)));
+        }
+    }
+
+    // A stopped build leaves no pyramid to trust; its answers come from the samples.
+    void stoppedPyramidStillFindsTheExtremes()
+    {
+        const QSharedPointer<DataLog> log = pyramidLog();
+        const LogColumn values(*log, 1);
+        const std::atomic<bool> stop(true);
+        const EnvelopePyramid pyramid(values, 0, PyramidSamples, stop);
+        QVERIFY(!pyramid.isComplete());
+        const EnvelopePyramid::Extremes expected = bruteForceExtremes(values, 5, PyramidSamples - 5);
+        QCOMPARE(pyramid.extremes(5, PyramidSamples - 5).lowest, expected.lowest);
+        QCOMPARE(pyramid.extremes(5, PyramidSamples - 5).highest, expected.highest);
+    }
+
+    // A long log is shown at once and scanned in the background; once the
+    // scans are done the plot tells so, replots, and its curves are drawn
+    // from the pyramids, still reaching a single spike.
+    void longLogIsScannedInTheBackground()
+    {
+        const int n = 40 * EnvelopeSeriesData::ScanInPlace;
+        const int peak = 1234567;
+        CombinedPlot plot;
+        plot.resize(900, 500);
+        plot.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&plot));
+        QSignalSpy ready(&plot, &CombinedPlot::envelopesReady);
+        plot.setLog(gaugeLog(
+            n, wave, [=](int i) { return i == peak ? 90.0 : wave(i); }, [](int) { return 0.0; }));
+        QVERIFY(plot.scansPending());
+        const auto* pressure = plot.plotAxis(1).curves.first();
+        const QVector<QPointF> before = points(*pressure->data());
+        QVERIFY(before.contains(QPointF((Start + peak) * 1000.0, 90.0)));
+
+        QVERIFY(ready.wait(30000));
+        QCOMPARE(ready.count(), 1);
+        QVERIFY(!plot.scansPending());
+        for (int a = 0; a < 2; ++a)
+            QVERIFY(envelope(plot.plotAxis(a).curves.first())->usesPyramid());
+        QCOMPARE(points(*pressure->data()), before);
+        const QImage canvas = grabCanvas(plot);
+        const int spikeRow = int(plot.canvasMap(QwtPlot::yRight).transform(85.0));
+        QVERIFY(pixelsLike(canvas.copy(0, 0, canvas.width(), spikeRow), qRgb(255, 0, 0)) > 0);
+
+        // Curves removed while their scans run: the scans end on their own,
+        // reading a log that only they still hold.
+        plot.clear();
+        plot.setLog(gaugeLog(n, wave, wave, [](int) { return 0.0; }));
+        plot.clear();
+        QVERIFY(ready.wait(30000));
     }
 
     void envelopeOfTimesGoingBackwardsHandsOverEverySample()

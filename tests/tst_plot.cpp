@@ -725,6 +725,69 @@ private slots:
         QVERIFY(ready.wait(30000));
     }
 
+    // With the canvas height known, columns whose samples lie within half a
+    // pixel row of each other, or between their first and last sample, give
+    // fewer points; the line must still pass within half a row of every
+    // sample in each pixel column.
+    void fewerPointsForColumnsWithinHalfAPixel_data()
+    {
+        QTest::addColumn<double>("slope");
+        QTest::addColumn<double>("noise");
+        QTest::addColumn<int>("pointsPerColumn");
+        QTest::newRow("flat with noise below half a row") << 0.0 << 0.2 << 1;
+        QTest::newRow("rising, noise below half a row") << 0.001 << 0.2 << 2;
+        QTest::newRow("noise of two rows") << 0.0 << 1.0 << 4;
+        QTest::newRow("noise of many rows") << 0.0 << 10.0 << 4;
+    }
+
+    void fewerPointsForColumnsWithinHalfAPixel()
+    {
+        QFETCH(double, slope);
+        QFETCH(double, noise);
+        QFETCH(int, pointsPerColumn);
+        const int n = 60000;
+        const int columns = 200;
+        const int rows = 100;
+        // The view is 100 units high on 100 rows: half a row is 0.5.
+        const double halfRow = 0.5;
+        const auto value = [=](int i) { return 20.0 + slope * i + noise * std::sin(i * 0.7); };
+        const auto log = gaugeLog(n, value, value, [](int) { return 0.0; });
+        EnvelopeSeriesData data(log, 5, 0, n, [=] { return columns; });
+        data.setPixelRows([=] { return rows; });
+        const double left = Start * 1000.0;
+        const double right = (Start + n - 1) * 1000.0;
+        data.setRectOfInterest(QRectF(QPointF(left, 0.0), QPointF(right, 100.0)));
+        const QVector<QPointF> drawn = points(data);
+        QVERIFY(drawn.size() <= pointsPerColumn * columns + 2);
+        if (pointsPerColumn == 4)
+            QVERIFY(drawn.size() > 3 * columns);
+
+        // What the line covers in each column: the ends of every segment
+        // clipped to the column.
+        const double width = (right - left) / columns;
+        QVector<double> low(columns, qInf()), high(columns, -qInf());
+        for (int k = 0; k + 1 < drawn.size(); ++k) {
+            const QPointF a = drawn.at(k);
+            const QPointF b = drawn.at(k + 1);
+            const int first = columnOf(a.x(), left, width, columns);
+            const int last = columnOf(b.x(), left, width, columns);
+            for (int c = first; c <= last; ++c) {
+                for (const double x : {std::max(a.x(), left + c * width), std::min(b.x(), left + (c + 1) * width)}) {
+                    const double y = b.x() > a.x() ? a.y() + (b.y() - a.y()) * (x - a.x()) / (b.x() - a.x()) : a.y();
+                    low[c] = std::min(low[c], y);
+                    high[c] = std::max(high[c], y);
+                }
+            }
+        }
+        for (int i = 0; i < n; ++i) {
+            const int c = columnOf((Start + i) * 1000.0, left, width, columns);
+            const double v = log->value(5, i);
+            QVERIFY2(
+                v >= low[c] - halfRow - 1e-9 && v <= high[c] + halfRow + 1e-9,
+                qPrintable(QStringLiteral("sample %1 (%2) outside [%3, %4]").arg(i).arg(v).arg(low[c]).arg(high[c])));
+        }
+    }
+
     void envelopeOfTimesGoingBackwardsHandsOverEverySample()
     {
         const auto log = gaugeLog(100, wave, wave, [](int) { return 0.0; });

@@ -398,6 +398,7 @@ QwtPlotCurve* CombinedPlot::addCurve(int axisIndex, const QSharedPointer<IDataLo
     curve->setItemAttribute(QwtPlotItem::Legend, inLegend);
     curve->setAxes(xBottom, plotAxis.axis);
     auto* series = new EnvelopeSeriesData(log, channel, begin, end, [this] { return pixelColumns(); });
+    series->setPixelRows([this] { return canvas()->contentsRect().height(); });
     if (shift != 0.0)
         series->setTimeShift(shift);
     curve->setData(series);

@@ -77,6 +77,12 @@ void EnvelopeSeriesData::take(ScanPtr found) const
                                     << "go backwards: the curve draws every sample";
 }
 
+void EnvelopeSeriesData::setPixelRows(std::function<int()> pixelRows)
+{
+    m_pixelRows = std::move(pixelRows);
+    m_pointsFound = false;
+}
+
 void EnvelopeSeriesData::setTimeShift(double seconds)
 {
     m_shift = seconds;
@@ -148,6 +154,8 @@ void EnvelopeSeriesData::findPoints() const
         return;
     }
 
+    const int rows = m_pixelRows ? m_pixelRows() : 0;
+    const double flat = rows > 0 ? 0.5 * std::abs(m_rect.height()) / rows : 0.0;
     m_points.reserve(PointsPerColumn * columns + 2);
     if (from < inViewBegin)
         m_points.append(from);
@@ -156,7 +164,7 @@ void EnvelopeSeriesData::findPoints() const
     for (int c = 1; c <= columns && columnBegin < inViewEnd; ++c) {
         const int columnEnd = c == columns ? inViewEnd : firstAtOrAfter(left + width * c, columnBegin, inViewEnd);
         if (columnEnd > columnBegin)
-            appendColumn(columnBegin, columnEnd);
+            appendColumn(columnBegin, columnEnd, flat, columnEnd == inViewEnd);
         columnBegin = columnEnd;
     }
     if (inViewEnd < to)
@@ -187,11 +195,26 @@ int EnvelopeSeriesData::firstAfter(double bound, int from, int to) const
     return from;
 }
 
-void EnvelopeSeriesData::appendColumn(int from, int to) const
+void EnvelopeSeriesData::appendColumn(int from, int to, double flat, bool last) const
 {
     const EnvelopePyramid::Extremes extremes =
         m_scan ? m_scan->pyramid.extremes(from, to) : EnvelopePyramid::scan(m_value, from, to);
     appendIndex(from);
+    const double low = m_value.at(extremes.lowest);
+    const double high = m_value.at(extremes.highest);
+    if (high - low < flat) {
+        if (last)
+            appendIndex(to - 1);
+        return;
+    }
+    // The segment from the first to the last sample stays inside one pixel
+    // column: it covers every sample whose value lies between theirs.
+    const double first = m_value.at(from);
+    const double final = m_value.at(to - 1);
+    if (low >= std::min(first, final) - flat && high <= std::max(first, final) + flat) {
+        appendIndex(to - 1);
+        return;
+    }
     appendIndex(std::min(extremes.lowest, extremes.highest));
     appendIndex(std::max(extremes.lowest, extremes.highest));
     appendIndex(to - 1);

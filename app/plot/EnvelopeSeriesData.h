@@ -54,6 +54,16 @@ public:
     // Moves the curve along the time axis (a gauge clock's correction).
     void setTimeShift(double seconds);
 
+    // pixelRows answers the height of the canvas. With it, a column whose
+    // samples all lie within half a pixel row of each other is handed over
+    // as its first sample only (and its last, at the right end), and one
+    // whose samples lie between its first and last (within half a row) as
+    // those two: the line still passes within half a pixel of every sample,
+    // and the smooth channels of a gauge draw with a half or a quarter of the
+    // points; drawing them is most of what a replot costs. Without it every
+    // column gives its first, lowest, highest and last sample.
+    void setPixelRows(std::function<int()> pixelRows);
+
     int begin() const { return m_begin; }
     int end() const { return m_end; }
 
@@ -90,7 +100,8 @@ private:
     double x(int index) const { return (m_time.at(index) + m_shift) * 1000.0; }
     int firstAtOrAfter(double x, int from, int to) const;
     int firstAfter(double x, int from, int to) const;
-    void appendColumn(int from, int to) const;
+    // flat: the value span below which a column counts as flat.
+    void appendColumn(int from, int to, double flat, bool last) const;
     void appendIndex(int index) const;
 
     DataLogPtr m_log;
@@ -101,6 +112,7 @@ private:
     int m_begin;
     int m_end;
     std::function<int()> m_pixelColumns;
+    std::function<int()> m_pixelRows;
     std::shared_ptr<std::atomic<bool>> m_stop;
     QFuture<ScanPtr> m_scanning;
     QRectF m_rect;

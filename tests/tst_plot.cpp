@@ -725,19 +725,22 @@ private slots:
         QVERIFY(ready.wait(30000));
     }
 
-    // With the canvas height known, columns whose samples lie within half a
-    // pixel row of each other, or between their first and last sample, give
-    // fewer points; the line must still pass within half a row of every
-    // sample in each pixel column.
+    // With the canvas height known, columns whose samples lie between their
+    // first and last sample (within half a pixel row) give fewer points, one
+    // where the signal runs on smoothly into the next column; the line must
+    // still pass within half a row of every sample in each pixel column.
     void fewerPointsForColumnsWithinHalfAPixel_data()
     {
         QTest::addColumn<double>("slope");
         QTest::addColumn<double>("noise");
         QTest::addColumn<int>("pointsPerColumn");
-        QTest::newRow("flat with noise below half a row") << 0.0 << 0.2 << 1;
-        QTest::newRow("rising, noise below half a row") << 0.001 << 0.2 << 2;
-        QTest::newRow("noise of two rows") << 0.0 << 1.0 << 4;
-        QTest::newRow("noise of many rows") << 0.0 << 10.0 << 4;
+        QTest::addColumn<int>("stepEvery");
+        QTest::newRow("flat with noise below half a row") << 0.0 << 0.2 << 1 << 0;
+        QTest::newRow("rising, noise below half a row") << 0.001 << 0.2 << 1 << 0;
+        QTest::newRow("steep, noise below half a row") << 0.01 << 0.2 << 1 << 0;
+        QTest::newRow("steps of many rows") << 0.0 << 0.2 << 2 << 700;
+        QTest::newRow("noise of two rows") << 0.0 << 1.0 << 4 << 0;
+        QTest::newRow("noise of many rows") << 0.0 << 10.0 << 4 << 0;
     }
 
     void fewerPointsForColumnsWithinHalfAPixel()
@@ -745,12 +748,16 @@ private slots:
         QFETCH(double, slope);
         QFETCH(double, noise);
         QFETCH(int, pointsPerColumn);
+        QFETCH(int, stepEvery);
         const int n = 60000;
         const int columns = 200;
         const int rows = 100;
         // The view is 100 units high on 100 rows: half a row is 0.5.
         const double halfRow = 0.5;
-        const auto value = [=](int i) { return 20.0 + slope * i + noise * std::sin(i * 0.7); };
+        const auto value = [=](int i) {
+            const double step = stepEvery > 0 && i / stepEvery % 2 ? 30.0 : 0.0;
+            return 20.0 + step + slope * i + noise * std::sin(i * 0.7);
+        };
         const auto log = gaugeLog(n, value, value, [](int) { return 0.0; });
         EnvelopeSeriesData data(log, 5, 0, n, [=] { return columns; });
         data.setPixelRows([=] { return rows; });

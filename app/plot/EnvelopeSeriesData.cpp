@@ -161,10 +161,11 @@ void EnvelopeSeriesData::findPoints() const
         m_points.append(from);
     const double width = (right - left) / columns;
     int columnBegin = inViewBegin;
+    int droppable = -1;
     for (int c = 1; c <= columns && columnBegin < inViewEnd; ++c) {
         const int columnEnd = c == columns ? inViewEnd : firstAtOrAfter(left + width * c, columnBegin, inViewEnd);
         if (columnEnd > columnBegin)
-            appendColumn(columnBegin, columnEnd, flat, columnEnd == inViewEnd);
+            droppable = appendColumn(columnBegin, columnEnd, flat, droppable);
         columnBegin = columnEnd;
     }
     if (inViewEnd < to)
@@ -195,29 +196,29 @@ int EnvelopeSeriesData::firstAfter(double bound, int from, int to) const
     return from;
 }
 
-void EnvelopeSeriesData::appendColumn(int from, int to, double flat, bool last) const
+int EnvelopeSeriesData::appendColumn(int from, int to, double flat, int droppable) const
 {
+    // The line from the column before on to this column's first sample
+    // passes within half a row of that column's last one: that point goes.
+    if (droppable >= 0 && std::abs(m_value.at(from) - m_value.at(droppable)) < flat)
+        m_points.removeLast();
+    appendIndex(from);
     const EnvelopePyramid::Extremes extremes =
         m_scan ? m_scan->pyramid.extremes(from, to) : EnvelopePyramid::scan(m_value, from, to);
-    appendIndex(from);
     const double low = m_value.at(extremes.lowest);
     const double high = m_value.at(extremes.highest);
-    if (high - low < flat) {
-        if (last)
-            appendIndex(to - 1);
-        return;
-    }
     // The segment from the first to the last sample stays inside one pixel
     // column: it covers every sample whose value lies between theirs.
     const double first = m_value.at(from);
-    const double final = m_value.at(to - 1);
-    if (low >= std::min(first, final) - flat && high <= std::max(first, final) + flat) {
+    const double last = m_value.at(to - 1);
+    if (low >= std::min(first, last) - flat && high <= std::max(first, last) + flat) {
         appendIndex(to - 1);
-        return;
+        return to - 1 > from ? to - 1 : -1;
     }
     appendIndex(std::min(extremes.lowest, extremes.highest));
     appendIndex(std::max(extremes.lowest, extremes.highest));
     appendIndex(to - 1);
+    return -1;
 }
 
 void EnvelopeSeriesData::appendIndex(int index) const

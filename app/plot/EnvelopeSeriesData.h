@@ -55,13 +55,13 @@ public:
     void setTimeShift(double seconds);
 
     // pixelRows answers the height of the canvas. With it, a column whose
-    // samples all lie within half a pixel row of each other is handed over
-    // as its first sample only (and its last, at the right end), and one
-    // whose samples lie between its first and last (within half a row) as
-    // those two: the line still passes within half a pixel of every sample,
-    // and the smooth channels of a gauge draw with a half or a quarter of the
-    // points; drawing them is most of what a replot costs. Without it every
-    // column gives its first, lowest, highest and last sample.
+    // samples lie between its first and last (within half a pixel row) is
+    // handed over as those two, and its last goes too when the next
+    // column's first lies within half a row of it: the line still passes
+    // within half a pixel of every sample, and the smooth channels of a
+    // gauge draw with a quarter of the points; drawing them is most of what
+    // a replot costs. Without it every column gives its first, lowest,
+    // highest and last sample.
     void setPixelRows(std::function<int()> pixelRows);
 
     int begin() const { return m_begin; }
@@ -100,8 +100,9 @@ private:
     double x(int index) const { return (m_time.at(index) + m_shift) * 1000.0; }
     int firstAtOrAfter(double x, int from, int to) const;
     int firstAfter(double x, int from, int to) const;
-    // flat: the value span below which a column counts as flat.
-    void appendColumn(int from, int to, double flat, bool last) const;
+    // flat: half a pixel row in values. droppable: the last point of the
+    // column before, when it may go. Returns this column's.
+    int appendColumn(int from, int to, double flat, int droppable) const;
     void appendIndex(int index) const;
 
     DataLogPtr m_log;

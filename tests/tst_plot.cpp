@@ -795,6 +795,40 @@ private slots:
         }
     }
 
+    // Column borders are searched from where even sampling would put them;
+    // a log with a long gap and uneven spacing must still get every
+    // column's extremes.
+    void envelopeOfUnevenTimesKeepsEveryColumnsExtremes()
+    {
+        const int n = 150000;
+        const auto time = [](int i) { return Start + i + (i >= 100000 ? 250000.0 : 0.0) + (i % 7) * 0.1; };
+        auto log = QSharedPointer<DataLog>::create(QStringLiteral("Tuvo-K1"));
+        log->addChannel(0, channel(LogText::Time, LogText::Sec, n, time));
+        log->addChannel(1, channel(MeasurementText::Pressure, MeasurementText::MegaPascal, n, wave, true));
+        const int columns = 300;
+        EnvelopeSeriesData data(log, 1, 0, n, [=] { return columns; });
+        data.scanned().waitForFinished();
+        const double left = time(0) * 1000.0;
+        const double right = time(n - 1) * 1000.0;
+        data.setRectOfInterest(QRectF(QPointF(left, 0.0), QPointF(right, 1.0)));
+        const QVector<QPointF> drawn = points(data);
+        const double width = (right - left) / columns;
+        QVector<double> logLow(columns, qInf()), logHigh(columns, -qInf());
+        QVector<double> drawnLow(columns, qInf()), drawnHigh(columns, -qInf());
+        for (int i = 0; i < n; ++i) {
+            const int c = columnOf(time(i) * 1000.0, left, width, columns);
+            logLow[c] = std::min(logLow[c], wave(i));
+            logHigh[c] = std::max(logHigh[c], wave(i));
+        }
+        for (const QPointF& p : drawn) {
+            const int c = columnOf(p.x(), left, width, columns);
+            drawnLow[c] = std::min(drawnLow[c], p.y());
+            drawnHigh[c] = std::max(drawnHigh[c], p.y());
+        }
+        QCOMPARE(drawnLow, logLow);
+        QCOMPARE(drawnHigh, logHigh);
+    }
+
     void envelopeOfTimesGoingBackwardsHandsOverEverySample()
     {
         const auto log = gaugeLog(100, wave, wave, [](int) { return 0.0; });

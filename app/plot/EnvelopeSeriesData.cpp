@@ -174,26 +174,58 @@ void EnvelopeSeriesData::findPoints() const
 
 int EnvelopeSeriesData::firstAtOrAfter(double bound, int from, int to) const
 {
-    while (from < to) {
-        const int middle = from + (to - from) / 2;
-        if (x(middle) < bound)
-            from = middle + 1;
-        else
-            to = middle;
-    }
-    return from;
+    return search([this, bound](int i) { return x(i) < bound; }, bound, from, to);
 }
 
 int EnvelopeSeriesData::firstAfter(double bound, int from, int to) const
 {
-    while (from < to) {
-        const int middle = from + (to - from) / 2;
-        if (x(middle) <= bound)
-            from = middle + 1;
-        else
-            to = middle;
+    return search([this, bound](int i) { return x(i) <= bound; }, bound, from, to);
+}
+
+// A gauge samples at even times: the first probe is where the bound lies
+// between the times at the two ends, and the search widens from there. A
+// column border then takes a few reads, where a plain binary search through
+// millions of samples made a cache miss of nearly every one of its steps.
+template <typename Before> int EnvelopeSeriesData::search(const Before& before, double bound, int from, int to) const
+{
+    if (from >= to)
+        return from;
+    const double first = x(from);
+    const double last = x(to - 1);
+    int guess = from;
+    if (last > first && bound > first)
+        guess = from + int(std::min(1.0, (bound - first) / (last - first)) * (to - 1 - from));
+    int low = from;
+    int high = to;
+    if (before(guess)) {
+        low = guess + 1;
+        for (qint64 step = 1; low < high; step *= 2) {
+            const int probe = int(std::min<qint64>(high - 1, guess + step));
+            if (!before(probe)) {
+                high = probe;
+                break;
+            }
+            low = probe + 1;
+        }
+    } else {
+        high = guess;
+        for (qint64 step = 1; low < high; step *= 2) {
+            const int probe = int(std::max<qint64>(low, guess - step));
+            if (before(probe)) {
+                low = probe + 1;
+                break;
+            }
+            high = probe;
+        }
     }
-    return from;
+    while (low < high) {
+        const int middle = low + (high - low) / 2;
+        if (before(middle))
+            low = middle + 1;
+        else
+            high = middle;
+    }
+    return low;
 }
 
 int EnvelopeSeriesData::appendColumn(int from, int to, double flat, int droppable) const

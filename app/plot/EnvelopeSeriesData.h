@@ -100,6 +100,8 @@ private:
     double x(int index) const { return (m_time.at(index) + m_shift) * 1000.0; }
     int firstAtOrAfter(double x, int from, int to) const;
     int firstAfter(double x, int from, int to) const;
+    // The first index of [from, to) that is not before(), to when all are.
+    template <typename Before> int search(const Before& before, double bound, int from, int to) const;
     // flat: half a pixel row in values. droppable: the last point of the
     // column before, when it may go. Returns this column's.
     int appendColumn(int from, int to, double flat, int droppable) const;

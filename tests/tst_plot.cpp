@@ -115,10 +115,11 @@ int columnOf(double x, double left, double width, int columns)
 }
 
 // A series for the pyramid: four levels and an incomplete block at the end,
-// few distinct values (many ties), and a run of NaN.
+// few distinct values (many ties), and a run of NaN that fills whole blocks.
 constexpr int PyramidSamples =
     3 * EnvelopePyramid::FirstBlock * EnvelopePyramid::Factor * EnvelopePyramid::Factor * EnvelopePyramid::Factor + 21;
 constexpr int NaNRun = 5000;
+constexpr int NaNLength = 3 * EnvelopePyramid::FirstBlock;
 
 QSharedPointer<DataLog> pyramidLog()
 {
@@ -126,7 +127,7 @@ QSharedPointer<DataLog> pyramidLog()
     auto log = QSharedPointer<DataLog>::create(QStringLiteral("Tuvo-K1"));
     log->addChannel(0, channel(LogText::Time, LogText::Sec, PyramidSamples, [](int i) { return Start + i; }));
     log->addChannel(1, channel(MeasurementText::Pressure, MeasurementText::MegaPascal, PyramidSamples, [&](int i) {
-                        return i >= NaNRun && i < NaNRun + 100 ? qQNaN() : double(random.bounded(50));
+                        return i >= NaNRun && i < NaNRun + NaNLength ? qQNaN() : double(random.bounded(50));
                     }));
     return log;
 }
@@ -634,6 +635,8 @@ private slots:
         QTest::newRow("the last whole blocks and the tail") << 3 * level2 - 3 << PyramidSamples;
         QTest::newRow("a run of NaN only") << NaNRun << NaNRun + 40;
         QTest::newRow("NaN at the start") << NaNRun + 10 << NaNRun + 400;
+        QTest::newRow("whole blocks of NaN only") << NaNRun << NaNRun + NaNLength;
+        QTest::newRow("whole blocks of NaN, then numbers") << NaNRun + 1 << NaNRun + NaNLength + 3;
     }
 
     void pyramidFindsTheExtremesOfEveryRange()

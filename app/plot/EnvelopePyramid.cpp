@@ -7,56 +7,38 @@ namespace {
 // Samples between two looks at the stop flag while the first level is built.
 constexpr int StopCheckSamples = 1 << 16;
 
-using Levels = std::vector<std::vector<int>>;
-
 // The extremes of samples and blocks seen so far, in any order: on equal
 // values the smaller index wins, so the answer does not depend on the order.
 // Indices are compared unsigned, so that -1 (nothing seen yet) loses to any
 // value that is not NaN, infinities included.
-template <typename Read> class Running
+class Running
 {
 public:
-    explicit Running(const Read& read)
-        : m_read(read)
+    void add(double low, int lowest, double high, int highest)
     {
-    }
-
-    void sample(int i)
-    {
-        const double v = m_read(i);
-        if (v < m_low || (v == m_low && unsigned(i) < unsigned(m_lowest))) {
-            m_low = v;
-            m_lowest = i;
-        }
-        if (v > m_high || (v == m_high && unsigned(i) < unsigned(m_highest))) {
-            m_high = v;
-            m_highest = i;
-        }
-    }
-    void samples(int from, int to)
-    {
-        for (int i = from; i < to; ++i)
-            sample(i);
-    }
-    // A block by the extremes found for it before.
-    void block(int lowest, int highest)
-    {
-        const double low = m_read(lowest);
         if (low < m_low || (low == m_low && unsigned(lowest) < unsigned(m_lowest))) {
             m_low = low;
             m_lowest = lowest;
         }
-        const double high = m_read(highest);
         if (high > m_high || (high == m_high && unsigned(highest) < unsigned(m_highest))) {
             m_high = high;
             m_highest = highest;
         }
     }
-    void blocks(const std::vector<int>& lowest, const std::vector<int>& highest, int from, int to)
+    template <typename Read> void samples(const Read& read, int from, int to)
     {
-        for (int b = from; b < to; ++b)
-            block(lowest[size_t(b)], highest[size_t(b)]);
+        for (int i = from; i < to; ++i) {
+            const double v = read(i);
+            add(v, i, v, i);
+        }
     }
+
+    double low() const { return m_low; }
+    double high() const { return m_high; }
+    // -1 while only NaN was seen: a block of NaN only leaves any range it
+    // joins as it was.
+    int lowest() const { return m_lowest; }
+    int highest() const { return m_highest; }
     // The range's first index stands for extremes among NaN only.
     EnvelopePyramid::Extremes result(int first) const
     {
@@ -64,82 +46,11 @@ public:
     }
 
 private:
-    const Read& m_read;
     double m_low = std::numeric_limits<double>::infinity();
     double m_high = -std::numeric_limits<double>::infinity();
     int m_lowest = -1;
     int m_highest = -1;
 };
-
-template <typename Read>
-bool buildLevels(const Read& read, int begin, int end, const std::atomic<bool>& stop, Levels& lowest, Levels& highest)
-{
-    const int blocks = (end - begin) / EnvelopePyramid::FirstBlock;
-    if (blocks == 0)
-        return true;
-    std::vector<int> low(static_cast<size_t>(blocks));
-    std::vector<int> high(static_cast<size_t>(blocks));
-    for (int b = 0; b < blocks; ++b) {
-        const int from = begin + b * EnvelopePyramid::FirstBlock;
-        if (from % StopCheckSamples < EnvelopePyramid::FirstBlock && stop.load(std::memory_order_relaxed))
-            return false;
-        Running<Read> running(read);
-        running.samples(from, from + EnvelopePyramid::FirstBlock);
-        const EnvelopePyramid::Extremes extremes = running.result(from);
-        low[size_t(b)] = extremes.lowest;
-        high[size_t(b)] = extremes.highest;
-    }
-    lowest.push_back(std::move(low));
-    highest.push_back(std::move(high));
-    // Up to a level of fewer blocks than make one of the next.
-    while (lowest.back().size() >= size_t(EnvelopePyramid::Factor)) {
-        const std::vector<int>& below = lowest.back();
-        const std::vector<int>& belowHigh = highest.back();
-        const int count = int(below.size()) / EnvelopePyramid::Factor;
-        std::vector<int> levelLow(static_cast<size_t>(count));
-        std::vector<int> levelHigh(static_cast<size_t>(count));
-        for (int b = 0; b < count; ++b) {
-            Running<Read> running(read);
-            running.blocks(below, belowHigh, b * EnvelopePyramid::Factor, (b + 1) * EnvelopePyramid::Factor);
-            const EnvelopePyramid::Extremes extremes = running.result(below[size_t(b) * EnvelopePyramid::Factor]);
-            levelLow[size_t(b)] = extremes.lowest;
-            levelHigh[size_t(b)] = extremes.highest;
-        }
-        lowest.push_back(std::move(levelLow));
-        highest.push_back(std::move(levelHigh));
-    }
-    return true;
-}
-
-// Whole blocks inside [from, to) at the coarsest level they fit, finer ones
-// and single samples at the two ends.
-template <typename Read>
-EnvelopePyramid::Extremes find(const Read& read, int begin, const Levels& lowest, const Levels& highest, int from,
-                               int to)
-{
-    Running<Read> running(read);
-    int first = (from - begin + EnvelopePyramid::FirstBlock - 1) / EnvelopePyramid::FirstBlock;
-    int last = (to - begin) / EnvelopePyramid::FirstBlock;
-    if (lowest.empty() || first >= last) {
-        running.samples(from, to);
-        return running.result(from);
-    }
-    running.samples(from, begin + first * EnvelopePyramid::FirstBlock);
-    running.samples(begin + last * EnvelopePyramid::FirstBlock, to);
-    for (size_t level = 0;; ++level) {
-        const int upFirst = (first + EnvelopePyramid::Factor - 1) / EnvelopePyramid::Factor;
-        const int upLast = last / EnvelopePyramid::Factor;
-        if (level + 1 == lowest.size() || upFirst >= upLast) {
-            running.blocks(lowest[level], highest[level], first, last);
-            break;
-        }
-        running.blocks(lowest[level], highest[level], first, upFirst * EnvelopePyramid::Factor);
-        running.blocks(lowest[level], highest[level], upLast * EnvelopePyramid::Factor, last);
-        first = upFirst;
-        last = upLast;
-    }
-    return running.result(from);
-}
 
 } // namespace
 
@@ -148,26 +59,89 @@ EnvelopePyramid::EnvelopePyramid(const LogColumn& values, int begin, int end, co
     , m_begin(begin)
 {
     if (const double* direct = values.values())
-        m_complete = buildLevels([direct](int i) { return direct[i]; }, begin, end, stop, m_lowest, m_highest);
+        m_complete = build([direct](int i) { return direct[i]; }, begin, end, stop);
     else
-        m_complete = buildLevels([&values](int i) { return values.at(i); }, begin, end, stop, m_lowest, m_highest);
+        m_complete = build([&values](int i) { return values.at(i); }, begin, end, stop);
+}
+
+template <typename Read>
+bool EnvelopePyramid::build(const Read& read, int begin, int end, const std::atomic<bool>& stop)
+{
+    const int blocks = (end - begin) / FirstBlock;
+    if (blocks == 0)
+        return true;
+    std::vector<Block> first(static_cast<size_t>(blocks));
+    for (int b = 0; b < blocks; ++b) {
+        const int from = begin + b * FirstBlock;
+        if (from % StopCheckSamples < FirstBlock && stop.load(std::memory_order_relaxed))
+            return false;
+        Running running;
+        running.samples(read, from, from + FirstBlock);
+        first[size_t(b)] = {running.low(), running.high(), running.lowest(), running.highest()};
+    }
+    m_levels.push_back(std::move(first));
+    // Up to a level of fewer blocks than make one of the next.
+    while (m_levels.back().size() >= size_t(Factor)) {
+        const std::vector<Block>& below = m_levels.back();
+        std::vector<Block> level(below.size() / Factor);
+        for (size_t b = 0; b < level.size(); ++b) {
+            Running running;
+            for (size_t k = b * Factor; k < (b + 1) * Factor; ++k)
+                running.add(below[k].low, below[k].lowest, below[k].high, below[k].highest);
+            level[b] = {running.low(), running.high(), running.lowest(), running.highest()};
+        }
+        m_levels.push_back(std::move(level));
+    }
+    return true;
 }
 
 EnvelopePyramid::Extremes EnvelopePyramid::extremes(int from, int to) const
 {
     if (const double* direct = m_values.values())
-        return find([direct](int i) { return direct[i]; }, m_begin, m_lowest, m_highest, from, to);
-    return find([this](int i) { return m_values.at(i); }, m_begin, m_lowest, m_highest, from, to);
+        return find([direct](int i) { return direct[i]; }, from, to);
+    return find([this](int i) { return m_values.at(i); }, from, to);
+}
+
+// Whole blocks inside [from, to) at the coarsest level they fit, finer ones
+// and single samples at the two ends.
+template <typename Read> EnvelopePyramid::Extremes EnvelopePyramid::find(const Read& read, int from, int to) const
+{
+    Running running;
+    int first = (from - m_begin + FirstBlock - 1) / FirstBlock;
+    int last = (to - m_begin) / FirstBlock;
+    if (m_levels.empty() || first >= last) {
+        running.samples(read, from, to);
+        return running.result(from);
+    }
+    running.samples(read, from, m_begin + first * FirstBlock);
+    running.samples(read, m_begin + last * FirstBlock, to);
+    const auto blocks = [&running](const std::vector<Block>& level, int begin, int end) {
+        for (int b = begin; b < end; ++b) {
+            const Block& block = level[size_t(b)];
+            running.add(block.low, block.lowest, block.high, block.highest);
+        }
+    };
+    for (size_t level = 0;; ++level) {
+        const int upFirst = (first + Factor - 1) / Factor;
+        const int upLast = last / Factor;
+        if (level + 1 == m_levels.size() || upFirst >= upLast) {
+            blocks(m_levels[level], first, last);
+            break;
+        }
+        blocks(m_levels[level], first, upFirst * Factor);
+        blocks(m_levels[level], upLast * Factor, last);
+        first = upFirst;
+        last = upLast;
+    }
+    return running.result(from);
 }
 
 EnvelopePyramid::Extremes EnvelopePyramid::scan(const LogColumn& values, int from, int to)
 {
-    const auto run = [from, to](const auto& read) {
-        Running<std::decay_t<decltype(read)>> running(read);
-        running.samples(from, to);
-        return running.result(from);
-    };
+    Running running;
     if (const double* direct = values.values())
-        return run([direct](int i) { return direct[i]; });
-    return run([&values](int i) { return values.at(i); });
+        running.samples([direct](int i) { return direct[i]; }, from, to);
+    else
+        running.samples([&values](int i) { return values.at(i); }, from, to);
+    return running.result(from);
 }

@@ -5,16 +5,18 @@
 #include <atomic>
 #include <vector>
 
-// The index of the lowest and the highest sample of every block of one
-// channel's samples [begin, end), in levels: 32 samples a block at the first
-// level, 8 blocks of the level below at each further one. The extremes of
+// The lowest and the highest sample of every block of one channel's samples
+// [begin, end), in levels: 64 samples a block at the first level, 8 blocks
+// of the level below at each further one. The extremes of
 // any range then come from the coarsest blocks that fit in it, with single
 // samples and finer blocks only at its two ends: a few dozen reads, whether
 // the range is a pixel column of ten samples or of a million.
 //
 // Built once, in the background for a long log; read only afterwards, so it
-// may be shared between threads. Holds indices only: values are read from
-// the log, which must outlive it.
+// may be shared between threads. Each block keeps the values of its
+// extremes beside their indices: a range's blocks are then compared without
+// reading the log at addresses far apart, which cost a cache miss each.
+// Single samples are read from the log, which must outlive the pyramid.
 class EnvelopePyramid
 {
 public:
@@ -26,7 +28,7 @@ public:
         int highest;
     };
 
-    static constexpr int FirstBlock = 32;
+    static constexpr int FirstBlock = 64;
     static constexpr int Factor = 8;
 
     // Scans the samples once. Stops early, leaving the pyramid incomplete
@@ -34,7 +36,7 @@ public:
     EnvelopePyramid(const LogColumn& values, int begin, int end, const std::atomic<bool>& stop);
 
     bool isComplete() const { return m_complete; }
-    int levels() const { return int(m_lowest.size()); }
+    int levels() const { return int(m_levels.size()); }
 
     // The extremes of the samples [from, to), begin <= from < to <= end.
     Extremes extremes(int from, int to) const;
@@ -46,7 +48,17 @@ private:
     LogColumn m_values;
     int m_begin;
     bool m_complete = true;
-    // Per level, per block: the indices in the log of its extremes.
-    std::vector<std::vector<int>> m_lowest;
-    std::vector<std::vector<int>> m_highest;
+    struct Block
+    {
+        double low;
+        double high;
+        int lowest;
+        int highest;
+    };
+
+    template <typename Read> bool build(const Read& read, int begin, int end, const std::atomic<bool>& stop);
+    template <typename Read> Extremes find(const Read& read, int from, int to) const;
+
+    // Per level, per block.
+    std::vector<std::vector<Block>> m_levels;
 };

@@ -28,6 +28,8 @@
 namespace {
 
 constexpr int Runs = 5;
+// Each export at most this share of the open time measured in the same run.
+constexpr double OpenShareGoal = 0.5;
 
 double median(QVector<double> values)
 {
@@ -188,8 +190,19 @@ int main(int argc, char* argv[])
                     mib,
                     mib / (ms / 1000.0));
         if (open)
-            std::printf(", %.2f x the open time (target <= 1)", ms / openMs);
+            std::printf(", %.2f x the open time", ms / openMs);
         std::printf("\n");
+    }
+    for (ExportFormat::Format format : qAsConst(formats)) {
+        if (!open)
+            break;
+        const double ms = median(figures[format].wall);
+        std::printf("%s: %.1f ms, open %.1f ms, ratio %.2f, goal <= %.1f\n",
+                    qPrintable(names.at(format)),
+                    ms,
+                    openMs,
+                    ms / openMs,
+                    OpenShareGoal);
     }
     return 0;
 }

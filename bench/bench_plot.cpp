@@ -1,6 +1,8 @@
 // Replot time of the plot panel on the largest Tuvo-K1 log, full view and
 // zoomed to 1 % of its time range, against the same plot drawing the same
-// samples through plain QwtPlotCurve samples. Runs offscreen; prints medians.
+// samples through plain QwtPlotCurve samples; the time setLog() takes and
+// the background scans after it. Runs offscreen; prints medians, and one
+// line per goal with its ratio.
 #include "model/DataLog.h"
 #include "model/LogText.h"
 #include "model/MeasurementText.h"
@@ -9,6 +11,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QMouseEvent>
 #include <QRandomGenerator>
 #include <qwt_plot_canvas.h>
@@ -24,6 +27,11 @@ constexpr int Pages = 262140;
 constexpr int SamplesPerPage = 30;
 constexpr int Samples = Pages * SamplesPerPage;
 constexpr int Runs = 7;
+
+// The goals, in milliseconds.
+constexpr double FullViewGoal = 5.0;
+constexpr double ZoomedGoal = 3.0;
+constexpr double SetLogGoal = 50.0;
 
 double median(QVector<double> values)
 {
@@ -121,7 +129,8 @@ QRectF onePercent(const CombinedPlot& plot)
     return QRectF(base.center().x() - width / 2, base.top(), width, base.height());
 }
 
-// The envelopes alone: Qwt asks the series for them when it updates the axes.
+// The envelopes alone: Qwt sets the view when it updates the axes, and the
+// series find their points when asked for their size.
 double updateAxesMs(CombinedPlot& plot, int runs)
 {
     QVector<double> times;
@@ -129,6 +138,8 @@ double updateAxesMs(CombinedPlot& plot, int runs)
     for (int run = 0; run < runs; ++run) {
         timer.start();
         plot.updateAxes();
+        for (const QwtPlotItem* item : plot.itemList(QwtPlotItem::Rtti_PlotCurve))
+            static_cast<const QwtPlotCurve*>(item)->dataSize();
         times << timer.nsecsElapsed() / 1e6;
     }
     return median(times);
@@ -151,9 +162,34 @@ void showPlot(CombinedPlot& plot)
     plot.resize(1280, 720);
     plot.show();
     QApplication::processEvents();
-    // Draw inside replot() rather than on the next event loop pass, so that
-    // the time measured is the whole replot.
+}
+
+// Draw inside replot() rather than on the next event loop pass, so that the
+// time measured is the whole replot. Set after setLog(): in the program its
+// replot paints on the next pass of the event loop, not inside setLog().
+void paintImmediately(CombinedPlot& plot)
+{
     qobject_cast<QwtPlotCanvas*>(plot.canvas())->setPaintAttribute(QwtPlotCanvas::ImmediatePaint, true);
+}
+
+// Runs the event loop until the background scans are done and the plot has
+// replotted with them; milliseconds waited.
+double waitForScans(CombinedPlot& plot)
+{
+    QElapsedTimer timer;
+    timer.start();
+    if (plot.scansPending()) {
+        QEventLoop loop;
+        QObject::connect(&plot, &CombinedPlot::envelopesReady, &loop, &QEventLoop::quit);
+        loop.exec();
+    }
+    QApplication::processEvents();
+    return timer.nsecsElapsed() / 1e6;
+}
+
+void printGoal(const char* what, double ms, double goal)
+{
+    std::printf("%s: %.1f ms, goal <= %.0f ms, ratio %.2f\n", what, ms, goal, ms / goal);
 }
 
 // Mouse moves across the canvas: the tracker text and its overlay only.
@@ -208,6 +244,8 @@ int main(int argc, char* argv[])
     timer.restart();
     envelopePlot.setLog(log);
     const double setLogMs = timer.nsecsElapsed() / 1e6;
+    const double scanMs = setLogMs + waitForScans(envelopePlot);
+    paintImmediately(envelopePlot);
     Timing envelope;
     if (!timePlot(envelopePlot, Runs, &envelope)) {
         std::fprintf(stderr, "the envelope plot did not paint on every replot\n");
@@ -219,6 +257,7 @@ int main(int argc, char* argv[])
     // The same plot, its curves swapped for plain ones holding every sample.
     CombinedPlot plainPlot;
     showPlot(plainPlot);
+    paintImmediately(plainPlot);
     plainPlot.setLog(log);
     plainPlot.clear();
     for (int i = 0; i < 2; ++i)
@@ -240,12 +279,17 @@ int main(int argc, char* argv[])
     for (int extra = 1; extra < 4; ++extra)
         overlaid.addLog(log, QStringLiteral("log %1").arg(extra + 1), extra * 60.0);
     const double overlaidSetMs = timer.nsecsElapsed() / 1e6;
+    waitForScans(overlaid);
+    paintImmediately(overlaid);
     Timing four;
     if (!timePlot(overlaid, Runs, &four)) {
         std::fprintf(stderr, "the overlaid plot did not paint on every replot\n");
         return 1;
     }
+    timer.restart();
     overlaid.setDifference(true);
+    const double differenceOnMs = timer.nsecsElapsed() / 1e6;
+    waitForScans(overlaid);
     Timing fourDifference;
     if (!timePlot(overlaid, Runs, &fourDifference)) {
         std::fprintf(stderr, "the difference plot did not paint on every replot\n");
@@ -255,9 +299,10 @@ int main(int argc, char* argv[])
     const int columns = envelopePlot.canvas()->contentsRect().width();
     std::printf(
         "canvas %d pixel columns; the pressure envelope hands Qwt %zu points at full view\n", columns, drawnPoints);
-    std::printf("setLog (curves, step and time checks): %.1f ms\n", setLogMs);
-    std::printf("replot, envelope, full view:   median %7.1f ms over %d runs (target <= 30)\n", envelope.full, Runs);
-    std::printf("replot, envelope, 1 %% zoom:    median %7.1f ms over %d runs (target <= 30)\n", envelope.zoomed, Runs);
+    std::printf(
+        "setLog (curves, step check): %.1f ms; its background scans done %.1f ms after the call\n", setLogMs, scanMs);
+    std::printf("replot, envelope, full view:   median %7.1f ms over %d runs\n", envelope.full, Runs);
+    std::printf("replot, envelope, 1 %% zoom:    median %7.1f ms over %d runs\n", envelope.zoomed, Runs);
     std::printf("  of which the envelopes of both curves: %.1f ms full view, %.2f ms at 1 %% zoom\n",
                 envelope.fullEnvelope,
                 envelope.zoomedEnvelope);
@@ -276,8 +321,12 @@ int main(int argc, char* argv[])
                 four.zoomed,
                 (four.zoomed - envelope.zoomed) / 3.0,
                 envelope.zoomed);
+    std::printf("setDifference(true) with four logs: %.0f ms\n", differenceOnMs);
     std::printf("replot, four logs and 3 differences, full view: median %7.1f ms, 1 %% zoom: %.1f ms\n",
                 fourDifference.full,
                 fourDifference.zoomed);
+    printGoal("full view", envelope.full, FullViewGoal);
+    printGoal("1 % zoom", envelope.zoomed, ZoomedGoal);
+    printGoal("setLog", setLogMs, SetLogGoal);
     return 0;
 }

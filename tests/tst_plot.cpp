@@ -1,14 +1,17 @@
 #include "model/DataLog.h"
+#include "model/LogColumn.h"
 #include "model/LogText.h"
 #include "model/MeasurementText.h"
 #include "plot/CombinedPlot.h"
 #include "plot/CursorText.h"
+#include "plot/EnvelopePyramid.h"
 #include "plot/EnvelopeSeriesData.h"
 #include "plot/PlotImageWriter.h"
 #include "plot/Zoomer.h"
 #include "text/TimeZoneChoice.h"
 
 #include <QImage>
+#include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QTranslator>
 #include <QXmlStreamReader>
@@ -109,6 +112,41 @@ int columnOf(double x, double left, double width, int columns)
     while (c > 0 && x < left + width * c)
         --c;
     return c;
+}
+
+// A series for the pyramid: four levels and an incomplete block at the end,
+// few distinct values (many ties), and a run of NaN that fills whole blocks.
+constexpr int PyramidSamples =
+    3 * EnvelopePyramid::FirstBlock * EnvelopePyramid::Factor * EnvelopePyramid::Factor * EnvelopePyramid::Factor + 21;
+constexpr int NaNRun = 5000;
+constexpr int NaNLength = 3 * EnvelopePyramid::FirstBlock;
+
+QSharedPointer<DataLog> pyramidLog()
+{
+    QRandomGenerator random(2026);
+    auto log = QSharedPointer<DataLog>::create(QStringLiteral("Tuvo-K1"));
+    log->addChannel(0, channel(LogText::Time, LogText::Sec, PyramidSamples, [](int i) { return Start + i; }));
+    log->addChannel(1, channel(MeasurementText::Pressure, MeasurementText::MegaPascal, PyramidSamples, [&](int i) {
+                        return i >= NaNRun && i < NaNRun + NaNLength ? qQNaN() : double(random.bounded(50));
+                    }));
+    return log;
+}
+
+EnvelopePyramid::Extremes bruteForceExtremes(const LogColumn& values, int from, int to)
+{
+    EnvelopePyramid::Extremes found{from, from};
+    bool any = false;
+    for (int i = from; i < to; ++i) {
+        const double v = values.at(i);
+        if (std::isnan(v))
+            continue;
+        if (!any || v < values.at(found.lowest))
+            found.lowest = i;
+        if (!any || v > values.at(found.highest))
+            found.highest = i;
+        any = true;
+    }
+    return found;
 }
 
 QImage grabCanvas(CombinedPlot& plot)
@@ -450,18 +488,30 @@ private slots:
         QTest::addColumn<double>("last");
         QTest::addColumn<int>("columns");
         QTest::addColumn<bool>("everySample");
+        QTest::addColumn<bool>("waitForScan");
         const int n = 200000;
-        QTest::newRow("full view") << false << 0 << n << 0.0 << double(n - 1) << 600 << false;
-        QTest::newRow("full view, many blocks a column") << false << 0 << n << 0.0 << double(n - 1) << 40 << false;
-        QTest::newRow("10 %") << false << 0 << n << 95000.0 << 115000.0 << 600 << false;
-        QTest::newRow("between samples") << false << 0 << n << 99999.3 << 120000.6 << 45 << false;
-        QTest::newRow("1 %: fewer samples than columns hold") << false << 0 << n << 99000.0 << 100999.0 << 600 << true;
-        QTest::newRow("a few samples") << false << 0 << n << 99998.5 << 100003.5 << 600 << true;
-        QTest::newRow("beyond the data") << false << 0 << n << -5000.0 << double(n + 5000) << 600 << false;
-        QTest::newRow("segment, full view") << false << 777 << 150000 << 0.0 << double(n - 1) << 30 << false;
-        QTest::newRow("segment, zoomed") << false << 777 << 150000 << 100000.5 << 160000.0 << 45 << false;
-        QTest::newRow("interface only, full view") << true << 0 << n << 0.0 << double(n - 1) << 40 << false;
-        QTest::newRow("interface only, 1 %") << true << 0 << n << 99000.0 << 100999.0 << 600 << true;
+        QTest::newRow("full view") << false << 0 << n << 0.0 << double(n - 1) << 600 << false << false;
+        QTest::newRow("full view, many blocks a column")
+            << false << 0 << n << 0.0 << double(n - 1) << 40 << false << false;
+        QTest::newRow("10 %") << false << 0 << n << 95000.0 << 115000.0 << 600 << false << false;
+        QTest::newRow("between samples") << false << 0 << n << 99999.3 << 120000.6 << 45 << false << false;
+        QTest::newRow("1 %: fewer samples than columns hold")
+            << false << 0 << n << 99000.0 << 100999.0 << 600 << true << false;
+        QTest::newRow("a few samples") << false << 0 << n << 99998.5 << 100003.5 << 600 << true << false;
+        QTest::newRow("beyond the data") << false << 0 << n << -5000.0 << double(n + 5000) << 600 << false << false;
+        QTest::newRow("segment, full view") << false << 777 << 150000 << 0.0 << double(n - 1) << 30 << false << false;
+        QTest::newRow("segment, zoomed") << false << 777 << 150000 << 100000.5 << 160000.0 << 45 << false << false;
+        QTest::newRow("interface only, full view") << true << 0 << n << 0.0 << double(n - 1) << 40 << false << false;
+        QTest::newRow("interface only, 1 %") << true << 0 << n << 99000.0 << 100999.0 << 600 << true << false;
+        // The same views once the background scan is done: from the pyramid.
+        QTest::newRow("full view, scanned") << false << 0 << n << 0.0 << double(n - 1) << 600 << false << true;
+        QTest::newRow("many blocks a column, scanned")
+            << false << 0 << n << 0.0 << double(n - 1) << 40 << false << true;
+        QTest::newRow("between samples, scanned") << false << 0 << n << 99999.3 << 120000.6 << 45 << false << true;
+        QTest::newRow("segment, zoomed, scanned")
+            << false << 777 << 150000 << 100000.5 << 160000.0 << 45 << false << true;
+        QTest::newRow("interface only, full view, scanned")
+            << true << 0 << n << 0.0 << double(n - 1) << 40 << false << true;
     }
 
     void envelopeKeepsEveryColumnsExtremes()
@@ -473,6 +523,7 @@ private slots:
         QFETCH(double, last);
         QFETCH(int, columns);
         QFETCH(bool, everySample);
+        QFETCH(bool, waitForScan);
         const int n = 200000;
         const int spike = 100001;
         const int dip = 120003;
@@ -482,12 +533,16 @@ private slots:
                                               : wave(i); }, wave, [](int) { return 0.0; });
         const DataLogPtr log = throughInterface ? DataLogPtr(new InterfaceOnlyLog(dataLog)) : DataLogPtr(dataLog);
         EnvelopeSeriesData data(log, 5, begin, end, [=] { return columns; });
+        if (waitForScan)
+            data.scanned().waitForFinished();
 
         const double left = (Start + first) * 1000.0;
         const double right = (Start + last) * 1000.0;
         data.setRectOfInterest(QRectF(QPointF(left, 0.0), QPointF(right, 1.0)));
         const QVector<QPointF> drawn = points(data);
         QVERIFY(drawn.size() <= 4 * columns + 2);
+        if (waitForScan)
+            QVERIFY(data.usesPyramid());
 
         const double width = (right - left) / columns;
         QVector<double> logLow(columns, qInf()), logHigh(columns, -qInf());
@@ -551,6 +606,230 @@ private slots:
             if (left <= point.x() && point.x() <= right && extreme >= begin && extreme < end)
                 QVERIFY(drawn.contains(point));
         }
+    }
+
+    // Any range's extremes from the pyramid must be what reading every
+    // sample of it finds: the first index of the lowest and of the highest
+    // value, NaN passed over. Few distinct values make many ties; the ranges
+    // start and end on, beside and across the borders of blocks of every level.
+    void pyramidFindsTheExtremesOfEveryRange_data()
+    {
+        QTest::addColumn<int>("from");
+        QTest::addColumn<int>("to");
+        const int block = EnvelopePyramid::FirstBlock;
+        const int level1 = block * EnvelopePyramid::Factor;
+        const int level2 = level1 * EnvelopePyramid::Factor;
+        QTest::newRow("whole series") << 0 << PyramidSamples;
+        QTest::newRow("first sample") << 0 << 1;
+        QTest::newRow("last sample") << PyramidSamples - 1 << PyramidSamples;
+        QTest::newRow("one sample inside a block") << 45 << 46;
+        QTest::newRow("one whole block") << block << 2 * block;
+        QTest::newRow("across one block border") << block - 1 << block + 1;
+        QTest::newRow("inside one block") << block + 3 << 2 * block - 3;
+        QTest::newRow("whole blocks and their neighbours") << block - 5 << 5 * block + 5;
+        QTest::newRow("across a second-level border") << level1 - 1 << level1 + 1;
+        QTest::newRow("one second-level block") << level1 << 2 * level1;
+        QTest::newRow("across a third-level border") << level2 - block - 7 << level2 + block + 7;
+        QTest::newRow("all but the two ends") << 1 << PyramidSamples - 1;
+        QTest::newRow("the incomplete block at the end") << PyramidSamples - 9 << PyramidSamples;
+        QTest::newRow("the last whole blocks and the tail") << 3 * level2 - 3 << PyramidSamples;
+        QTest::newRow("a run of NaN only") << NaNRun << NaNRun + 40;
+        QTest::newRow("NaN at the start") << NaNRun + 10 << NaNRun + 400;
+        QTest::newRow("whole blocks of NaN only") << NaNRun << NaNRun + NaNLength;
+        QTest::newRow("whole blocks of NaN, then numbers") << NaNRun + 1 << NaNRun + NaNLength + 3;
+    }
+
+    void pyramidFindsTheExtremesOfEveryRange()
+    {
+        QFETCH(int, from);
+        QFETCH(int, to);
+        const QSharedPointer<DataLog> log = pyramidLog();
+        const LogColumn values(*log, 1);
+        const std::atomic<bool> go(false);
+        const EnvelopePyramid pyramid(values, 0, PyramidSamples, go);
+        QVERIFY(pyramid.isComplete());
+        QCOMPARE(pyramid.levels(), 4);
+        const EnvelopePyramid::Extremes expected = bruteForceExtremes(values, from, to);
+        QCOMPARE(pyramid.extremes(from, to).lowest, expected.lowest);
+        QCOMPARE(pyramid.extremes(from, to).highest, expected.highest);
+        QCOMPARE(EnvelopePyramid::scan(values, from, to).lowest, expected.lowest);
+        QCOMPARE(EnvelopePyramid::scan(values, from, to).highest, expected.highest);
+    }
+
+    // Random ranges, and a pyramid over part of the series only.
+    void pyramidAgreesWithReadingEverySampleOnRandomRanges()
+    {
+        const QSharedPointer<DataLog> log = pyramidLog();
+        const LogColumn values(*log, 1);
+        const std::atomic<bool> go(false);
+        const int begin = 1000;
+        const int end = PyramidSamples - 77;
+        const EnvelopePyramid pyramid(values, begin, end, go);
+        QRandomGenerator random(7);
+        for (int k = 0; k < 2000; ++k) {
+            int from = begin + int(random.bounded(end - begin));
+            int to = begin + int(random.bounded(end - begin)) + 1;
+            if (from >= to)
+                std::swap(from, to);
+            const EnvelopePyramid::Extremes expected = bruteForceExtremes(values, from, to);
+            const EnvelopePyramid::Extremes found = pyramid.extremes(from, to);
+            QVERIFY2(found.lowest == expected.lowest && found.highest == expected.highest,
+                     qPrintable(QStringLiteral("[%1, %2)").arg(from).arg(to)));
+        }
+    }
+
+    // A stopped build leaves no pyramid to trust; its answers come from the samples.
+    void stoppedPyramidStillFindsTheExtremes()
+    {
+        const QSharedPointer<DataLog> log = pyramidLog();
+        const LogColumn values(*log, 1);
+        const std::atomic<bool> stop(true);
+        const EnvelopePyramid pyramid(values, 0, PyramidSamples, stop);
+        QVERIFY(!pyramid.isComplete());
+        const EnvelopePyramid::Extremes expected = bruteForceExtremes(values, 5, PyramidSamples - 5);
+        QCOMPARE(pyramid.extremes(5, PyramidSamples - 5).lowest, expected.lowest);
+        QCOMPARE(pyramid.extremes(5, PyramidSamples - 5).highest, expected.highest);
+    }
+
+    // A long log is shown at once and scanned in the background; once the
+    // scans are done the plot tells so, replots, and its curves are drawn
+    // from the pyramids, still reaching a single spike.
+    void longLogIsScannedInTheBackground()
+    {
+        const int n = 40 * EnvelopeSeriesData::ScanInPlace;
+        const int peak = 1234567;
+        CombinedPlot plot;
+        plot.resize(900, 500);
+        plot.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&plot));
+        QSignalSpy ready(&plot, &CombinedPlot::envelopesReady);
+        plot.setLog(gaugeLog(
+            n, wave, [=](int i) { return i == peak ? 90.0 : wave(i); }, [](int) { return 0.0; }));
+        QVERIFY(plot.scansPending());
+        const auto* pressure = plot.plotAxis(1).curves.first();
+        const QVector<QPointF> before = points(*pressure->data());
+        QVERIFY(before.contains(QPointF((Start + peak) * 1000.0, 90.0)));
+
+        QVERIFY(ready.wait(30000));
+        QCOMPARE(ready.count(), 1);
+        QVERIFY(!plot.scansPending());
+        for (int a = 0; a < 2; ++a)
+            QVERIFY(envelope(plot.plotAxis(a).curves.first())->usesPyramid());
+        QCOMPARE(points(*pressure->data()), before);
+        const QImage canvas = grabCanvas(plot);
+        const int spikeRow = int(plot.canvasMap(QwtPlot::yRight).transform(85.0));
+        QVERIFY(pixelsLike(canvas.copy(0, 0, canvas.width(), spikeRow), qRgb(255, 0, 0)) > 0);
+
+        // Curves removed while their scans run: the scans end on their own,
+        // reading a log that only they still hold.
+        plot.clear();
+        plot.setLog(gaugeLog(n, wave, wave, [](int) { return 0.0; }));
+        plot.clear();
+        QVERIFY(ready.wait(30000));
+    }
+
+    // With the canvas height known, columns whose samples lie between their
+    // first and last sample (within half a pixel row) give fewer points, one
+    // where the signal runs on smoothly into the next column; the line must
+    // still pass within half a row of every sample in each pixel column.
+    void fewerPointsForColumnsWithinHalfAPixel_data()
+    {
+        QTest::addColumn<double>("slope");
+        QTest::addColumn<double>("noise");
+        QTest::addColumn<int>("pointsPerColumn");
+        QTest::addColumn<int>("stepEvery");
+        QTest::newRow("flat with noise below half a row") << 0.0 << 0.2 << 1 << 0;
+        QTest::newRow("rising, noise below half a row") << 0.001 << 0.2 << 1 << 0;
+        QTest::newRow("steep, noise below half a row") << 0.01 << 0.2 << 1 << 0;
+        QTest::newRow("steps of many rows") << 0.0 << 0.2 << 2 << 700;
+        QTest::newRow("noise of two rows") << 0.0 << 1.0 << 4 << 0;
+        QTest::newRow("noise of many rows") << 0.0 << 10.0 << 4 << 0;
+    }
+
+    void fewerPointsForColumnsWithinHalfAPixel()
+    {
+        QFETCH(double, slope);
+        QFETCH(double, noise);
+        QFETCH(int, pointsPerColumn);
+        QFETCH(int, stepEvery);
+        const int n = 60000;
+        const int columns = 200;
+        const int rows = 100;
+        // The view is 100 units high on 100 rows: half a row is 0.5.
+        const double halfRow = 0.5;
+        const auto value = [=](int i) {
+            const double step = stepEvery > 0 && i / stepEvery % 2 ? 30.0 : 0.0;
+            return 20.0 + step + slope * i + noise * std::sin(i * 0.7);
+        };
+        const auto log = gaugeLog(n, value, value, [](int) { return 0.0; });
+        EnvelopeSeriesData data(log, 5, 0, n, [=] { return columns; });
+        data.setPixelRows([=] { return rows; });
+        const double left = Start * 1000.0;
+        const double right = (Start + n - 1) * 1000.0;
+        data.setRectOfInterest(QRectF(QPointF(left, 0.0), QPointF(right, 100.0)));
+        const QVector<QPointF> drawn = points(data);
+        QVERIFY(drawn.size() <= pointsPerColumn * columns + 2);
+        if (pointsPerColumn == 4)
+            QVERIFY(drawn.size() > 3 * columns);
+
+        // What the line covers in each column: the ends of every segment
+        // clipped to the column.
+        const double width = (right - left) / columns;
+        QVector<double> low(columns, qInf()), high(columns, -qInf());
+        for (int k = 0; k + 1 < drawn.size(); ++k) {
+            const QPointF a = drawn.at(k);
+            const QPointF b = drawn.at(k + 1);
+            const int first = columnOf(a.x(), left, width, columns);
+            const int last = columnOf(b.x(), left, width, columns);
+            for (int c = first; c <= last; ++c) {
+                for (const double x : {std::max(a.x(), left + c * width), std::min(b.x(), left + (c + 1) * width)}) {
+                    const double y = b.x() > a.x() ? a.y() + (b.y() - a.y()) * (x - a.x()) / (b.x() - a.x()) : a.y();
+                    low[c] = std::min(low[c], y);
+                    high[c] = std::max(high[c], y);
+                }
+            }
+        }
+        for (int i = 0; i < n; ++i) {
+            const int c = columnOf((Start + i) * 1000.0, left, width, columns);
+            const double v = log->value(5, i);
+            QVERIFY2(
+                v >= low[c] - halfRow - 1e-9 && v <= high[c] + halfRow + 1e-9,
+                qPrintable(QStringLiteral("sample %1 (%2) outside [%3, %4]").arg(i).arg(v).arg(low[c]).arg(high[c])));
+        }
+    }
+
+    // Column borders are searched from where even sampling would put them;
+    // a log with a long gap and uneven spacing must still get every
+    // column's extremes.
+    void envelopeOfUnevenTimesKeepsEveryColumnsExtremes()
+    {
+        const int n = 150000;
+        const auto time = [](int i) { return Start + i + (i >= 100000 ? 250000.0 : 0.0) + (i % 7) * 0.1; };
+        auto log = QSharedPointer<DataLog>::create(QStringLiteral("Tuvo-K1"));
+        log->addChannel(0, channel(LogText::Time, LogText::Sec, n, time));
+        log->addChannel(1, channel(MeasurementText::Pressure, MeasurementText::MegaPascal, n, wave, true));
+        const int columns = 300;
+        EnvelopeSeriesData data(log, 1, 0, n, [=] { return columns; });
+        data.scanned().waitForFinished();
+        const double left = time(0) * 1000.0;
+        const double right = time(n - 1) * 1000.0;
+        data.setRectOfInterest(QRectF(QPointF(left, 0.0), QPointF(right, 1.0)));
+        const QVector<QPointF> drawn = points(data);
+        const double width = (right - left) / columns;
+        QVector<double> logLow(columns, qInf()), logHigh(columns, -qInf());
+        QVector<double> drawnLow(columns, qInf()), drawnHigh(columns, -qInf());
+        for (int i = 0; i < n; ++i) {
+            const int c = columnOf(time(i) * 1000.0, left, width, columns);
+            logLow[c] = std::min(logLow[c], wave(i));
+            logHigh[c] = std::max(logHigh[c], wave(i));
+        }
+        for (const QPointF& p : drawn) {
+            const int c = columnOf(p.x(), left, width, columns);
+            drawnLow[c] = std::min(drawnLow[c], p.y());
+            drawnHigh[c] = std::max(drawnHigh[c], p.y());
+        }
+        QCOMPARE(drawnLow, logLow);
+        QCOMPARE(drawnHigh, logHigh);
     }
 
     void envelopeOfTimesGoingBackwardsHandsOverEverySample()

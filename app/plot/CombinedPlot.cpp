@@ -248,6 +248,10 @@ void CombinedPlot::setLog(QSharedPointer<IDataLog> log, double shift)
     const int segments = bounds.size() - 1;
     m_first = log;
     m_firstShift = shift;
+    for (ExtraLog& extra : m_extra) {
+        extra.difference.reset();
+        extra.differenceFound = false;
+    }
     for (int i = 0; i < 2; ++i) {
         for (int s = 0; s < segments; ++s)
             m_axes[i].curves.append(
@@ -323,8 +327,12 @@ void CombinedPlot::rebuildDifference()
     m_differenceCurves.clear();
     m_differenceLabels.clear();
     for (int e = 0; m_difference && m_first && e < m_extra.size(); ++e) {
-        const DataLogPtr difference =
-            PressureDifference::of(*m_extra.at(e).log, m_extra.at(e).shift, *m_first, m_firstShift);
+        ExtraLog& extra = m_extra[e];
+        if (!extra.differenceFound) {
+            extra.difference = PressureDifference::of(*extra.log, extra.shift, *m_first, m_firstShift);
+            extra.differenceFound = true;
+        }
+        const DataLogPtr difference = extra.difference;
         if (!difference) {
             DiagLog::plain(Q_FUNC_INFO) << m_extra.at(e).label << "does not overlap the first log: no difference";
             continue;
@@ -366,9 +374,11 @@ void CombinedPlot::rescale()
         addLog(*m_first, m_firstShift, temperatures);
     for (const ExtraLog& extra : qAsConst(m_extra))
         addLog(*extra.log, extra.shift, temperatures);
-    for (const QwtPlotCurve* curve : qAsConst(m_differenceCurves)) {
-        const QRectF bounds = curve->boundingRect();
-        left.add(bounds.top(), bounds.bottom());
+    // A difference curve is its log's only channel: the log's range is the
+    // curve's, without waiting for the curve's scan.
+    for (const ExtraLog& extra : qAsConst(m_extra)) {
+        if (!temperatures && extra.difference)
+            left.add(extra.difference->minimum(1), extra.difference->maximum(1));
     }
     setScaleAround(this, xBottom, time.low, time.high, 1000.0);
     setScaleAround(this, yLeft, left.low, left.high, valuePadding(left.low));
@@ -388,11 +398,31 @@ QwtPlotCurve* CombinedPlot::addCurve(int axisIndex, const QSharedPointer<IDataLo
     curve->setItemAttribute(QwtPlotItem::Legend, inLegend);
     curve->setAxes(xBottom, plotAxis.axis);
     auto* series = new EnvelopeSeriesData(log, channel, begin, end, [this] { return pixelColumns(); });
+    series->setPixelRows([this] { return canvas()->contentsRect().height(); });
     if (shift != 0.0)
         series->setTimeShift(shift);
     curve->setData(series);
     curve->attach(this);
+    watchScan(curve);
     return curve;
+}
+
+void CombinedPlot::watchScan(const QwtPlotCurve* curve)
+{
+    const QFuture<void> scanned = static_cast<const EnvelopeSeriesData*>(curve->data())->scanned();
+    if (scanned.isFinished())
+        return;
+    auto* watcher = new QFutureWatcher<void>(this);
+    connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher] {
+        m_scans.removeOne(watcher);
+        watcher->deleteLater();
+        if (m_scans.isEmpty()) {
+            replot();
+            emit envelopesReady();
+        }
+    });
+    m_scans.append(watcher);
+    watcher->setFuture(scanned);
 }
 
 // Channel names and units are the log's own texts (a driver's log carries

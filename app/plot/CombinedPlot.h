@@ -4,6 +4,7 @@
 #include "plot/PlotAxis.h"
 #include "text/TimeZoneChoice.h"
 
+#include <QFutureWatcher>
 #include <QList>
 #include <QStringList>
 #include <qwt_plot.h>
@@ -13,7 +14,9 @@ class CursorText;
 // The chart of the plot panel: the two visible channels of a log against
 // calendar time, temperature on the left axis in blue and pressure on the
 // right in red, cut into one curve per cyclogram step. Curves draw from a
-// per-pixel envelope of the log, so the largest gauge logs replot quickly.
+// per-pixel envelope of the log, so the largest gauge logs replot quickly;
+// the scans those envelopes come from run in the background, and the plot
+// replots once they are done.
 // Its context menu (outside the canvas, where the right button zooms out)
 // saves the plot as PNG, PDF or SVG. Further logs (a second gauge in the
 // same well) are drawn over the first in colours of their own; on request
@@ -57,6 +60,13 @@ public:
     const PlotAxis& plotAxis(int index) const { return m_axes.at(index); }
     CursorText* tracker() const { return m_tracker; }
 
+    // True while a curve's samples are still being scanned in the background.
+    bool scansPending() const { return !m_scans.isEmpty(); }
+
+signals:
+    // Every curve's scan is done, and the plot replotted with them.
+    void envelopesReady();
+
 public slots:
     // Asks for a file name and saves the plot there; failures are shown.
     void saveAs();
@@ -75,11 +85,16 @@ private:
         QList<QwtPlotCurve*> curves;
         // The curves of its temperature (hidden while differences are shown).
         QList<QwtPlotCurve*> leftCurves;
+        // Its pressure minus the first log's, found the first time it is
+        // shown and kept for the next; null when the logs do not overlap.
+        DataLogPtr difference;
+        bool differenceFound = false;
     };
 
     QwtPlotCurve* addCurve(int axisIndex, const QSharedPointer<IDataLog>& log, int channel, int begin, int end,
                            bool inLegend, double shift, const QColor& colour);
     void rebuildDifference();
+    void watchScan(const QwtPlotCurve* curve);
     void rescale();
     void applyTexts();
     int pixelColumns() const;
@@ -94,6 +109,8 @@ private:
     QList<QwtPlotCurve*> m_differenceCurves;
     // The further log of each difference curve.
     QStringList m_differenceLabels;
+    // The background scans of the curves' envelopes not done yet.
+    QList<QFutureWatcher<void>*> m_scans;
     CursorText* m_tracker = nullptr;
     QString m_saveFolder;
     TimeZoneChoice m_zone;

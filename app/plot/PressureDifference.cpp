@@ -38,6 +38,9 @@ DataLogPtr PressureDifference::of(const IDataLog& log, double shift, const IData
         new LogChannel(QCoreApplication::translate("PressureDifference", "Pressure difference"), log.unit(key));
     difference->precision = log.precision(key);
     difference->visible = true;
+    // At most one value per sample of the log: no copying while they grow.
+    time->values.reserve(log.size());
+    difference->values.reserve(log.size());
     // Both logs are in time order: one walk through the reference.
     int j = 0;
     for (int i = 0; i < log.size(); ++i) {

@@ -3,10 +3,14 @@
 #include "export/ExportTarget.h"
 
 #include <QObject>
+#include <QRunnable>
 #include <QThread>
+#include <QThreadPool>
 
 #include <cerrno>
+#include <deque>
 #include <future>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -90,32 +94,36 @@ void ExportFile::appendRows(int count, const RowFormatter& format, ExportProgres
 {
     write(*this);
     const int threads = qBound(1, QThread::idealThreadCount(), MaxThreads);
-    std::vector<Block> blocks(static_cast<size_t>(threads));
-    std::vector<std::future<void>> running;
-    const qint64 batchRows = qint64(BlockRows) * threads;
-    for (qint64 start = 0; start < count && !m_failed; start += batchRows) {
-        const int batch = int(start);
-        const int batchEnd = int(qMin<qint64>(count, start + batchRows));
-        for (int row = batch; row < batchEnd; ++row)
-            progress.at(row);
-        // Every block but the first goes to a thread of its own; the first is
-        // formatted here meanwhile. Where no thread can be started, the
-        // deferred block is formatted by get() below.
-        running.clear();
-        for (int t = 1; t < threads; ++t) {
-            const qint64 begin = start + qint64(t) * BlockRows;
-            if (begin >= batchEnd)
-                break;
-            const int end = int(qMin<qint64>(batchEnd, begin + BlockRows));
-            TextBuffer& out = blocks[size_t(t)].text;
-            running.push_back(std::async(std::launch::async | std::launch::deferred,
-                                         [&format, &out, begin = int(begin), end] { format(out, begin, end); }));
+    // Twice as many blocks as threads: while the oldest is written here, the
+    // threads format the next ones, and a thread that finishes early has a
+    // block to go on with.
+    const int inFlight = 2 * threads;
+    std::vector<Block> blocks(static_cast<size_t>(inFlight));
+    std::deque<std::future<void>> running;
+    // Declared after the blocks: its destructor waits for the tasks still
+    // formatting into them when a write failed.
+    QThreadPool pool;
+    pool.setMaxThreadCount(threads);
+    int written = 0;
+    int next = 0;
+    for (int submitted = 0; written < submitted || (next < count && !m_failed);) {
+        while (next < count && !m_failed && submitted - written < inFlight) {
+            const int begin = next;
+            const int end = int(qMin<qint64>(count, qint64(begin) + BlockRows));
+            for (int row = begin; row < end; ++row)
+                progress.at(row);
+            TextBuffer& out = blocks[size_t(submitted % inFlight)].text;
+            auto task =
+                std::make_shared<std::packaged_task<void()>>([&format, &out, begin, end] { format(out, begin, end); });
+            running.push_back(task->get_future());
+            pool.start(QRunnable::create([task] { (*task)(); }));
+            next = end;
+            ++submitted;
         }
-        format(blocks[0].text, batch, int(qMin<qint64>(batchEnd, start + BlockRows)));
-        for (std::future<void>& block : running)
-            block.get();
-        for (size_t t = 0; t <= running.size(); ++t)
-            write(blocks[t].text);
+        running.front().get();
+        running.pop_front();
+        write(blocks[size_t(written % inFlight)].text);
+        ++written;
     }
 }
 

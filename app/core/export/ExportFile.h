@@ -13,7 +13,8 @@
 // replaced only when the whole new one is on disk. Header lines are appended
 // to the file itself; the lines of the samples are formatted in blocks, on
 // as many threads as the machine has cores (a log of millions of samples
-// makes hundreds of MiB of text), and written in order. A write error is
+// makes hundreds of MiB of text), and written in order by the calling
+// thread while the threads format the blocks after them. A write error is
 // remembered and reported by commit().
 class ExportFile : public TextBuffer
 {

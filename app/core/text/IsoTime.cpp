@@ -6,7 +6,7 @@
 
 namespace {
 
-char* digits(char* out, qint64 value, int width)
+char* digits(char* out, int value, int width)
 {
     for (int i = width - 1; i >= 0; --i) {
         out[i] = char('0' + value % 10);
@@ -24,7 +24,9 @@ char* IsoTime::write(char* out, double secondsSinceEpoch)
         std::isfinite(secondsSinceEpoch) ? qBound(-62135596800.0, secondsSinceEpoch, 253402300799.0) : 0.0;
     const double whole = std::floor(clamped);
     qint64 seconds = qint64(whole);
-    int millis = int(std::lround((clamped - whole) * 1000.0));
+    // Most sample times are whole seconds: no rounding call for them.
+    const double fraction = clamped - whole;
+    int millis = fraction == 0.0 ? 0 : int(std::lround(fraction * 1000.0));
     if (millis == 1000) {
         millis = 0;
         ++seconds;
@@ -45,11 +47,12 @@ char* IsoTime::write(char* out, double secondsSinceEpoch)
     *out++ = '-';
     out = digits(out, day, 2);
     *out++ = 'T';
-    out = digits(out, rest / 3600, 2);
+    const int secondOfDay = int(rest);
+    out = digits(out, secondOfDay / 3600, 2);
     *out++ = ':';
-    out = digits(out, rest % 3600 / 60, 2);
+    out = digits(out, secondOfDay % 3600 / 60, 2);
     *out++ = ':';
-    out = digits(out, rest % 60, 2);
+    out = digits(out, secondOfDay % 60, 2);
     if (millis > 0) {
         *out++ = '.';
         out = digits(out, millis, 3);

@@ -713,10 +713,11 @@ private slots:
         QVERIFY(ready.wait(30000));
         QCOMPARE(ready.count(), 1);
         QVERIFY(!plot.scansPending());
+        // A curve takes its finished scan when it is next drawn.
+        const QImage canvas = grabCanvas(plot);
         for (int a = 0; a < 2; ++a)
             QVERIFY(envelope(plot.plotAxis(a).curves.first())->usesPyramid());
         QCOMPARE(points(*pressure->data()), before);
-        const QImage canvas = grabCanvas(plot);
         const int spikeRow = int(plot.canvasMap(QwtPlot::yRight).transform(85.0));
         QVERIFY(pixelsLike(canvas.copy(0, 0, canvas.width(), spikeRow), qRgb(255, 0, 0)) > 0);
 

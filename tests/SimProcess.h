@@ -75,8 +75,12 @@ public:
         return codes;
     }
 
+    // Everything logged so far: what the simulator wrote before a reply the
+    // test has seen is in the pipe, and is taken from there too.
     QByteArray log()
     {
+        while (m_process.waitForReadyRead(0)) {
+        }
         m_log += m_process.readAll();
         return m_log;
     }

@@ -12,6 +12,8 @@
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QRegularExpression>
+#include <QSet>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -120,7 +122,34 @@ private:
 
     static int blocksSize(const QString& model) { return (model == QLatin1String("k1") ? 1024 : 256) + 256; }
 
-    static int count(const QList<int>& codes, int code) { return codes.count(code); }
+    // The memory requests in a stretch of a simulator's log: the requests
+    // it received (by their bytes, so that a re-sent one counts once) and
+    // those it answered.
+    struct Wire
+    {
+        QSet<QByteArray> asked;
+        QSet<QByteArray> answered;
+    };
+
+    static Wire memoryRequests(const QByteArray& log, int memoryCode)
+    {
+        static const QRegularExpression line(QStringLiteral("(rx|tx) #(\\d+) ([0-9a-f]{2}[0-9a-f ]*)"));
+        const QByteArray code = QByteArray::number(memoryCode, 16).rightJustified(2, '0');
+        Wire wire;
+        QMap<QString, QByteArray> byNumber;
+        auto it = line.globalMatch(QString::fromLatin1(log));
+        while (it.hasNext()) {
+            const QRegularExpressionMatch m = it.next();
+            const QByteArray bytes = m.captured(3).trimmed().toLatin1();
+            if (m.captured(1) == QLatin1String("rx") && bytes.startsWith(code)) {
+                wire.asked.insert(bytes);
+                byNumber.insert(m.captured(2), bytes);
+            } else if (m.captured(1) == QLatin1String("tx") && byNumber.contains(m.captured(2))) {
+                wire.answered.insert(byNumber.value(m.captured(2)));
+            }
+        }
+        return wire;
+    }
 
     // A read cut short by the fault, its partial, and how many pages it holds.
     QString interruptedRead(const Model& model, Fault fault, int afterMemoryReplies, const QString& folder,
@@ -137,7 +166,7 @@ private:
             return QString();
         QSignalSpy timeOuts(gauge.device, &IDevice::timeOut);
         QSignalSpy updates(gauge.device, &IDevice::deviceUpdate);
-        const int before = gauge.sim->requests().size();
+        const int before = gauge.sim->log().size();
         QMetaObject::Connection canceller;
         if (fault == Cancelled) {
             // Asked while the request after the one this progress came from is on the wire.
@@ -152,12 +181,10 @@ private:
         disconnect(canceller);
         if (!ended || timeOuts.isEmpty() || !gauge.device->lastFileName().isEmpty())
             return QString();
-        if (fault == Cancelled) {
-            if (!gauge.extension->lastError().contains(QLatin1String("cancelled")))
-                return QString();
-            afterMemoryReplies = count(gauge.sim->requests().mid(before), model.memoryCode);
-        }
-        *keptPages = afterMemoryReplies * model.pagesPerRequest;
+        if (fault == Cancelled && !gauge.extension->lastError().contains(QLatin1String("cancelled")))
+            return QString();
+        *keptPages =
+            memoryRequests(gauge.sim->log().mid(before), model.memoryCode).answered.size() * model.pagesPerRequest;
         const QStringList partials = partialsIn(folder);
         return partials.size() == 1 ? QDir(folder).filePath(partials.first()) : QString();
     }
@@ -184,10 +211,10 @@ private slots:
 
             const Plugged loaded = plugLoaded(model);
             QVERIFY(loaded.device);
-            const int before = loaded.sim->requests().size();
+            const int before = loaded.sim->log().size();
             QVERIFY(read(loaded, freshFolder()));
             model.uninterrupted = contents(loaded.device->lastFileName());
-            model.requests = count(loaded.sim->requests().mid(before), model.memoryCode);
+            model.requests = memoryRequests(loaded.sim->log().mid(before), model.memoryCode).asked.size();
             QVERIFY(!model.uninterrupted.isEmpty());
             QCOMPARE(loaded.extension->resumedFromPage(), qint64(0));
         }
@@ -239,13 +266,13 @@ private slots:
 
         const Plugged healthy = plugLoaded(m);
         QVERIFY(healthy.device);
-        const int before = healthy.sim->requests().size();
+        const int before = healthy.sim->log().size();
         QVERIFY(read(healthy, folder));
         const QString file = healthy.device->lastFileName();
         QVERIFY(QFileInfo(file).isFile());
         QCOMPARE(contents(file), m.uninterrupted);
         // Only the partial's last request is asked for again.
-        const int requests = count(healthy.sim->requests().mid(before), m.memoryCode);
+        const int requests = memoryRequests(healthy.sim->log().mid(before), m.memoryCode).asked.size();
         QCOMPARE(requests, m.requests - keptPages / m.pagesPerRequest + 1);
         QCOMPARE(healthy.extension->resumedFromPage(), qint64(keptPages + 1));
         QVERIFY(!QFileInfo::exists(partial));
@@ -290,15 +317,14 @@ private slots:
         QVERIFY(gauge.device);
         if (change == Restart)
             gauge.extension->setResumeReads(false);
-        const int before = gauge.sim->requests().size();
+        const int before = gauge.sim->log().size();
         const bool ended = read(gauge, folder);
         gauge.extension->setResumeReads(true);
         QVERIFY(ended);
         QVERIFY(QFileInfo(gauge.device->lastFileName()).isFile());
         QCOMPARE(gauge.extension->resumedFromPage(), qint64(0));
-        // The check request, if one was made, and then every request from the first page.
-        const int requests = count(gauge.sim->requests().mid(before), m.memoryCode);
-        QCOMPARE(requests, m.requests + (change == OtherBytes ? 1 : 0));
+        // Every request from the first page (the check request, if one was made, among them).
+        QCOMPARE(memoryRequests(gauge.sim->log().mid(before), m.memoryCode).asked.size(), m.requests);
         QCOMPARE(contents(partial), partialBytes);
         QCOMPARE(contents(ReadRecord::pathFor(partial)), recordBytes);
     }

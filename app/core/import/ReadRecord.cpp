@@ -19,100 +19,92 @@ namespace {
 constexpr qint64 MaxRecordBytes = 1 << 20;
 
 // The keys besides readAt and clockOffsetSeconds, which older records lack:
-// a missing one keeps its default, one of the wrong kind spoils the record.
-class OptionalKeys
+// a missing one keeps its default; one of the wrong kind spoils the record,
+// and the first such key is noted in wrong.
+struct Keys
 {
-public:
-    explicit OptionalKeys(const QJsonObject& object)
-        : m_object(object)
-    {
-    }
-
-    QString wrongKey() const { return m_wrong; }
-
-    void text(const char* key, QString* value)
-    {
-        const QJsonValue v = m_object.value(QLatin1String(key));
-        if (v.isUndefined())
-            return;
-        if (!v.isString())
-            return fail(key);
-        *value = v.toString();
-    }
-
-    void number(const char* key, qint64 minimum, qint64* value)
-    {
-        const QJsonValue v = m_object.value(QLatin1String(key));
-        if (v.isUndefined())
-            return;
-        const double d = v.toDouble(-1.0);
-        if (!v.isDouble() || !std::isfinite(d) || d != std::floor(d) || d < double(minimum) || d > 9.0e15)
-            return fail(key);
-        *value = qint64(d);
-    }
-
-    void flag(const char* key, bool* value)
-    {
-        const QJsonValue v = m_object.value(QLatin1String(key));
-        if (v.isUndefined())
-            return;
-        if (!v.isBool())
-            return fail(key);
-        *value = v.toBool();
-    }
-
-    void time(const char* key, QDateTime* value)
-    {
-        QString text;
-        this->text(key, &text);
-        if (text.isEmpty())
-            return;
-        const QDateTime parsed = QDateTime::fromString(text, Qt::ISODateWithMs);
-        if (!parsed.isValid())
-            return fail(key);
-        *value = parsed.toUTC();
-    }
-
-    // Four hexadecimal digits, or empty for a port without the id.
-    void usbId(const char* key, QString* value)
-    {
-        static const QRegularExpression hex(QStringLiteral("^([0-9a-f]{4})?$"));
-        QString text;
-        this->text(key, &text);
-        if (!hex.match(text).hasMatch())
-            return fail(key);
-        *value = text;
-    }
-
-    void cyclogram(const char* key, Cyclogramma* value)
-    {
-        const QJsonValue v = m_object.value(QLatin1String(key));
-        if (v.isUndefined())
-            return;
-        if (!v.isArray() || !CycloJson::fromJson(v.toArray(), value))
-            fail(key);
-    }
-
-    void sha256(const char* key, QString* value)
-    {
-        static const QRegularExpression hex(QStringLiteral("^[0-9a-f]{64}$"));
-        QString text;
-        this->text(key, &text);
-        if (!text.isEmpty() && !hex.match(text).hasMatch())
-            return fail(key);
-        *value = text;
-    }
-
-private:
-    void fail(const char* key)
-    {
-        if (m_wrong.isEmpty())
-            m_wrong = QLatin1String(key);
-    }
-
-    QJsonObject m_object;
-    QString m_wrong;
+    const QJsonObject& object;
+    QString wrong;
 };
+
+// The key's value; false when the key is missing.
+bool present(const Keys& keys, const char* key, QJsonValue* value)
+{
+    *value = keys.object.value(QLatin1String(key));
+    return !value->isUndefined();
+}
+
+void spoil(Keys& keys, const char* key)
+{
+    if (keys.wrong.isEmpty())
+        keys.wrong = QLatin1String(key);
+}
+
+void readText(Keys& keys, const char* key, QString* text)
+{
+    QJsonValue v;
+    if (!present(keys, key, &v))
+        return;
+    if (v.isString())
+        *text = v.toString();
+    else
+        spoil(keys, key);
+}
+
+void readNumber(Keys& keys, const char* key, qint64* number)
+{
+    QJsonValue v;
+    if (!present(keys, key, &v))
+        return;
+    // Whole, not below 0, and exact in a double.
+    const double d = v.toDouble(-1.0);
+    if (v.isDouble() && std::isfinite(d) && d == std::floor(d) && d >= 0 && d <= 9.0e15)
+        *number = qint64(d);
+    else
+        spoil(keys, key);
+}
+
+void readFlag(Keys& keys, const char* key, bool* flag)
+{
+    QJsonValue v;
+    if (!present(keys, key, &v))
+        return;
+    if (v.isBool())
+        *flag = v.toBool();
+    else
+        spoil(keys, key);
+}
+
+// Text that must match pattern when it is there: a time, an id, a digest.
+void readMatching(Keys& keys, const char* key, const QRegularExpression& pattern, QString* text)
+{
+    QString read;
+    readText(keys, key, &read);
+    if (pattern.match(read).hasMatch())
+        *text = read;
+    else
+        spoil(keys, key);
+}
+
+void readTime(Keys& keys, const char* key, QDateTime* time)
+{
+    QString text;
+    readText(keys, key, &text);
+    if (text.isEmpty())
+        return;
+    const QDateTime parsed = QDateTime::fromString(text, Qt::ISODateWithMs);
+    if (parsed.isValid())
+        *time = parsed.toUTC();
+    else
+        spoil(keys, key);
+}
+
+void readCyclogram(Keys& keys, const char* key, Cyclogramma* cyclogram)
+{
+    QJsonValue v;
+    if (present(keys, key, &v) && (!v.isArray() || !CycloJson::fromJson(v.toArray(), cyclogram)))
+        spoil(keys, key);
+}
 
 } // namespace
 
@@ -159,24 +151,27 @@ ReadRecord ReadRecord::beside(const QString& dataFile)
         ignored(QStringLiteral("no number clockOffsetSeconds"));
         return record;
     }
-    OptionalKeys keys(object);
-    keys.text("software", &record.m_software);
-    keys.text("softwareVersion", &record.m_softwareVersion);
-    keys.text("model", &record.m_model);
-    keys.text("serial", &record.m_serial);
-    keys.text("port", &record.m_port);
-    keys.usbId("usbVendorId", &record.m_usbVendorId);
-    keys.usbId("usbProductId", &record.m_usbProductId);
-    keys.time("gaugeClockAt", &record.m_gaugeClockAt);
-    keys.number("recordedPages", 0, &record.m_recordedPages);
-    keys.number("pagesRead", 0, &record.m_pagesRead);
-    keys.flag("resumed", &record.m_resumed);
-    keys.number("resumedFromPage", 0, &record.m_resumedFromPage);
-    keys.cyclogram("cyclogram", &record.m_cyclogram);
-    keys.number("dataFileBytes", 0, &record.m_dataFileBytes);
-    keys.sha256("dataFileSha256", &record.m_dataFileSha256);
-    if (!keys.wrongKey().isEmpty()) {
-        ignored(QStringLiteral("%1 is not what a read record holds there").arg(keys.wrongKey()));
+    // Four hexadecimal digits, or empty for a port without the id; a digest.
+    static const QRegularExpression usbId(QStringLiteral("^([0-9a-f]{4})?$"));
+    static const QRegularExpression sha256(QStringLiteral("^([0-9a-f]{64})?$"));
+    Keys keys{object, QString()};
+    readText(keys, "software", &record.m_software);
+    readText(keys, "softwareVersion", &record.m_softwareVersion);
+    readText(keys, "model", &record.m_model);
+    readText(keys, "serial", &record.m_serial);
+    readText(keys, "port", &record.m_port);
+    readMatching(keys, "usbVendorId", usbId, &record.m_usbVendorId);
+    readMatching(keys, "usbProductId", usbId, &record.m_usbProductId);
+    readTime(keys, "gaugeClockAt", &record.m_gaugeClockAt);
+    readNumber(keys, "recordedPages", &record.m_recordedPages);
+    readNumber(keys, "pagesRead", &record.m_pagesRead);
+    readFlag(keys, "resumed", &record.m_resumed);
+    readNumber(keys, "resumedFromPage", &record.m_resumedFromPage);
+    readCyclogram(keys, "cyclogram", &record.m_cyclogram);
+    readNumber(keys, "dataFileBytes", &record.m_dataFileBytes);
+    readMatching(keys, "dataFileSha256", sha256, &record.m_dataFileSha256);
+    if (!keys.wrong.isEmpty()) {
+        ignored(QStringLiteral("%1 is not what a read record holds there").arg(keys.wrong));
         return ReadRecord();
     }
     record.m_valid = true;

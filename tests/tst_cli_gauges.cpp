@@ -86,10 +86,16 @@ private slots:
         QCOMPARE(files.size(), 2);
         for (const QString& file : files) {
             QVERIFY(QFileInfo(file).isFile());
+            // info reads the header and the small sections; --check opens
+            // every page.
             const CliResult info = cli({QStringLiteral("info"), file});
             QVERIFY2(info.exitCode == 0, qPrintable(info.err));
-            QVERIFY(info.out.contains(QStringLiteral("Samples: ")));
+            QVERIFY(info.out.contains(QStringLiteral("Pages: ")));
             QVERIFY(info.out.contains(QStringLiteral("Pressure [MPa]")));
+            const CliResult check = cli({QStringLiteral("info"), QStringLiteral("--check"), file});
+            QVERIFY2(check.exitCode == 0, qPrintable(check.err));
+            QVERIFY(check.out.contains(QStringLiteral("Samples: ")));
+            QVERIFY(check.out.contains(QStringLiteral("Pressure [MPa]")));
         }
 
         const QString outFolder = m_files.filePath(QStringLiteral("exports"));

@@ -34,7 +34,7 @@ constexpr int CountOffset = 253;
 constexpr int CrcOffset = 254;
 
 // Below these a piece of work is not worth another thread.
-constexpr quint64 MinimumPagesPerPiece = 256;
+constexpr quint64 MinimumPagesPerPiece = 64;
 constexpr quint64 MinimumSamplesPerPiece = 8192;
 
 std::unique_ptr<LogChannel> makeChannel(const QString& name, const QString& unit)

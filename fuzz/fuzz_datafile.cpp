@@ -6,7 +6,11 @@
 //   selector bit 0 set:   a 12-byte header and the raw payload, which is
 //                         compressed here so that the decoding behind the
 //                         zlib stream is reached; with bit 1 clear the
-//                         header's stored length is set to the payload's.
+//                         header's stored length is set to the payload's;
+//                         with bit 2 set as well the payload is padded with
+//                         erased flash to a whole Tuvo-K2 memory and the
+//                         format mark is 0: a Tuvo-K2 dump, whose recording
+//                         is looked for up to its first erased page.
 
 #include "framework/DataFile.h"
 #include "framework/FileSummary.h"
@@ -39,7 +43,13 @@ QByteArray fileFrom(const QByteArray& input)
     if (rest.size() < 12)
         return QByteArray();
     QByteArray header = rest.left(12) + QByteArray(DataFile::HeaderSize - 12, '\0');
-    const QByteArray payload = rest.mid(12);
+    QByteArray payload = rest.mid(12);
+    const VersionConstants& k2 = TuvoK2Protocol::table().image;
+    const int dumpSize = k2.cycloSectionSize + TuvoVersion::CalibrationSectionSize + k2.dumpPages * TuvoVersion::PageSize;
+    if ((selector & 4) && payload.size() < dumpSize) {
+        payload.append(QByteArray(dumpSize - payload.size(), char(0xFF)));
+        qToLittleEndian<qint32>(0, header.data());
+    }
     if (!(selector & 2))
         qToLittleEndian<quint32>(quint32(payload.size()), header.data() + 4);
     uLongf length = compressBound(uLong(payload.size()));

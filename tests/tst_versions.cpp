@@ -471,16 +471,27 @@ private slots:
 
     // The pages of one call are split over the cores; the pieces must join
     // to what decoding page by page gives, across pages that are not full,
-    // damaged or erased.
+    // damaged or erased, and where a whole piece holds no sample.
+    void parsingInOneCallMatchesPageByPage_data()
+    {
+        QTest::addColumn<int>("erasedFrom");
+        QTest::addColumn<int>("expectedSamples");
+        // 480 full pages and 120 of 7 samples, less the damaged and the erased one.
+        QTest::newRow("mixed pages") << 600 << 480 * 30 + 120 * 7 - 2 * 30;
+        QTest::newRow("second half erased") << 300 << 240 * 30 + 60 * 7 - 30;
+    }
+
     void parsingInOneCallMatchesPageByPage()
     {
+        QFETCH(int, erasedFrom);
+        QFETCH(int, expectedSamples);
         QList<QByteArray> pages;
         for (int p = 0; p < 600; ++p) {
             QByteArray bytes = page(quint32(100 * p), quint32(100 * p + 29), quint8(p % 3), quint16(3000 + p),
                                     samples(p % 5 == 2 ? 7 : 30, 500 + quint32(p), 900000 - quint32(p)));
             if (p == 250)
                 bytes[20] = char(bytes.at(20) ^ 0x04);
-            if (p == 333)
+            if (p == 333 || p >= erasedFrom)
                 bytes = QByteArray(256, char(0xFF));
             pages << bytes;
         }
@@ -493,10 +504,9 @@ private slots:
         atOnce.parsePages(atOnce.pageCount());
         QCOMPARE(atOnce.position(), quint64(600));
         QCOMPARE(atOnce.sampleCount(), byPage.sampleCount());
-        // 480 full pages and 120 of 7 samples, less the damaged and the erased one.
-        QCOMPARE(atOnce.sampleCount(), 480 * 30 + 120 * 7 - 2 * 30);
-        QCOMPARE(atOnce.skippedPages(), quint64(2));
-        QCOMPARE(atOnce.erasedPages(), quint64(1));
+        QCOMPARE(atOnce.sampleCount(), expectedSamples);
+        QCOMPARE(atOnce.skippedPages(), byPage.skippedPages());
+        QCOMPARE(atOnce.erasedPages(), byPage.erasedPages());
         QCOMPARE(atOnce.missingSamples(), quint64(30));
         const QList<QPair<const LogChannel*, const LogChannel*>> channels{
             {atOnce.timeChannel(), byPage.timeChannel()},
@@ -515,6 +525,7 @@ private slots:
         convertAll(atOnce);
         const QVector<double> temperatures = values(atOnce.temperature());
         QCOMPARE(temperatures, values(atOnce.temperatureSignal()));
+        QCOMPARE(atOnce.temperature()->minimum, *std::min_element(temperatures.cbegin(), temperatures.cend()));
         QCOMPARE(atOnce.temperature()->maximum, *std::max_element(temperatures.cbegin(), temperatures.cend()));
     }
 

@@ -281,10 +281,8 @@ void TuvoVersion::parsePages(quint64 count)
                              std::size_t(piece.samples) * sizeof(double));
         }
         n += piece.samples;
-        for (int c = 0; c < BaseChannels; ++c) {
-            widen(piece.range[c].low, m_baseRange[c].low, m_baseRange[c].high);
-            widen(piece.range[c].high, m_baseRange[c].low, m_baseRange[c].high);
-        }
+        for (int c = 0; c < BaseChannels; ++c)
+            join(piece.range[c], m_baseRange[c]);
         m_skippedPages += piece.skipped;
         m_erasedPages += piece.erased;
         m_missingSamples += piece.missing;
@@ -356,6 +354,15 @@ TuvoVersion::PieceCount TuvoVersion::parseRange(quint64 from, quint64 to, int ou
     return count;
 }
 
+void TuvoVersion::join(const Range& piece, Range& whole)
+{
+    // A piece without values leaves the whole as it was.
+    if (piece.high < piece.low)
+        return;
+    whole.low = qMin(whole.low, piece.low);
+    whole.high = qMax(whole.high, piece.high);
+}
+
 void TuvoVersion::finishParsing()
 {
     const std::array<LogChannel*, BaseChannels> channels{
@@ -394,10 +401,8 @@ void TuvoVersion::convertSamples(quint64 count)
         ranges[piece] = convertRange(from, to);
     });
     for (const std::array<Range, 2>& range : qAsConst(ranges)) {
-        for (std::size_t c = 0; c < range.size(); ++c) {
-            widen(range.at(c).low, m_resultRange[c].low, m_resultRange[c].high);
-            widen(range.at(c).high, m_resultRange[c].low, m_resultRange[c].high);
-        }
+        for (std::size_t c = 0; c < range.size(); ++c)
+            join(range.at(c), m_resultRange[c]);
     }
     m_position = last;
 }

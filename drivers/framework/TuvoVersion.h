@@ -145,6 +145,7 @@ private:
     bool readPayload(const QString& path, bool* dump);
     // Decodes pages [from, to) into the base channels from sample index out.
     PieceCount parseRange(quint64 from, quint64 to, int out) const;
+    static void join(const Range& piece, Range& whole);
     // Converts samples [from, to); the range of the temperatures and of the
     // pressures it made.
     std::array<Range, 2> convertRange(quint64 from, quint64 to) const;

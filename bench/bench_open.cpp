@@ -258,19 +258,18 @@ int main(int argc, char* argv[])
                 qPrintable(loadAfter),
                 int(sysconf(_SC_NPROCESSORS_ONLN)));
     std::printf("processes, median of %d runs each:\n", runs);
-    std::printf("info --check: %.0f ms, python zlib %.0f ms, ratio %.2f, goal <= 0.5\n",
-                checkMs,
-                pythonMs,
-                checkMs / pythonMs);
+    std::printf(
+        "info --check: %.0f ms, python zlib %.0f ms, ratio %.2f, goal <= 0.5\n", checkMs, pythonMs, checkMs / pythonMs);
     std::printf("info: %.0f ms, python zlib %.0f ms, ratio %.3f, goal <= 0.1\n", infoMs, pythonMs, infoMs / pythonMs);
-    std::printf("info --check peak memory: %.0f MiB; channels %.0f MiB (%d samples) + image %.0f MiB = %.0f MiB;"
-                " ratio %.2f, goal <= 1\n",
-                checkPeak,
-                channelsMiB,
-                samples,
-                imageMiB,
-                channelsMiB + imageMiB,
-                checkPeak / (channelsMiB + imageMiB));
+    std::printf(
+        "info --check peak memory: %.0f MiB; channels %.0f MiB (%d samples) + image %.0f MiB = %.0f MiB;"
+        " ratio %.2f, goal <= 1\n",
+        checkPeak,
+        channelsMiB,
+        samples,
+        imageMiB,
+        channelsMiB + imageMiB,
+        checkPeak / (channelsMiB + imageMiB));
     std::printf("info peak memory: %.1f MiB, goal < 50 MiB\n", infoPeak);
     std::printf("python zlib peak memory: %.0f MiB\n", median(pythonRuns.peakMiB));
     std::printf("in this process: zlib inflate %.1f ms, libdeflate inflate %.1f ms, open through the plug-in %.1f ms\n",

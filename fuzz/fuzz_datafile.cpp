@@ -45,7 +45,8 @@ QByteArray fileFrom(const QByteArray& input)
     QByteArray header = rest.left(12) + QByteArray(DataFile::HeaderSize - 12, '\0');
     QByteArray payload = rest.mid(12);
     const VersionConstants& k2 = TuvoK2Protocol::table().image;
-    const int dumpSize = k2.cycloSectionSize + TuvoVersion::CalibrationSectionSize + k2.dumpPages * TuvoVersion::PageSize;
+    const int dumpSize =
+        k2.cycloSectionSize + TuvoVersion::CalibrationSectionSize + k2.dumpPages * TuvoVersion::PageSize;
     if ((selector & 4) && payload.size() < dumpSize) {
         payload.append(QByteArray(dumpSize - payload.size(), char(0xFF)));
         qToLittleEndian<qint32>(0, header.data());
@@ -85,8 +86,8 @@ void decode(TuvoVersion& version, bool convertWithoutCalibration)
         if (log->size() > 0)
             require(log->minimum(c) == low && log->maximum(c) == high, "channel range");
     }
-    require(quint64(log->size()) <= quint64(DataFile::MaxPayloadSize / TuvoVersion::PageSize)
-                                        * TuvoVersion::MaxSamplesPerPage,
+    require(quint64(log->size())
+                <= quint64(DataFile::MaxPayloadSize / TuvoVersion::PageSize) * TuvoVersion::MaxSamplesPerPage,
             "too many samples");
 }
 

@@ -201,8 +201,7 @@ private slots:
         QTest::addColumn<qint64>("fileSize");
         QTest::addColumn<bool>("believed");
         QTest::newRow("a read of four pages") << qint64(3328) << qint64(256 + 1500) << true;
-        QTest::newRow("the largest payload, erased memory")
-            << DataFile::MaxPayloadSize << qint64(256 + 66000) << true;
+        QTest::newRow("the largest payload, erased memory") << DataFile::MaxPayloadSize << qint64(256 + 66000) << true;
         QTest::newRow("beyond what a gauge holds") << DataFile::MaxPayloadSize + 1 << qint64(256 + 66000) << false;
         // Deflate expands at most 1032 to 1.
         QTest::newRow("more than the stream can expand to") << qint64(1032 * 100 + 1) << qint64(256 + 100) << false;

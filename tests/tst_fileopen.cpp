@@ -81,11 +81,9 @@ private slots:
             time += quint32(count);
         }
         const QString path = m_files.filePath(QStringLiteral("check.kdt"));
-        QVERIFY(writeFile(path,
-                          dataFile(3,
-                                   3,
-                                   k1CycloBlock({record(864000, 1, 1, 1)}) + calibrationSection(calibrationBlock)
-                                       + memory)));
+        QVERIFY(writeFile(
+            path,
+            dataFile(3, 3, k1CycloBlock({record(864000, 1, 1, 1)}) + calibrationSection(calibrationBlock) + memory)));
 
         const auto log = m_tools->logOpen(path);
         QVERIFY(log);
@@ -101,8 +99,8 @@ private slots:
         QCOMPARE(field(r.out, QStringLiteral("First sample")), utc(log->value(0, 0)));
         QCOMPARE(field(r.out, QStringLiteral("Last sample")), utc(log->value(0, log->size() - 1)));
         for (int c = 0; c < log->count(); ++c) {
-            const QRegularExpression line(
-                QStringLiteral("^  %1 .* min (\\S+) max (\\S+)$").arg(c), QRegularExpression::MultilineOption);
+            const QRegularExpression line(QStringLiteral("^  %1 .* min (\\S+) max (\\S+)$").arg(c),
+                                          QRegularExpression::MultilineOption);
             const QRegularExpressionMatch range = line.match(r.out);
             QVERIFY2(range.hasMatch(), qPrintable(r.out));
             // The figures of the open, as every value of the channel gives them.

@@ -487,7 +487,10 @@ private slots:
         QFETCH(int, expectedSamples);
         QList<QByteArray> pages;
         for (int p = 0; p < 600; ++p) {
-            QByteArray bytes = page(quint32(100 * p), quint32(100 * p + 29), quint8(p % 3), quint16(3000 + p),
+            QByteArray bytes = page(quint32(100 * p),
+                                    quint32(100 * p + 29),
+                                    quint8(p % 3),
+                                    quint16(3000 + p),
                                     samples(p % 5 == 2 ? 7 : 30, 500 + quint32(p), 900000 - quint32(p)));
             if (p == 250)
                 bytes[20] = char(bytes.at(20) ^ 0x04);

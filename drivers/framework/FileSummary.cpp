@@ -29,7 +29,9 @@ QVariantMap FileSummary::read(const QString& fileName, const ProtocolTable& tabl
     if (!damage.isEmpty())
         return refuse(damage);
     if (!DataFile::lengthBelieved(header.payloadSize, QFileInfo(fileName).size()))
-        return refuse(QCoreApplication::translate("FileSummary", "the stored length of %1 bytes cannot be true of this file").arg(header.payloadSize));
+        return refuse(
+            QCoreApplication::translate("FileSummary", "the stored length of %1 bytes cannot be true of this file")
+                .arg(header.payloadSize));
 
     // The small sections only: the memory image stays in the stream.
     const int cycloSize = table.image.cycloSectionSize;
@@ -81,8 +83,8 @@ QVariantMap FileSummary::read(const QString& fileName, const ProtocolTable& tabl
                                                       ? state
                                                       : TuvoVersion::CalibrationState::Absent));
     QStringList channels{LogText::Time + QStringLiteral(" [") + LogText::Sec + QLatin1Char(']')};
-    for (const QString& name : {MeasurementText::Temperature, MeasurementText::Pressure, LogText::CycloItem,
-                                MeasurementText::Battary})
+    for (const QString& name :
+         {MeasurementText::Temperature, MeasurementText::Pressure, LogText::CycloItem, MeasurementText::Battary})
         channels << name + QStringLiteral(" [") + LogText::Signal + QLatin1Char(']');
     if (converts)
         channels << MeasurementText::Temperature + QStringLiteral(" [") + MeasurementText::Celsius + QLatin1Char(']')

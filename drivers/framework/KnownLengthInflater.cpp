@@ -1,7 +1,6 @@
 #include "framework/KnownLengthInflater.h"
 
 #include <libdeflate.h>
-
 #include <memory>
 
 bool KnownLengthInflater::inflate(const uchar* stream, qint64 streamSize, char* out, qint64 length)

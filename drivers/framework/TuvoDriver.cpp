@@ -1,8 +1,8 @@
 #include "framework/TuvoDriver.h"
 
 #include "framework/DataFile.h"
-#include "framework/LogBuilder.h"
 #include "framework/FileSummary.h"
+#include "framework/LogBuilder.h"
 #include "framework/ProtocolTable.h"
 #include "framework/TuvoDevice.h"
 #include "framework/TuvoVersion.h"

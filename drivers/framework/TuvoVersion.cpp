@@ -51,6 +51,24 @@ void presize(LogChannel* channel, int samples)
     channel->values.resize(samples);
 }
 
+// The same without filling the values with zeros first, for channels whose
+// every kept value is written before anyone reads it (the parse writes the
+// base channels' samples and cuts them to what it wrote): a pass over
+// 300 MiB saved on the largest file. QVector has no resize that leaves the
+// values unset; it takes an allocation of its own kind instead.
+void presizeUnset(LogChannel* channel, int samples)
+{
+    if (samples <= 0) {
+        channel->values = QVector<double>();
+        return;
+    }
+    QTypedArrayData<double>* data = QTypedArrayData<double>::allocate(std::size_t(samples));
+    Q_CHECK_PTR(data);
+    data->size = samples;
+    FreshMemory::map(data->data(), qint64(samples) * qint64(sizeof(double)));
+    channel->values = QVector<double>(QArrayDataPointerRef<double>{data});
+}
+
 // The range of what a piece wrote, kept as it is written: a pass of its own
 // over each channel cost more than the decoding.
 void widen(double value, double& low, double& high)
@@ -129,7 +147,7 @@ bool TuvoVersion::openFile(const QString& path)
         const int capacity = int(m_pageCount) * MaxSamplesPerPage;
         const QList<LogChannel*> channels{
             m_time.get(), m_temperatureSignal.get(), m_pressureSignal.get(), m_cycloItem.get(), m_battery.get()};
-        QtConcurrent::blockingMap(channels, [capacity](LogChannel* channel) { presize(channel, capacity); });
+        QtConcurrent::blockingMap(channels, [capacity](LogChannel* channel) { presizeUnset(channel, capacity); });
     }
     if (m_pageCount == 0)
         finishParsing();
@@ -141,8 +159,8 @@ bool TuvoVersion::readPayload(const QString& path, bool* dump)
     const auto ownType = [this, &path](const DataFileHeader& header) {
         if (ownFile(header, m_constants))
             return true;
-        DiagLog::timed(Q_FUNC_INFO) << path << "format mark" << header.formatMark << "and file type"
-                                    << header.fileType << "are not" << m_constants.fileType;
+        DiagLog::timed(Q_FUNC_INFO) << path << "format mark" << header.formatMark << "and file type" << header.fileType
+                                    << "are not" << m_constants.fileType;
         return false;
     };
     // The header alone first: a file of another model is refused without
@@ -165,7 +183,7 @@ bool TuvoVersion::readPayload(const QString& path, bool* dump)
             m_time.get(), m_temperatureSignal.get(), m_pressureSignal.get(), m_cycloItem.get(), m_battery.get()};
         presized = QtConcurrent::run([channels, capacity] {
             for (LogChannel* channel : channels)
-                presize(channel, capacity);
+                presizeUnset(channel, capacity);
         });
     }
     const bool read = DataFile::readDataFile(path, header, &m_payload, &m_fileDamage);
@@ -277,7 +295,8 @@ void TuvoVersion::parsePages(quint64 count)
         if (at != n) {
             for (LogChannel* channel :
                  {m_time.get(), m_temperatureSignal.get(), m_pressureSignal.get(), m_cycloItem.get(), m_battery.get()})
-                std::memmove(channel->values.data() + n, channel->values.constData() + at,
+                std::memmove(channel->values.data() + n,
+                             channel->values.constData() + at,
                              std::size_t(piece.samples) * sizeof(double));
         }
         n += piece.samples;
@@ -303,8 +322,8 @@ TuvoVersion::PieceCount TuvoVersion::parseRange(quint64 from, quint64 to, int ou
     double* steps = m_cycloItem->values.data();
     double* batteries = m_battery->values.data();
     int n = out;
-    const auto* image = reinterpret_cast<const quint8*>(m_payload.constData()) + m_constants.cycloSectionSize
-        + CalibrationSectionSize;
+    const auto* image =
+        reinterpret_cast<const quint8*>(m_payload.constData()) + m_constants.cycloSectionSize + CalibrationSectionSize;
     for (quint64 index = from; index < to; ++index) {
         const quint8* page = image + index * PageSize;
         const quint8 samples = page[CountOffset];

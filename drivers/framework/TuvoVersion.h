@@ -1,8 +1,8 @@
 #pragma once
 
+#include "framework/DataFile.h"
 #include "framework/Polynomial.h"
 #include "framework/PolynomialEvaluator.h"
-#include "framework/DataFile.h"
 #include "framework/VersionConstants.h"
 #include "model/LogChannel.h"
 #include "model/PressureFrequency.h"

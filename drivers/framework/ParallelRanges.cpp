@@ -8,7 +8,10 @@
 
 int ParallelRanges::pieces(quint64 count, quint64 minimumPiece)
 {
-    const quint64 cores = quint64(qMax(1, QThread::idealThreadCount()));
+    // A few pieces per core: the calling thread takes what a pool thread
+    // has not started yet, so a core busy with another program delays the
+    // call by a piece, not by its share.
+    const quint64 cores = quint64(qMax(1, QThread::idealThreadCount())) * 4;
     const quint64 worth = count / qMax<quint64>(1, minimumPiece);
     return int(qMax<quint64>(1, qMin(cores, worth)));
 }

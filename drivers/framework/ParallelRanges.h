@@ -10,8 +10,8 @@
 class ParallelRanges
 {
 public:
-    // How many pieces [0, count) is worth: one per core, none smaller than
-    // minimumPiece, and at least one.
+    // How many pieces [0, count) is worth: a few per core, none smaller
+    // than minimumPiece, and at least one.
     static int pieces(quint64 count, quint64 minimumPiece);
     // Where piece p of [begin, end) starts; piece p ends where p + 1 starts.
     static quint64 boundary(quint64 begin, quint64 end, int pieces, int piece);

@@ -102,7 +102,6 @@ bool TuvoVersion::openFile(const QString& path)
     m_payload.clear();
     m_pageCount = 0;
     m_position = 0;
-    m_byteOffset = 0;
     m_skippedPages = 0;
     m_missingSamples = 0;
     m_erasedPages = 0;
@@ -135,7 +134,6 @@ bool TuvoVersion::openFile(const QString& path)
         m_pressureEvaluator = PolynomialEvaluator(m_pressurePolynomial, 2);
     }
 
-    m_byteOffset = quint64(imageOffset);
     m_pageCount = quint64(m_payload.size() - imageOffset) / PageSize;
     if (dump) {
         // A dump holds the whole memory: the recording ends where the
@@ -144,7 +142,11 @@ bool TuvoVersion::openFile(const QString& path)
         while (recorded < m_pageCount && !erased(m_payload.constData() + imageOffset + recorded * PageSize))
             ++recorded;
         m_pageCount = recorded;
-        const int capacity = int(m_pageCount) * MaxSamplesPerPage;
+    }
+    // A data file's channels were sized while it was inflated; a dump's are
+    // sized here, for its recording only.
+    const int capacity = int(m_pageCount) * MaxSamplesPerPage;
+    if (m_time->values.size() != capacity) {
         const QList<LogChannel*> channels{
             m_time.get(), m_temperatureSignal.get(), m_pressureSignal.get(), m_cycloItem.get(), m_battery.get()};
         QtConcurrent::blockingMap(channels, [capacity](LogChannel* channel) { presizeUnset(channel, capacity); });
@@ -186,9 +188,12 @@ bool TuvoVersion::readPayload(const QString& path, bool* dump)
                 presizeUnset(channel, capacity);
         });
     }
+    const qint64 announced = header.payloadSize;
     const bool read = DataFile::readDataFile(path, header, &m_payload, &m_fileDamage);
     presized.waitForFinished();
-    if (!read || !ownType(header) || dumpContainer(header, m_constants) != *dump) {
+    // The channels were sized for the length first read: a file replaced
+    // since by one of another length is refused, not written past.
+    if (!read || !ownType(header) || dumpContainer(header, m_constants) != *dump || header.payloadSize != announced) {
         m_payload.clear();
         for (LogChannel* channel :
              {m_time.get(), m_temperatureSignal.get(), m_pressureSignal.get(), m_cycloItem.get(), m_battery.get()})
@@ -308,7 +313,6 @@ void TuvoVersion::parsePages(quint64 count)
     }
     m_samples = n;
     m_position = last;
-    m_byteOffset += (last - first) * PageSize;
     if (m_position == m_pageCount)
         finishParsing();
 }
@@ -506,6 +510,5 @@ QList<LogChannel*> TuvoVersion::takeChannels()
     m_payload.clear();
     m_pageCount = 0;
     m_position = 0;
-    m_byteOffset = 0;
     return channels;
 }

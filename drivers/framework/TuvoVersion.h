@@ -167,7 +167,6 @@ private:
 
     quint64 m_pageCount = 0;
     quint64 m_position = 0;
-    quint64 m_byteOffset = 0;
     quint64 m_skippedPages = 0;
     quint64 m_missingSamples = 0;
     quint64 m_erasedPages = 0;
@@ -176,7 +175,8 @@ private:
     int m_samples = 0;
     std::array<Range, BaseChannels> m_baseRange;
     std::array<Range, 2> m_resultRange;
-    // The whole decompressed payload; pages are read at m_byteOffset in place.
+    // The whole decompressed payload; pages are read in place, page i at
+    // the blocks' end plus i pages. Freed once every page is parsed.
     QByteArray m_payload;
 
     // Averaging count per cyclogram step index (one byte in a page); 1 where

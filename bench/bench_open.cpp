@@ -1,37 +1,115 @@
-// Opening the largest Tuvo-K1 data file through the driver plug-in, against
-// what zlib alone needs to inflate its payload. Prints medians; the peak
-// memory comes from a child process that only opens the file.
+// Opening the largest Tuvo-K1 data file, measured as an operator meets it:
+// whole vandrel-cli processes ("info --check" opens every page, converts
+// every sample; "info" reads the header and the small sections) against a
+// python3 process that does nothing but inflate the same payload with zlib.
+// Every figure is a median; the three kinds of process take turns, so that
+// a change in the machine's load touches all of them alike. Peak memory is
+// each process's own, as /usr/bin/time reports it: a process started
+// straight from this one would count this one's memory too, which it
+// shares until it runs its program. In-process figures of the inflate and
+// of the plug-in's open follow for reference. Never passes or fails on time.
+//   bench_open [--file PATH] [--runs N]
+// With --file, an existing PATH is used as it is and a missing one is built
+// there and kept.
 #include "bench/LargestK1File.h"
-#include "framework/HugePages.h"
+#include "framework/DataFile.h"
 #include "gauges/ToolManager.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QProcess>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QtEndian>
 
 #include <algorithm>
 #include <cstdio>
-#include <sys/resource.h>
+#include <fcntl.h>
+#include <libdeflate.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <zlib.h>
+
+extern char** environ;
 
 namespace {
 
-constexpr int Runs = 5;
+struct Child
+{
+    double ms = 0.0;
+    double peakMiB = 0.0;
+    bool ok = false;
+};
+
+struct Series
+{
+    QVector<double> ms;
+    QVector<double> peakMiB;
+    bool ok = true;
+
+    void add(const Child& child)
+    {
+        ms << child.ms;
+        peakMiB << child.peakMiB;
+        ok = ok && child.ok;
+    }
+};
 
 double median(QVector<double> values)
 {
     std::sort(values.begin(), values.end());
-    return values.at(values.size() / 2);
+    return values.isEmpty() ? 0.0 : values.at(values.size() / 2);
 }
 
-long peakKiB()
+QString loadAverage()
 {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_maxrss;
+    QFile file(QStringLiteral("/proc/loadavg"));
+    if (!file.open(QIODevice::ReadOnly))
+        return QStringLiteral("unknown");
+    return QString::fromLatin1(file.readAll()).section(QLatin1Char(' '), 0, 2);
+}
+
+// One process to its end, its output thrown away: wall time from spawn to
+// reaped, and its own peak resident set.
+Child run(const QStringList& command, const QString& report)
+{
+    QVector<QByteArray> arguments{QByteArrayLiteral("/usr/bin/time"),
+                                  QByteArrayLiteral("-f"),
+                                  QByteArrayLiteral("%M"),
+                                  QByteArrayLiteral("-o"),
+                                  QFile::encodeName(report)};
+    for (const QString& argument : command)
+        arguments << QFile::encodeName(argument);
+    QVector<char*> argv;
+    for (QByteArray& argument : arguments)
+        argv << argument.data();
+    argv << nullptr;
+
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+    Child child;
+    QElapsedTimer timer;
+    timer.start();
+    pid_t pid = 0;
+    const int spawned = posix_spawn(&pid, argv.first(), &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (spawned != 0)
+        return child;
+    int status = 0;
+    if (waitpid(pid, &status, 0) != pid)
+        return child;
+    child.ms = timer.nsecsElapsed() / 1e6;
+    QFile peak(report);
+    if (!peak.open(QIODevice::ReadOnly))
+        return child;
+    // The last line holds the figure, in KiB; any line before it says how
+    // the program ended.
+    child.peakMiB = peak.readAll().trimmed().split('\n').last().toDouble() / 1024.0;
+    child.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    return child;
 }
 
 ToolManager::Options fileOnly()
@@ -42,18 +120,10 @@ ToolManager::Options fileOnly()
     return options;
 }
 
-int openOnce(const QString& path)
+int fail(const char* what)
 {
-    ToolManager tools(fileOnly());
-    const long before = peakKiB();
-    const auto log = tools.logOpen(path);
-    if (!log || log->size() == 0)
-        return 1;
-    qint64 channelBytes = 0;
-    for (int c = 0; c < log->count(); ++c)
-        channelBytes += qint64(log->size()) * qint64(sizeof(double));
-    std::printf("%ld %ld %lld %d\n", before, peakKiB(), static_cast<long long>(channelBytes), log->size());
-    return 0;
+    std::fprintf(stderr, "%s\n", what);
+    return 1;
 }
 
 } // namespace
@@ -61,100 +131,150 @@ int openOnce(const QString& path)
 int main(int argc, char* argv[])
 {
     QCoreApplication app(argc, argv);
-    const QStringList args = app.arguments();
-    if (args.size() == 3 && args.at(1) == QLatin1String("--open-once"))
-        return openOnce(args.at(2));
+    QStringList args = app.arguments().mid(1);
+    QString path;
+    int runs = 7;
+    while (!args.isEmpty()) {
+        const QString option = args.takeFirst();
+        if (option == QLatin1String("--file") && !args.isEmpty())
+            path = args.takeFirst();
+        else if (option == QLatin1String("--runs") && !args.isEmpty())
+            runs = qMax(1, args.takeFirst().toInt());
+        else
+            return fail("usage: bench_open [--file PATH] [--runs N]");
+    }
 
     QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("largest-k1.kdt"));
-    QElapsedTimer timer;
-    timer.start();
-    QString error;
-    if (!LargestK1File::write(path, &error)) {
-        std::fprintf(stderr, "cannot write %s: %s\n", qPrintable(path), qPrintable(error));
-        return 1;
+    if (path.isEmpty())
+        path = dir.filePath(QStringLiteral("largest-k1.kdt"));
+    if (!QFileInfo::exists(path)) {
+        QElapsedTimer timer;
+        timer.start();
+        QString error;
+        if (!LargestK1File::write(path, &error)) {
+            std::fprintf(stderr, "cannot write %s: %s\n", qPrintable(path), qPrintable(error));
+            return 1;
+        }
+        std::printf("built %s in %.1f s\n", qPrintable(path), timer.elapsed() / 1000.0);
     }
-    std::printf("built %s (%lld bytes) in %.1f s\n",
-                qPrintable(path),
-                static_cast<long long>(QFile(path).size()),
-                timer.elapsed() / 1000.0);
-
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        return 1;
+        return fail("cannot read the data file");
     const QByteArray bytes = file.readAll();
-    const uLong expected = qFromLittleEndian<quint32>(bytes.constData() + 4);
-    // zlib alone, into a fresh buffer as any reader of the file needs one,
-    // with the same huge-page hint the driver gives its buffers (first
-    // touches of fresh memory are costly on this kind of machine); and, for
-    // comparison, into a buffer that is already mapped.
-    QVector<double> inflate;
-    QVector<double> inflateWarm;
-    QByteArray warm(int(expected), Qt::Uninitialized);
-    for (int run = 0; run < Runs; ++run) {
-        for (bool fresh : {true, false}) {
-            timer.restart();
-            QByteArray fresher;
-            if (fresh) {
-                fresher = QByteArray(int(expected), Qt::Uninitialized);
-                HugePages::advise(fresher.constData(), fresher.size());
+    if (bytes.size() <= DataFile::HeaderSize)
+        return fail("the data file has no payload");
+    const qint64 payloadSize = qFromLittleEndian<quint32>(bytes.constData() + 4);
+    const double imageMiB = (payloadSize - 1024 - 256) / (1024.0 * 1024.0);
+    std::printf("file: %s, %lld bytes, payload %lld bytes\n",
+                qPrintable(path),
+                static_cast<long long>(bytes.size()),
+                static_cast<long long>(payloadSize));
+
+    const QString cli = QCoreApplication::applicationDirPath() + QStringLiteral("/vandrel-cli");
+    if (!QFileInfo(cli).isExecutable())
+        return fail("no vandrel-cli beside the benchmark");
+    if (!QFileInfo(QStringLiteral("/usr/bin/time")).isExecutable())
+        return fail("no /usr/bin/time (Debian package time) to measure peak memory with");
+    const QString report = dir.filePath(QStringLiteral("peak.txt"));
+    const QStringList python{QStringLiteral("/usr/bin/python3"),
+                             QStringLiteral("-c"),
+                             QStringLiteral("import sys, zlib\n"
+                                            "data = open(sys.argv[1], 'rb').read()\n"
+                                            "zlib.decompress(data[256:])"),
+                             path};
+    const QStringList check{cli, QStringLiteral("info"), QStringLiteral("--check"), path};
+    const QStringList info{cli, QStringLiteral("info"), path};
+
+    const QString loadBefore = loadAverage();
+    Series pythonRuns;
+    Series checkRuns;
+    Series infoRuns;
+    // One unmeasured round puts the programs and the file in the page cache.
+    run(python, report);
+    run(check, report);
+    run(info, report);
+    for (int round = 0; round < runs; ++round) {
+        pythonRuns.add(run(python, report));
+        checkRuns.add(run(check, report));
+        infoRuns.add(run(info, report));
+    }
+    if (!pythonRuns.ok || !checkRuns.ok || !infoRuns.ok)
+        return fail("a measured process failed");
+    const QString loadAfter = loadAverage();
+
+    // The channels a full open builds, for the memory goal: the plug-in's
+    // own log, opened in this process.
+    ToolManager tools(fileOnly());
+    if (tools.loadedDrivers().isEmpty())
+        return fail("no driver plug-ins beside the benchmark");
+    QVector<double> openMs;
+    double channelsMiB = 0.0;
+    int samples = 0;
+    for (int round = 0; round < qMin(runs, 3); ++round) {
+        QElapsedTimer timer;
+        timer.start();
+        const auto log = tools.logOpen(path);
+        openMs << timer.nsecsElapsed() / 1e6;
+        if (!log || log->size() == 0)
+            return fail("the plug-in opened no samples");
+        samples = log->size();
+        channelsMiB = double(log->count()) * samples * sizeof(double) / (1024.0 * 1024.0);
+    }
+
+    // Inflate alone, in this process, into a fresh buffer as a reader needs.
+    const auto* stream = reinterpret_cast<const Bytef*>(bytes.constData() + DataFile::HeaderSize);
+    const uLong streamSize = uLong(bytes.size() - DataFile::HeaderSize);
+    QVector<double> zlibMs;
+    QVector<double> libdeflateMs;
+    libdeflate_decompressor* decompressor = libdeflate_alloc_decompressor();
+    for (int round = 0; round < qMin(runs, 5); ++round) {
+        for (bool zlib : {true, false}) {
+            QElapsedTimer timer;
+            timer.start();
+            QByteArray out(int(payloadSize), Qt::Uninitialized);
+            bool done = false;
+            if (zlib) {
+                uLongf produced = uLongf(payloadSize);
+                uLong consumed = streamSize;
+                done = uncompress2(reinterpret_cast<Bytef*>(out.data()), &produced, stream, &consumed) == Z_OK;
+            } else {
+                done = libdeflate_zlib_decompress(decompressor, stream, streamSize, out.data(), out.size(), nullptr)
+                    == LIBDEFLATE_SUCCESS;
             }
-            QByteArray& out = fresh ? fresher : warm;
-            uLongf produced = expected;
-            uLong consumed = uLong(bytes.size() - 256);
-            if (uncompress2(reinterpret_cast<Bytef*>(out.data()),
-                            &produced,
-                            reinterpret_cast<const Bytef*>(bytes.constData() + 256),
-                            &consumed)
-                != Z_OK)
-                return 1;
-            (fresh ? inflate : inflateWarm) << timer.nsecsElapsed() / 1e6;
+            if (!done)
+                return fail("the payload does not inflate");
+            (zlib ? zlibMs : libdeflateMs) << timer.nsecsElapsed() / 1e6;
         }
     }
+    libdeflate_free_decompressor(decompressor);
 
-    ToolManager tools(fileOnly());
-    if (tools.loadedDrivers().isEmpty()) {
-        std::fprintf(stderr, "no driver plug-ins beside the benchmark\n");
-        return 1;
-    }
-    QVector<double> open;
-    int samples = 0;
-    for (int run = 0; run < Runs; ++run) {
-        timer.restart();
-        const auto log = tools.logOpen(path);
-        open << timer.nsecsElapsed() / 1e6;
-        samples = log ? log->size() : 0;
-    }
-    const double inflateMs = median(inflate);
-    const double openMs = median(open);
-    std::printf("samples: %d\n", samples);
-    std::printf("zlib inflate of the payload: median %.1f ms over %d runs (%.1f ms into a mapped buffer)\n",
-                inflateMs,
-                Runs,
-                median(inflateWarm));
-    std::printf("logOpen through the plug-in: median %.1f ms over %d runs\n", openMs, Runs);
-    std::printf("open / inflate: %.2f (target <= 2)\n", openMs / inflateMs);
-
-    QProcess child;
-    child.start(app.applicationFilePath(), {QStringLiteral("--open-once"), path});
-    child.waitForFinished(-1);
-    const QList<QByteArray> fields = child.readAllStandardOutput().trimmed().split(' ');
-    if (fields.size() == 4) {
-        const double before = fields.at(0).toDouble() / 1024.0;
-        const double peak = fields.at(1).toDouble() / 1024.0;
-        const double channels = fields.at(2).toDouble() / (1024.0 * 1024.0);
-        const double image = double(expected) / (1024.0 * 1024.0);
-        std::printf(
-            "peak memory of the open: %.0f MiB (process before: %.0f MiB); channels %.0f MiB + image %.0f MiB;"
-            " ratio %.2f (target <= 1.3)\n",
-            peak - before,
-            before,
-            channels,
-            image,
-            (peak - before) / (channels + image));
-    } else {
-        std::fprintf(stderr, "the open-only child failed\n");
-        return 1;
-    }
+    const double pythonMs = median(pythonRuns.ms);
+    const double checkMs = median(checkRuns.ms);
+    const double infoMs = median(infoRuns.ms);
+    const double checkPeak = median(checkRuns.peakMiB);
+    const double infoPeak = median(infoRuns.peakMiB);
+    std::printf("load average (1, 5, 15 min): %s before, %s after; %d cores\n",
+                qPrintable(loadBefore),
+                qPrintable(loadAfter),
+                int(sysconf(_SC_NPROCESSORS_ONLN)));
+    std::printf("processes, median of %d runs each:\n", runs);
+    std::printf(
+        "info --check: %.0f ms, python zlib %.0f ms, ratio %.2f, goal <= 0.5\n", checkMs, pythonMs, checkMs / pythonMs);
+    std::printf("info: %.0f ms, python zlib %.0f ms, ratio %.3f, goal <= 0.1\n", infoMs, pythonMs, infoMs / pythonMs);
+    std::printf(
+        "info --check peak memory: %.0f MiB; channels %.0f MiB (%d samples) + image %.0f MiB = %.0f MiB;"
+        " ratio %.2f, goal <= 1\n",
+        checkPeak,
+        channelsMiB,
+        samples,
+        imageMiB,
+        channelsMiB + imageMiB,
+        checkPeak / (channelsMiB + imageMiB));
+    std::printf("info peak memory: %.1f MiB, goal < 50 MiB\n", infoPeak);
+    std::printf("python zlib peak memory: %.0f MiB\n", median(pythonRuns.peakMiB));
+    std::printf("in this process: zlib inflate %.1f ms, libdeflate inflate %.1f ms, open through the plug-in %.1f ms\n",
+                median(zlibMs),
+                median(libdeflateMs),
+                median(openMs));
     return 0;
 }

@@ -41,7 +41,11 @@ const char* const Commands =
     "                               clock and start recording\n"
     "  doctor                       check this workstation: plug-ins, ports and access to\n"
     "                               them, ModemManager, folders, time zone\n"
-    "  info FILE [--time-zone Z]    what a data file holds; times in UTC, or in zone Z\n"
+    "  info FILE                    what a data or dump file holds, from its header and\n"
+    "                               small sections: model, pages, calibration, channels\n"
+    "       [--check]               open it whole: samples, damage, first and last\n"
+    "                               sample, each channel's minimum and maximum\n"
+    "       [--time-zone Z]         (--check) times in UTC, or in zone Z\n"
     "  export FILE --format F       write a data or CSV file as las, tab, bsp or csv\n"
     "         [--unit U]            TAB pressure unit: MPa, Psi, Bar, Kg/cm2\n"
     "         [--zero-calibration]  LAS pressure from its smallest value\n"
@@ -122,6 +126,9 @@ int CommandLine::run(const QStringList& arguments)
              "or an IANA name (default local)."),
          QStringLiteral("zone")});
     parser.addOption({QStringLiteral("force"), QStringLiteral("Export: replace an existing file of the same name.")});
+    parser.addOption({QStringLiteral("check"),
+                      QStringLiteral("Info: open the file whole and give its samples, damage, time range and the "
+                                     "range of every channel.")});
     GaugeCommands::addOptions(parser);
     const QCommandLineOption verboseOption(QStringLiteral("verbose"),
                                            QStringLiteral("Show diagnostic lines on standard error."));
@@ -203,7 +210,7 @@ int CommandLine::run(const QStringList& arguments)
     if (command == QLatin1String("drivers"))
         return listDrivers(tools);
     if (command == QLatin1String("info"))
-        return showInfo(tools, positional.at(1), zoneGiven ? &zone : nullptr);
+        return showInfo(tools, positional.at(1), zoneGiven ? &zone : nullptr, parser.isSet(QStringLiteral("check")));
     return exportFile(tools, positional.at(1), parser, exportOptions);
 }
 
@@ -237,9 +244,16 @@ int CommandLine::listDrivers(ToolManager& tools)
     return ExitOk;
 }
 
-int CommandLine::showInfo(ToolManager& tools, const QString& file, const TimeZoneChoice* zone)
+int CommandLine::showInfo(ToolManager& tools, const QString& file, const TimeZoneChoice* zone, bool check)
 {
-    const QVariantMap info = tools.fileInfo(file);
+    // A file no driver reads (a CSV file, or one that is not there) has no
+    // header to look at: it is opened whole, which says why it cannot be.
+    const QVariantMap info = tools.recognises(file) ? tools.fileInfo(file) : QVariantMap();
+    if (info.contains(QStringLiteral("error")))
+        return fail(QStringLiteral("%1: %2").arg(file, info.value(QStringLiteral("error")).toString()));
+    if (!check && !info.isEmpty())
+        return showHeader(file, info);
+
     QString error;
     QStringList warnings;
     DataFileOpener opener(tools);
@@ -251,12 +265,19 @@ int CommandLine::showInfo(ToolManager& tools, const QString& file, const TimeZon
 
     m_out << "File: " << QFileInfo(file).absoluteFilePath() << "\n";
     m_out << "Model: " << info.value(QStringLiteral("model"), log->deviceName()).toString() << "\n";
+    if (info.contains(QStringLiteral("dump")))
+        m_out << "Kind: " << (info.value(QStringLiteral("dump")).toBool() ? "memory dump" : "data file") << "\n";
     if (info.contains(QStringLiteral("fileType")))
         m_out << "File type: " << info.value(QStringLiteral("fileType")).toInt() << "\n";
     if (info.contains(QStringLiteral("pages")))
         m_out << "Pages: " << info.value(QStringLiteral("pages")).toLongLong() << "\n";
     const int samples = log->size();
     m_out << "Samples: " << samples << "\n";
+    const QStringList damage = log->damage();
+    for (const QString& sentence : damage)
+        m_out << "Damage: " << sentence << "\n";
+    if (damage.isEmpty())
+        m_out << "Damage: none\n";
     if (samples > 0) {
         const int time = log->timeChannel();
         const double first = log->value(time, 0);
@@ -279,7 +300,8 @@ int CommandLine::showInfo(ToolManager& tools, const QString& file, const TimeZon
         m_out << "  " << c << " " << log->name(c) << " [" << log->unit(c) << "] precision " << log->precision(c)
               << (log->isVisible(c) ? " shown" : "");
         if (samples > 0)
-            m_out << " min " << log->minimum(c) << " max " << log->maximum(c);
+            m_out << " min " << QString::number(log->minimum(c), 'g', 15) << " max "
+                  << QString::number(log->maximum(c), 'g', 15);
         m_out << "\n";
     }
     for (const QString& line : ReadRecordBlock::lines(file))
@@ -287,6 +309,35 @@ int CommandLine::showInfo(ToolManager& tools, const QString& file, const TimeZon
     m_out.flush();
     if (samples == 0)
         return fail(QStringLiteral("%1: the file holds no samples").arg(file));
+    return ExitOk;
+}
+
+int CommandLine::showHeader(const QString& file, const QVariantMap& info)
+{
+    const bool dump = info.value(QStringLiteral("dump")).toBool();
+    m_out << "File: " << QFileInfo(file).absoluteFilePath() << "\n";
+    m_out << "Model: " << info.value(QStringLiteral("model")).toString() << "\n";
+    m_out << "Kind: " << (dump ? "memory dump" : "data file") << "\n";
+    m_out << "File type: " << info.value(QStringLiteral("fileType")).toInt() << "\n";
+    m_out << "Pages: " << info.value(QStringLiteral("pages")).toLongLong();
+    // A data file's header gives its pages; a dump's recording had to be
+    // looked for in its memory image.
+    if (dump)
+        m_out << " recorded (counted in the memory image up to its first erased page)";
+    m_out << "\n";
+    const QDateTime calibrated = info.value(QStringLiteral("calibrationDate")).toDateTime();
+    m_out << "Calibration date: "
+          << (calibrated.isValid() ? calibrated.toUTC().toString(Qt::ISODate) : QStringLiteral("none")) << "\n";
+    const QString calibration = info.value(QStringLiteral("calibration")).toString();
+    m_out << "Calibration: " << (calibration.isEmpty() ? QStringLiteral("applied") : calibration) << "\n";
+    m_out << "Channels:\n";
+    const QStringList channels = info.value(QStringLiteral("channels")).toStringList();
+    for (int c = 0; c < channels.size(); ++c)
+        m_out << "  " << c << " " << channels.at(c) << "\n";
+    for (const QString& line : ReadRecordBlock::lines(file))
+        m_out << line << "\n";
+    m_out << "Samples, damage and time range: info --check\n";
+    m_out.flush();
     return ExitOk;
 }
 

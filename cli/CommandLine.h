@@ -4,6 +4,7 @@
 
 #include <QStringList>
 #include <QTextStream>
+#include <QVariantMap>
 
 class QCommandLineParser;
 class TimeZoneChoice;
@@ -20,8 +21,10 @@ public:
 private:
     int listDrivers(ToolManager& tools);
     int checkWorkstation(const ToolManager& tools, const QString& componentsDir);
-    // Times in UTC, or in zone when one is given.
-    int showInfo(ToolManager& tools, const QString& file, const TimeZoneChoice* zone);
+    // With check, the file opened whole; times in UTC, or in zone when one
+    // is given. Without, what its header and small sections say.
+    int showInfo(ToolManager& tools, const QString& file, const TimeZoneChoice* zone, bool check);
+    int showHeader(const QString& file, const QVariantMap& info);
     int exportFile(ToolManager& tools, const QString& file, const QCommandLineParser& parser, ExportOptions options);
     int fail(const QString& message);
 

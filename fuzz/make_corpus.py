@@ -95,6 +95,8 @@ write("fuzz_datafile", "k2_file", b"\x00" + data_file(2, 2, k2_payload))
 write("fuzz_datafile", "k2_dump", b"\x00" + data_file(0, 0, k2_payload))
 write("fuzz_datafile", "k1_raw", b"\x01" + header(3, 0, 3) + k1_payload)
 write("fuzz_datafile", "k2_raw", b"\x01" + header(2, 0, 2) + k2_payload)
+# Padded to a whole Tuvo-K2 memory by the target: a dump container.
+write("fuzz_datafile", "k2_dump_raw", b"\x05" + header(2, 0, 2) + k2_payload)
 write("fuzz_datafile", "k1_raw_uncalibrated", b"\x01" + header(3, 0, 3) + K1_CYCLO + b"\xff" * 256
       + page(1600000000, 0, SAMPLES[:2]))
 

@@ -18,9 +18,13 @@ class IDriverExtension
 public:
     virtual ~IDriverExtension() = default;
 
-    // What the command line shows of a data file: "model", "fileType",
-    // "pages" in the memory image and "calibrationDate"; empty for a file
-    // of another model.
+    // What the command line shows of a data or dump file without opening
+    // it whole: "model", "fileType", "dump" (a dump container), "pages" (in
+    // the memory image; a dump's up to its first erased page),
+    // "calibrationDate", "calibration" (why it would not be applied; empty
+    // when it would) and "channels" (as "name [unit]"); only "error" for a
+    // file of the model that cannot be read; empty for a file of another
+    // model.
     virtual QVariantMap fileInfo(const QString& fileName) const = 0;
 
     // Multiplies the reply time-outs of the devices the driver supplies

@@ -133,9 +133,11 @@ private slots:
             const QRegularExpression facts(QRegularExpression::escape(file)
                                            + QStringLiteral(": [1-9]\\d* pages, gauge clock [+-]\\d+ s "));
             QVERIFY2(facts.match(read.err).hasMatch(), qPrintable(read.err));
+            // info reads the header and the small sections; --check opens
+            // every page.
             const CliResult info = cli({QStringLiteral("info"), file});
             QVERIFY2(info.exitCode == 0, qPrintable(info.err));
-            QVERIFY(info.out.contains(QStringLiteral("Samples: ")));
+            QVERIFY(info.out.contains(QStringLiteral("Pages: ")));
             QVERIFY(info.out.contains(QStringLiteral("Pressure [MPa]")));
             // The read record's block, apart from what the file itself holds.
             QVERIFY2(info.out.contains(QStringLiteral("Read record: ") + ReadRecord::pathFor(file) + '\n'),
@@ -145,6 +147,10 @@ private slots:
             QVERIFY(info.out.contains(QStringLiteral("  USB ids: 0483:5740\n")));
             static const QRegularExpression sha(QStringLiteral("\n  SHA-256: [0-9a-f]{64}\n"));
             QVERIFY2(sha.match(info.out).hasMatch(), qPrintable(info.out));
+            const CliResult check = cli({QStringLiteral("info"), QStringLiteral("--check"), file});
+            QVERIFY2(check.exitCode == 0, qPrintable(check.err));
+            QVERIFY(check.out.contains(QStringLiteral("Samples: ")));
+            QVERIFY(check.out.contains(QStringLiteral("Pressure [MPa]")));
         }
 
         const QString outFolder = m_files.filePath(QStringLiteral("exports"));

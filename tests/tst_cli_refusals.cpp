@@ -162,7 +162,8 @@ private slots:
         const QString data = read.out.trimmed();
         QVERIFY(QFileInfo(data).isFile());
 
-        const CliResult info = cli({QStringLiteral("info"), data}, ports.path());
+        // Pages are checked only by an open of the whole file.
+        const CliResult info = cli({QStringLiteral("info"), QStringLiteral("--check"), data}, ports.path());
         QVERIFY2(info.exitCode == 0, qPrintable(info.err));
         QVERIFY2(info.out.contains(QStringLiteral("Model: Tuvo-K")), qPrintable(info.out));
         QVERIFY(info.out.contains(QStringLiteral("Pressure [MPa]")));
@@ -204,7 +205,12 @@ private slots:
         file.close();
 
         const QStringList formats{QStringLiteral("csv"), QStringLiteral("las")};
-        QList<CliResult> results{cli({QStringLiteral("info"), cut}, QString())};
+        // Where a stream ends is known only to a reader that follows it to
+        // its end; plain info stops after the small sections, so it is asked
+        // only about a cut header.
+        QList<CliResult> results{cli({QStringLiteral("info"), QStringLiteral("--check"), cut}, QString())};
+        if (kept < 256)
+            results << cli({QStringLiteral("info"), cut}, QString());
         for (const QString& format : formats)
             results << cli({QStringLiteral("export"), cut, QStringLiteral("--format"), format}, QString());
         for (const CliResult& r : qAsConst(results)) {

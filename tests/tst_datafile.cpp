@@ -195,6 +195,28 @@ private slots:
             QVERIFY2(QRegularExpression(damage).match(said).hasMatch(), qPrintable(said));
     }
 
+    void storedLengthBelieved_data()
+    {
+        QTest::addColumn<qint64>("length");
+        QTest::addColumn<qint64>("fileSize");
+        QTest::addColumn<bool>("believed");
+        QTest::newRow("a read of four pages") << qint64(3328) << qint64(256 + 1500) << true;
+        QTest::newRow("the largest payload, erased memory") << DataFile::MaxPayloadSize << qint64(256 + 66000) << true;
+        QTest::newRow("beyond what a gauge holds") << DataFile::MaxPayloadSize + 1 << qint64(256 + 66000) << false;
+        // Deflate expands at most 1032 to 1.
+        QTest::newRow("more than the stream can expand to") << qint64(1032 * 100 + 1) << qint64(256 + 100) << false;
+        QTest::newRow("as much as the stream can expand to") << qint64(1032 * 100) << qint64(256 + 100) << true;
+        QTest::newRow("a stream larger than the payload can need") << qint64(10) << qint64(256 + 4096) << false;
+        QTest::newRow("no stream") << qint64(10) << qint64(256) << false;
+    }
+
+    void storedLengthBelieved()
+    {
+        QFETCH(qint64, length);
+        QFETCH(qint64, fileSize);
+        QTEST(DataFile::lengthBelieved(length, fileSize), "believed");
+    }
+
     void missingFile()
     {
         DataFileHeader header;

@@ -389,7 +389,9 @@ private slots:
         } else {
             QCOMPARE(mark, 0u);
             QCOMPARE(length, quint32(256 + 256 + 0xFE00 * 256));
-            QVERIFY(!m_tools->logOpen(file));
+            // A Tuvo-K2 dump has a container of its own, which opens too.
+            const auto log = m_tools->logOpen(file);
+            QVERIFY(log && log->size() > 0);
         }
     }
 

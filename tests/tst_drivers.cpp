@@ -36,6 +36,14 @@ QByteArray k2Payload(const QByteArray& calibrationBlock)
     return cyclo + calibrationSection(calibrationBlock) + page(10, 20, 0, 3300, samples(2));
 }
 
+// What a Tuvo-K2 dump holds: the whole memory, erased after the recording.
+QByteArray k2DumpPayload(const QByteArray& calibrationBlock)
+{
+    QByteArray payload = k2Payload(calibrationBlock) + page(30, 40, 0, 3300, samples(3));
+    payload.append(QByteArray(512 + 0xFE00 * 256 - payload.size(), char(0xFF)));
+    return payload;
+}
+
 } // namespace
 
 class TestDrivers : public QObject
@@ -127,7 +135,8 @@ private slots:
         QTest::addColumn<bool>("k2");
         QTest::newRow("tuvo-k1 data") << dataFile(3, 3, k1Payload(fullCalibration())) << true << false;
         QTest::newRow("tuvo-k2 data") << dataFile(2, 2, k2Payload(fullCalibration())) << false << true;
-        QTest::newRow("tuvo-k2 dump") << dataFile(0, 0, k2Payload(fullCalibration())) << false << false;
+        QTest::newRow("container of a few pages") << dataFile(0, 0, k2Payload(fullCalibration())) << false << false;
+        QTest::newRow("tuvo-k2 dump") << dataFile(0, 0, k2DumpPayload(fullCalibration())) << false << true;
         QTest::newRow("mark and type disagree") << dataFile(3, 2, k1Payload(fullCalibration())) << false << false;
         QTest::newRow("not a data file") << QByteArray("hello") << false << false;
     }
@@ -187,6 +196,44 @@ private slots:
         QCOMPARE(info.value(QStringLiteral("fileType")).toInt(), 3);
         QCOMPARE(info.value(QStringLiteral("pages")).toInt(), 2);
         QCOMPARE(info.value(QStringLiteral("calibrationDate")).toDateTime().toSecsSinceEpoch(), 1700000000);
+    }
+
+    // Plain info reads the header and the small sections: a stream cut
+    // after them is seen only by an open of the whole file.
+    void fileInfoStopsAfterTheSmallSections()
+    {
+        QByteArray payload = k2Payload(fullCalibration());
+        for (quint32 p = 0; p < 400; ++p)
+            payload += page(100 + 30 * p, 129 + 30 * p, 0, 3300, samples(30, 1000 + p, 5000000 + 977 * p));
+        const QByteArray stream = deflate(payload);
+        const QString path = fixture(QStringLiteral("cut.kdt"),
+                                     dataFile(2, quint32(payload.size()), 2, stream.left(stream.size() - 100)));
+        const QVariantMap info = m_tools->fileInfo(path);
+        QVERIFY(!info.contains(QStringLiteral("error")));
+        QCOMPARE(info.value(QStringLiteral("pages")).toInt(), 401);
+        QCOMPARE(info.value(QStringLiteral("dump")).toBool(), false);
+        QCOMPARE(info.value(QStringLiteral("calibrationDate")).toDateTime().toSecsSinceEpoch(), 1700000000);
+        QVERIFY(info.value(QStringLiteral("calibration")).toString().isEmpty());
+        QCOMPARE(info.value(QStringLiteral("channels")).toStringList().last(), QStringLiteral("Pressure [MPa]"));
+
+        const auto log = m_tools->logOpen(path);
+        QVERIFY(log);
+        QCOMPARE(log->size(), 0);
+        QVERIFY2(log->damage().join(QString()).contains(QStringLiteral("ends at byte")),
+                 qPrintable(log->damage().join(QString())));
+    }
+
+    void fileInfoCountsADumpsRecording()
+    {
+        const QString path = fixture(QStringLiteral("dump.kdt"), dataFile(0, 0, k2DumpPayload(fullCalibration())));
+        const QVariantMap info = m_tools->fileInfo(path);
+        QCOMPARE(info.value(QStringLiteral("model")).toString(), QStringLiteral("Tuvo-K2"));
+        QCOMPARE(info.value(QStringLiteral("dump")).toBool(), true);
+        QCOMPARE(info.value(QStringLiteral("pages")).toInt(), 2);
+        const auto log = m_tools->logOpen(path);
+        QVERIFY(log);
+        QCOMPARE(log->size(), 5);
+        QVERIFY(log->damage().isEmpty());
     }
 
     void untrustedCalibrationsGiveRawSignalsAndAWarning_data()

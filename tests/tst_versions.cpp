@@ -469,6 +469,105 @@ private slots:
         QCOMPARE(logLines.filter(QStringLiteral("pages skipped")).size(), 1);
     }
 
+    // The pages of one call are split over the cores; the pieces must join
+    // to what decoding page by page gives, across pages that are not full,
+    // damaged or erased, and where a whole piece holds no sample.
+    void parsingInOneCallMatchesPageByPage_data()
+    {
+        QTest::addColumn<int>("erasedFrom");
+        QTest::addColumn<int>("expectedSamples");
+        // 480 full pages and 120 of 7 samples, less the damaged and the erased one.
+        QTest::newRow("mixed pages") << 600 << 480 * 30 + 120 * 7 - 2 * 30;
+        QTest::newRow("second half erased") << 300 << 240 * 30 + 60 * 7 - 30;
+    }
+
+    void parsingInOneCallMatchesPageByPage()
+    {
+        QFETCH(int, erasedFrom);
+        QFETCH(int, expectedSamples);
+        QList<QByteArray> pages;
+        for (int p = 0; p < 600; ++p) {
+            QByteArray bytes = page(quint32(100 * p),
+                                    quint32(100 * p + 29),
+                                    quint8(p % 3),
+                                    quint16(3000 + p),
+                                    samples(p % 5 == 2 ? 7 : 30, 500 + quint32(p), 900000 - quint32(p)));
+            if (p == 250)
+                bytes[20] = char(bytes.at(20) ^ 0x04);
+            if (p == 333 || p >= erasedFrom)
+                bytes = QByteArray(256, char(0xFF));
+            pages << bytes;
+        }
+        const QString path = writeDataFile(K1, cycloBlock(K1, {}), identityCalibration(), pages);
+        Version_1 byPage;
+        Version_1 atOnce;
+        QVERIFY(byPage.openFile(path));
+        QVERIFY(atOnce.openFile(path));
+        parseAll(byPage);
+        atOnce.parsePages(atOnce.pageCount());
+        QCOMPARE(atOnce.position(), quint64(600));
+        QCOMPARE(atOnce.sampleCount(), byPage.sampleCount());
+        QCOMPARE(atOnce.sampleCount(), expectedSamples);
+        QCOMPARE(atOnce.skippedPages(), byPage.skippedPages());
+        QCOMPARE(atOnce.erasedPages(), byPage.erasedPages());
+        QCOMPARE(atOnce.missingSamples(), quint64(30));
+        const QList<QPair<const LogChannel*, const LogChannel*>> channels{
+            {atOnce.timeChannel(), byPage.timeChannel()},
+            {atOnce.temperatureSignal(), byPage.temperatureSignal()},
+            {atOnce.pressureSignal(), byPage.pressureSignal()},
+            {atOnce.cycloItemChannel(), byPage.cycloItemChannel()},
+            {atOnce.batteryChannel(), byPage.batteryChannel()}};
+        for (const auto& pair : channels) {
+            QCOMPARE(values(pair.first), values(pair.second));
+            const QVector<double> all = values(pair.first);
+            QCOMPARE(pair.first->minimum, *std::min_element(all.cbegin(), all.cend()));
+            QCOMPARE(pair.first->maximum, *std::max_element(all.cbegin(), all.cend()));
+        }
+        QCOMPARE(values(atOnce.timeChannel()).at(30 * 2 + 7), 300.0);
+
+        convertAll(atOnce);
+        const QVector<double> temperatures = values(atOnce.temperature());
+        QCOMPARE(temperatures, values(atOnce.temperatureSignal()));
+        QCOMPARE(atOnce.temperature()->minimum, *std::min_element(temperatures.cbegin(), temperatures.cend()));
+        QCOMPARE(atOnce.temperature()->maximum, *std::max_element(temperatures.cbegin(), temperatures.cend()));
+    }
+
+    void dumpRecordingEndsAtTheFirstErasedPage_data()
+    {
+        QTest::addColumn<Model>("model");
+        QTest::addColumn<int>("pages");
+        QTest::addColumn<bool>("opens");
+        QTest::newRow("K2 whole memory") << K2 << 0xFE00 << true;
+        QTest::newRow("K2 one page short") << K2 << 0xFE00 - 1 << false;
+        // The first model's dumps are data files: no container of its own.
+        QTest::newRow("K1 container") << K1 << 0x3FFFC << false;
+    }
+
+    void dumpRecordingEndsAtTheFirstErasedPage()
+    {
+        QFETCH(Model, model);
+        QFETCH(int, pages);
+        QFETCH(bool, opens);
+        QByteArray memory(pages * 256, char(0xFF));
+        memory.replace(0, 256, page(10, 11, 0, 1, samples(2)));
+        memory.replace(256, 256, page(20, 20, 0, 1, samples(1)));
+        // Past the first erased page: not part of the recording.
+        memory.replace(3 * 256, 256, page(40, 40, 0, 1, samples(1)));
+        const QString path = m_dir.filePath(QStringLiteral("dump.kdt"));
+        QVERIFY(writeFile(path, dataFile(0, 0, payload(cycloBlock(model, {}), identityCalibration(), {memory}))));
+        auto version = makeVersion(model);
+        QCOMPARE(version->openFile(path), opens);
+        parseAll(*version);
+        if (!opens) {
+            QCOMPARE(version->sampleCount(), 0);
+            return;
+        }
+        QCOMPARE(version->pageCount(), quint64(2));
+        const double base = timeBase(model);
+        QCOMPARE(values(version->timeChannel()), QVector<double>({base + 10, base + 11, base + 20}));
+        QCOMPARE(version->skippedPages(), quint64(0));
+    }
+
     void averagingTable_data()
     {
         QTest::addColumn<Model>("model");

@@ -1,7 +1,8 @@
 #include "framework/DataFile.h"
 
 #include "framework/DamageText.h"
-#include "framework/HugePages.h"
+#include "framework/FreshMemory.h"
+#include "framework/KnownLengthInflater.h"
 #include "framework/ZipCompressor.h"
 #include "framework/ZipDecompressor.h"
 #include "model/DiagLog.h"
@@ -87,6 +88,13 @@ bool DataFile::writeDataFile(const QString& path, const DataFileHeader& header, 
     return true;
 }
 
+bool DataFile::lengthBelieved(qint64 length, qint64 fileSize)
+{
+    const qint64 streamSize = fileSize - HeaderSize;
+    return length >= 0 && length <= MaxPayloadSize && streamSize > 0
+        && streamSize <= qint64(compressBound(uLong(length))) && streamSize * MaxInflateRatio >= length;
+}
+
 bool DataFile::readDataFile(const QString& path, DataFileHeader& header, QByteArray* payload, QString* damage)
 {
     header = DataFileHeader();
@@ -139,24 +147,30 @@ bool DataFile::readDataFile(const QString& path, DataFileHeader& header, QByteAr
         DiagLog::timed(Q_FUNC_INFO) << path << "stream of" << streamSize << "bytes cannot hold" << length << "bytes";
         return false;
     }
-    if (!file.seek(HeaderSize)) {
+    // The stream is read where the file lies in the page cache: no copy of
+    // it, and its pages leave the process with the mapping.
+    const uchar* stream = file.map(HeaderSize, streamSize);
+    if (!stream) {
         DiagLog::timed(Q_FUNC_INFO) << path << file.errorString();
         return false;
     }
-    QByteArray stream(int(streamSize), Qt::Uninitialized);
-    HugePages::advise(stream.constData(), streamSize);
-    if (file.read(stream.data(), streamSize) != streamSize) {
-        DiagLog::timed(Q_FUNC_INFO) << path << file.errorString();
-        return false;
+    const qint64 reachable = qMin(length, streamSize * MaxInflateRatio);
+    if (reachable == length) {
+        QByteArray restored(int(length), Qt::Uninitialized);
+        FreshMemory::map(restored.constData(), length);
+        if (KnownLengthInflater::inflate(stream, streamSize, restored.data(), length)) {
+            payload->swap(restored);
+            return true;
+        }
     }
 
     // A stream too short for the stored length is inflated only as far as
-    // it can reach, to say where the data ends without allocating for a lie.
-    const qint64 reachable = qMin(length, streamSize * MaxInflateRatio);
+    // it can reach, to say where the data ends without allocating for a
+    // lie; a stream that did not fill the length exactly is followed by
+    // zlib, which tells how far it got.
     ZipDecompressor decompressor;
     decompressor.result().resize(int(reachable));
-    HugePages::advise(decompressor.result().constData(), reachable);
-    decompressor.convert(stream);
+    decompressor.convert(QByteArray::fromRawData(reinterpret_cast<const char*>(stream), int(streamSize)));
     if (decompressor.inputEnded() || reachable < length) {
         DiagLog::timed(Q_FUNC_INFO) << path << "stream ends after" << decompressor.restored() << "of" << length
                                     << "bytes";

@@ -22,6 +22,11 @@ public:
     // stored length is never believed.
     static constexpr qint64 MaxPayloadSize = 64 * 1024 * 1024 + 1024 + 256;
 
+    // Whether a stored payload length can be true of a file of fileSize
+    // bytes: no larger than a gauge can hold, and within what deflate can
+    // expand the stream to. A length not believed is never allocated.
+    static bool lengthBelieved(qint64 length, qint64 fileSize);
+
     // Goes through QSaveFile: an existing file is either replaced whole or
     // left as it was. header.payloadSize must equal payload.size().
     static bool writeDataFile(const QString& path, const DataFileHeader& header, const QByteArray& payload,

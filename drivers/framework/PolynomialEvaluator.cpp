@@ -11,7 +11,9 @@ PolynomialEvaluator::PolynomialEvaluator(const Polynomial& polynomial, int argum
         const Polynomial::Term& source = polynomial.term(i);
         Term term;
         term.coefficient = source.coefficient;
-        const int used = qMin(source.exponents.size(), argumentCount);
+        // Never beyond the table, whatever the term holds; more arguments
+        // than it has took the general path above.
+        const int used = qMin(qMin(source.exponents.size(), argumentCount), int(MaxVariables));
         for (int j = 0; j < used; ++j) {
             const qint32 exponent = source.exponents.at(j);
             if (exponent < 0 || exponent > MaxExponent) {

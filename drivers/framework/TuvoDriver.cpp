@@ -1,18 +1,15 @@
 #include "framework/TuvoDriver.h"
 
-#include "framework/Calibration.h"
-#include "framework/DamageText.h"
 #include "framework/DataFile.h"
+#include "framework/FileSummary.h"
+#include "framework/LogBuilder.h"
 #include "framework/ProtocolTable.h"
 #include "framework/TuvoDevice.h"
 #include "framework/TuvoVersion.h"
 #include "model/DataLog.h"
 #include "model/DiagLog.h"
 #include "model/DiagSignature.h"
-#include "model/InterfaceText.h"
-#include "model/MeasurementText.h"
 #include "model/SerialPortCatalog.h"
-#include "model/TranslateAtUse.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -176,7 +173,7 @@ bool TuvoDriver::canOpen(const QString& fileName) const
     DataFileHeader header;
     if (!DataFile::readDataFile(fileName, header))
         return false;
-    return header.formatMark == m_table.image.fileType && header.fileType == m_table.image.fileType;
+    return TuvoVersion::ownFile(header, m_table.image);
 }
 
 QList<quint16> TuvoDriver::usbVendorIds() const
@@ -186,98 +183,23 @@ QList<quint16> TuvoDriver::usbVendorIds() const
 
 QVariantMap TuvoDriver::fileInfo(const QString& fileName) const
 {
-    DataFileHeader header;
-    QByteArray payload;
-    if (!canOpen(fileName) || !DataFile::readDataFile(fileName, header, &payload))
-        return {};
-    const int cycloSize = m_table.image.cycloSectionSize;
-    const int blocks = cycloSize + TuvoVersion::CalibrationSectionSize;
-    Calibration calibration;
-    calibration.read(payload.mid(cycloSize, TuvoVersion::CalibrationSectionSize),
-                     TuvoVersion::CalibrationFormatVersion);
-    QVariantMap info;
-    info.insert(QStringLiteral("model"), m_table.logDeviceName);
-    info.insert(QStringLiteral("fileType"), header.fileType);
-    info.insert(QStringLiteral("pages"),
-                payload.size() > blocks ? (payload.size() - blocks) / TuvoVersion::PageSize : 0);
-    info.insert(QStringLiteral("calibrationDate"), calibration.date());
-    return info;
+    return FileSummary::read(fileName, m_table);
 }
 
 QSharedPointer<IDataLog> TuvoDriver::logOpen(const QString& fileName)
 {
     std::unique_ptr<TuvoVersion> version = createVersion();
-    version->openFile(fileName);
-    emit titleProgress(trUse(InterfaceText::ReadingDataFromFile));
-
-    // Progress is sent once per percent, and the work between two percents
-    // runs in one call; the event loop runs there so that a progress window
+    LogBuilder builder(*version, m_table.convertsWithoutCalibration, m_table.logDeviceName);
+    builder.onTitle = [this](const QString& title) { emit titleProgress(title); };
+    // The event loop runs at each percent so that a progress window
     // repaints during a long open.
-    quint64 shown = 10;
-    const auto runWithProgress = [this, &version, &shown](void (TuvoVersion::*work)(quint64)) {
-        while (version->position() < version->pageCount()) {
-            const quint64 position = version->position();
-            const quint64 total = version->pageCount();
-            const quint64 percent = position * 100 / total;
-            if (percent != shown) {
-                shown = percent;
-                emit valueProgress(uint32_t(percent));
-                QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-            }
-            const quint64 nextPercentAt = ((percent + 1) * total + 99) / 100;
-            ((*version).*work)(qMax<quint64>(1, nextPercentAt - position));
-        }
+    builder.onProgress = [this](quint32 percent) {
+        emit valueProgress(percent);
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     };
-    runWithProgress(&TuvoVersion::parsePages);
-
-    QStringList damage;
-    if (!version->fileDamage().isEmpty())
-        damage << version->fileDamage();
-    const quint64 damagedPages = version->skippedPages() - version->erasedPages();
-    if (damagedPages > 0)
-        damage << DamageText::pages(
-            damagedPages, version->pageCount() - version->erasedPages(), version->missingSamples());
-    QList<LogChannel*> channels;
-    const bool haveSamples = version->sampleCount() > 0;
-    const TuvoVersion::CalibrationState calibration = version->calibrationState();
-    // A partial calibration converts on a model that allows it; none at all,
-    // a damaged or an out-of-range one never does: zeros or overflowing
-    // numbers under degrees and megapascals are worse than raw counts.
-    const bool converts = calibration == TuvoVersion::CalibrationState::Sound
-        && (m_table.convertsWithoutCalibration || version->hasCalibration());
-    if (haveSamples && converts) {
-        version->createResultChannels();
-        emit titleProgress(trUse(InterfaceText::CalibratingData));
-        runWithProgress(&TuvoVersion::convertSamples);
-        version->finishResults();
-        channels = version->takeChannels();
-    } else {
-        channels = version->takeChannels();
-        if (haveSamples) {
-            // Raw counts under their own unit: never as degrees or megapascals.
-            damage << DamageText::calibrationNotApplied(calibration == TuvoVersion::CalibrationState::Sound
-                                                            ? TuvoVersion::CalibrationState::Absent
-                                                            : calibration);
-            showRawSignals(channels);
-        }
-    }
-    for (const QString& sentence : qAsConst(damage))
-        DiagLog::timed(Q_FUNC_INFO) << fileName << sentence;
-
-    auto log = QSharedPointer<DataLog>::create(m_table.logDeviceName);
-    for (LogChannel* channel : qAsConst(channels))
-        log->addChannel(log->count(), channel);
-    for (const QString& sentence : qAsConst(damage))
-        log->addDamage(sentence);
+    const QSharedPointer<DataLog> log = builder.open(fileName);
     emit closeProgress();
     return log;
-}
-
-void TuvoDriver::showRawSignals(const QList<LogChannel*>& channels)
-{
-    // Temperature and pressure signals follow the time channel.
-    for (int c = 1; c <= 2 && c < channels.size(); ++c)
-        channels.at(c)->visible = true;
 }
 
 bool TuvoDriver::hasLanguage(const QString& lang) const

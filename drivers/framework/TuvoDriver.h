@@ -63,8 +63,6 @@ protected:
     virtual QString trHeader(const char* text) const = 0;
 
 private:
-    // Without a temperature and pressure, the raw signals are what is plotted.
-    static void showRawSignals(const QList<LogChannel*>& channels);
     using DeviceMap = QMap<int, QSharedPointer<TuvoDevice>>;
 
     QSharedPointer<TuvoDevice> supplyDevice();

@@ -4,16 +4,22 @@
 #include "framework/Crc16.h"
 #include "framework/CycloRecord.h"
 #include "framework/DataFile.h"
-#include "framework/HugePages.h"
+#include "framework/FreshMemory.h"
+#include "framework/ParallelRanges.h"
 #include "framework/PolynomialEvaluator.h"
 #include "model/DiagLog.h"
 #include "model/LogText.h"
 #include "model/MeasurementText.h"
 
+#include <QFileInfo>
+#include <QFuture>
+#include <QtConcurrent/QtConcurrentMap>
+#include <QtConcurrent/QtConcurrentRun>
 #include <QtEndian>
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace {
 
@@ -27,6 +33,10 @@ constexpr int StepOffset = 252;
 constexpr int CountOffset = 253;
 constexpr int CrcOffset = 254;
 
+// Below these a piece of work is not worth another thread.
+constexpr quint64 MinimumPagesPerPiece = 64;
+constexpr quint64 MinimumSamplesPerPiece = 8192;
+
 std::unique_ptr<LogChannel> makeChannel(const QString& name, const QString& unit)
 {
     return std::make_unique<LogChannel>(name, unit);
@@ -34,13 +44,39 @@ std::unique_ptr<LogChannel> makeChannel(const QString& name, const QString& unit
 
 // Channels are sized once and written through a pointer: appending value
 // by value, with its range checks, cost more than the decoding itself.
-// The memory is fresh, so the huge-page hint goes before the first touch.
-double* presize(LogChannel* channel, int samples)
+void presize(LogChannel* channel, int samples)
 {
     channel->values.reserve(samples);
-    HugePages::advise(channel->values.constData(), qint64(channel->values.capacity()) * qint64(sizeof(double)));
+    FreshMemory::map(channel->values.constData(), qint64(samples) * qint64(sizeof(double)));
     channel->values.resize(samples);
-    return channel->values.data();
+}
+
+// The same without filling the values with zeros first, for channels whose
+// every kept value is written before anyone reads it (the parse writes the
+// base channels' samples and cuts them to what it wrote): a pass over
+// 300 MiB saved on the largest file. QVector has no resize that leaves the
+// values unset; it takes an allocation of its own kind instead.
+void presizeUnset(LogChannel* channel, int samples)
+{
+    if (samples <= 0) {
+        channel->values = QVector<double>();
+        return;
+    }
+    QTypedArrayData<double>* data = QTypedArrayData<double>::allocate(std::size_t(samples));
+    Q_CHECK_PTR(data);
+    data->size = samples;
+    FreshMemory::map(data->data(), qint64(samples) * qint64(sizeof(double)));
+    channel->values = QVector<double>(QArrayDataPointerRef<double>{data});
+}
+
+// The range of what a piece wrote, kept as it is written: a pass of its own
+// over each channel cost more than the decoding.
+void widen(double value, double& low, double& high)
+{
+    if (value > high)
+        high = value;
+    if (value < low)
+        low = value;
 }
 
 } // namespace
@@ -66,18 +102,20 @@ bool TuvoVersion::openFile(const QString& path)
     m_payload.clear();
     m_pageCount = 0;
     m_position = 0;
-    m_byteOffset = 0;
     m_skippedPages = 0;
     m_missingSamples = 0;
     m_erasedPages = 0;
     m_calibrationState = CalibrationState::Absent;
     m_fileDamage.clear();
     m_samples = 0;
+    m_baseRange = {};
+    m_resultRange = {};
     m_averaging.fill(1);
     m_temperaturePolynomial.clear();
     m_pressurePolynomial.clear();
 
-    if (!readPayload(path))
+    bool dump = false;
+    if (!readPayload(path, &dump))
         return false;
 
     const int imageOffset = m_constants.cycloSectionSize + CalibrationSectionSize;
@@ -87,27 +125,44 @@ bool TuvoVersion::openFile(const QString& path)
         return false;
     }
     buildAveraging(m_payload.constData(), m_constants.cycloSectionSize);
-    loadCalibration(
-        QByteArray::fromRawData(m_payload.constData() + m_constants.cycloSectionSize, CalibrationSectionSize));
+    m_calibrationState = readCalibration(
+        QByteArray::fromRawData(m_payload.constData() + m_constants.cycloSectionSize, CalibrationSectionSize),
+        &m_temperaturePolynomial,
+        &m_pressurePolynomial);
+    if (m_calibrationState == CalibrationState::Sound) {
+        m_temperatureEvaluator = PolynomialEvaluator(m_temperaturePolynomial, 1);
+        m_pressureEvaluator = PolynomialEvaluator(m_pressurePolynomial, 2);
+    }
 
-    m_byteOffset = quint64(imageOffset);
     m_pageCount = quint64(m_payload.size() - imageOffset) / PageSize;
-    // The payload is capped, so the upper bound of samples fits an int.
+    if (dump) {
+        // A dump holds the whole memory: the recording ends where the
+        // erased flash begins, and what lies beyond is no part of it.
+        quint64 recorded = 0;
+        while (recorded < m_pageCount && !erased(m_payload.constData() + imageOffset + recorded * PageSize))
+            ++recorded;
+        m_pageCount = recorded;
+    }
+    // A data file's channels were sized while it was inflated; a dump's are
+    // sized here, for its recording only.
     const int capacity = int(m_pageCount) * MaxSamplesPerPage;
-    for (LogChannel* channel :
-         {m_time.get(), m_temperatureSignal.get(), m_pressureSignal.get(), m_cycloItem.get(), m_battery.get()})
-        presize(channel, capacity);
+    if (m_time->values.size() != capacity) {
+        const QList<LogChannel*> channels{
+            m_time.get(), m_temperatureSignal.get(), m_pressureSignal.get(), m_cycloItem.get(), m_battery.get()};
+        QtConcurrent::blockingMap(channels, [capacity](LogChannel* channel) { presizeUnset(channel, capacity); });
+    }
     if (m_pageCount == 0)
         finishParsing();
     return true;
 }
 
-bool TuvoVersion::readPayload(const QString& path)
+bool TuvoVersion::readPayload(const QString& path, bool* dump)
 {
     const auto ownType = [this, &path](const DataFileHeader& header) {
-        if (header.fileType == m_constants.fileType)
+        if (ownFile(header, m_constants))
             return true;
-        DiagLog::timed(Q_FUNC_INFO) << path << "file type" << header.fileType << "is not" << m_constants.fileType;
+        DiagLog::timed(Q_FUNC_INFO) << path << "format mark" << header.formatMark << "and file type" << header.fileType
+                                    << "are not" << m_constants.fileType;
         return false;
     };
     // The header alone first: a file of another model is refused without
@@ -116,11 +171,54 @@ bool TuvoVersion::readPayload(const QString& path)
     DataFileHeader header;
     if (!DataFile::readDataFile(path, header) || !ownType(header))
         return false;
-    if (!DataFile::readDataFile(path, header, &m_payload, &m_fileDamage) || !ownType(header)) {
+    *dump = dumpContainer(header, m_constants);
+    // A data file's channels are sized from its stored length, on another
+    // core while this one inflates: touching fresh memory for the first
+    // time costs as much as the inflate. A dump's recording is known only
+    // from its image.
+    QFuture<void> presized;
+    const int imageOffset = m_constants.cycloSectionSize + CalibrationSectionSize;
+    if (!*dump && header.payloadSize > imageOffset
+        && DataFile::lengthBelieved(header.payloadSize, QFileInfo(path).size())) {
+        const int capacity = int((header.payloadSize - imageOffset) / PageSize) * MaxSamplesPerPage;
+        const QList<LogChannel*> channels{
+            m_time.get(), m_temperatureSignal.get(), m_pressureSignal.get(), m_cycloItem.get(), m_battery.get()};
+        presized = QtConcurrent::run([channels, capacity] {
+            for (LogChannel* channel : channels)
+                presizeUnset(channel, capacity);
+        });
+    }
+    const qint64 announced = header.payloadSize;
+    const bool read = DataFile::readDataFile(path, header, &m_payload, &m_fileDamage);
+    presized.waitForFinished();
+    // The channels were sized for the length first read: a file replaced
+    // since by one of another length is refused, not written past.
+    if (!read || !ownType(header) || dumpContainer(header, m_constants) != *dump || header.payloadSize != announced) {
         m_payload.clear();
+        for (LogChannel* channel :
+             {m_time.get(), m_temperatureSignal.get(), m_pressureSignal.get(), m_cycloItem.get(), m_battery.get()})
+            channel->values = QVector<double>();
         return false;
     }
     return true;
+}
+
+bool TuvoVersion::ownFile(const DataFileHeader& header, const VersionConstants& constants)
+{
+    return (header.formatMark == constants.fileType && header.fileType == constants.fileType)
+        || dumpContainer(header, constants);
+}
+
+bool TuvoVersion::dumpContainer(const DataFileHeader& header, const VersionConstants& constants)
+{
+    return constants.dumpPages > 0 && header.formatMark == 0
+        && header.payloadSize
+        == qint64(constants.cycloSectionSize) + CalibrationSectionSize + qint64(constants.dumpPages) * PageSize;
+}
+
+bool TuvoVersion::erased(const char* page)
+{
+    return std::all_of(page, page + PageSize, [](char byte) { return byte == char(0xFF); });
 }
 
 void TuvoVersion::buildAveraging(const char* block, int size)
@@ -136,29 +234,28 @@ void TuvoVersion::buildAveraging(const char* block, int size)
     }
 }
 
-void TuvoVersion::loadCalibration(const QByteArray& block)
+TuvoVersion::CalibrationState TuvoVersion::readCalibration(const QByteArray& block, Polynomial* temperature,
+                                                           Polynomial* pressure)
 {
+    temperature->clear();
+    pressure->clear();
     Calibration calibration;
     if (!calibration.read(block, CalibrationFormatVersion)) {
         // An erased or zeroed block is a gauge never calibrated; anything
         // else that does not read is damage.
         const bool blank = block.count('\0') == block.size() || block.count('\xff') == block.size();
-        m_calibrationState = blank ? CalibrationState::Absent : CalibrationState::Damaged;
-        return;
+        return blank ? CalibrationState::Absent : CalibrationState::Damaged;
     }
     if (calibration.isEmpty())
-        return;
-    m_temperaturePolynomial = calibration.polynomial(Calibration::TemperatureKey);
-    m_pressurePolynomial = calibration.polynomial(Calibration::PressureKey);
-    if (!withinRange(m_temperaturePolynomial) || !withinRange(m_pressurePolynomial)) {
-        m_temperaturePolynomial.clear();
-        m_pressurePolynomial.clear();
-        m_calibrationState = CalibrationState::OutOfRange;
-        return;
+        return CalibrationState::Absent;
+    *temperature = calibration.polynomial(Calibration::TemperatureKey);
+    *pressure = calibration.polynomial(Calibration::PressureKey);
+    if (!withinRange(*temperature) || !withinRange(*pressure)) {
+        temperature->clear();
+        pressure->clear();
+        return CalibrationState::OutOfRange;
     }
-    m_calibrationState = CalibrationState::Sound;
-    m_temperatureEvaluator = PolynomialEvaluator(m_temperaturePolynomial, 1);
-    m_pressureEvaluator = PolynomialEvaluator(m_pressurePolynomial, 2);
+    return CalibrationState::Sound;
 }
 
 bool TuvoVersion::withinRange(const Polynomial& polynomial)
@@ -185,28 +282,67 @@ void TuvoVersion::parsePages(quint64 count)
 {
     if (!m_time || m_position >= m_pageCount)
         return;
+    const quint64 first = m_position;
     const quint64 last = qMin(m_pageCount, m_position + count);
+    const int pieces = ParallelRanges::pieces(last - first, MinimumPagesPerPiece);
+    QVector<PieceCount> found(pieces);
+    const int base = m_samples;
+    // Each piece writes from where its first page would start if every page
+    // before it were full; the gaps that fewer samples leave are closed
+    // afterwards (none when the pages are full, as they mostly are).
+    ParallelRanges::run(first, last, pieces, [this, &found, first, base](int piece, quint64 from, quint64 to) {
+        found[piece] = parseRange(from, to, base + int(from - first) * MaxSamplesPerPage);
+    });
+    int n = base;
+    for (int index = 0; index < pieces; ++index) {
+        const PieceCount& piece = found.at(index);
+        const int at = base + int(ParallelRanges::boundary(first, last, pieces, index) - first) * MaxSamplesPerPage;
+        if (at != n) {
+            for (LogChannel* channel :
+                 {m_time.get(), m_temperatureSignal.get(), m_pressureSignal.get(), m_cycloItem.get(), m_battery.get()})
+                std::memmove(channel->values.data() + n,
+                             channel->values.constData() + at,
+                             std::size_t(piece.samples) * sizeof(double));
+        }
+        n += piece.samples;
+        for (int c = 0; c < BaseChannels; ++c)
+            join(piece.range[c], m_baseRange[c]);
+        m_skippedPages += piece.skipped;
+        m_erasedPages += piece.erased;
+        m_missingSamples += piece.missing;
+    }
+    m_samples = n;
+    m_position = last;
+    if (m_position == m_pageCount)
+        finishParsing();
+}
+
+TuvoVersion::PieceCount TuvoVersion::parseRange(quint64 from, quint64 to, int out) const
+{
+    PieceCount count;
     double* times = m_time->values.data();
     double* temperatures = m_temperatureSignal->values.data();
     double* pressures = m_pressureSignal->values.data();
     double* steps = m_cycloItem->values.data();
     double* batteries = m_battery->values.data();
-    int n = m_samples;
-    for (; m_position < last; ++m_position, m_byteOffset += PageSize) {
-        const auto* page = reinterpret_cast<const quint8*>(m_payload.constData()) + m_byteOffset;
+    int n = out;
+    const auto* image =
+        reinterpret_cast<const quint8*>(m_payload.constData()) + m_constants.cycloSectionSize + CalibrationSectionSize;
+    for (quint64 index = from; index < to; ++index) {
+        const quint8* page = image + index * PageSize;
         const quint8 samples = page[CountOffset];
         const bool intact = Crc16::checksum(reinterpret_cast<const char*>(page), CrcOffset)
             == qFromLittleEndian<quint16>(page + CrcOffset);
         if (!intact || samples > MaxSamplesPerPage) {
-            ++m_skippedPages;
+            ++count.skipped;
             // Erased flash after the recording (a read takes a whole last
             // block) held nothing: it is no damage.
-            if (std::all_of(page, page + PageSize, [](quint8 byte) { return byte == 0xFF; })) {
-                ++m_erasedPages;
+            if (erased(reinterpret_cast<const char*>(page))) {
+                ++count.erased;
                 continue;
             }
             // What the page says it held; a count beyond a page is itself damage.
-            m_missingSamples += qMin<quint64>(samples, MaxSamplesPerPage);
+            count.missing += qMin<quint64>(samples, MaxSamplesPerPage);
             continue;
         }
         if (samples == 0)
@@ -219,30 +355,53 @@ void TuvoVersion::parsePages(quint64 count)
         const quint8 step = page[StepOffset];
         const double averaging = m_averaging[step];
         const double battery = qFromLittleEndian<quint16>(page + BatteryOffset);
+        widen(step, count.range[Step].low, count.range[Step].high);
+        widen(battery, count.range[Battery].low, count.range[Battery].high);
         for (quint32 i = 0; i < samples; ++i, ++n) {
             const quint32 time = quint32(firstTime + i * period);
             const quint8* sample = page + SamplesOffset + i * SampleSize;
-            times[n] = double(qint64(time) + m_constants.timeBase);
-            temperatures[n] = qFromLittleEndian<quint32>(sample) / averaging;
-            pressures[n] = qFromLittleEndian<quint32>(sample + 4) / averaging;
+            const double t = double(qint64(time) + m_constants.timeBase);
+            const double temperature = qFromLittleEndian<quint32>(sample) / averaging;
+            const double pressure = qFromLittleEndian<quint32>(sample + 4) / averaging;
+            times[n] = t;
+            temperatures[n] = temperature;
+            pressures[n] = pressure;
             steps[n] = step;
             batteries[n] = battery;
+            widen(t, count.range[Time].low, count.range[Time].high);
+            widen(temperature, count.range[TemperatureSignal].low, count.range[TemperatureSignal].high);
+            widen(pressure, count.range[PressureSignal].low, count.range[PressureSignal].high);
         }
     }
-    m_samples = n;
-    if (m_position == m_pageCount)
-        finishParsing();
+    count.samples = n - out;
+    return count;
+}
+
+void TuvoVersion::join(const Range& piece, Range& whole)
+{
+    // A piece without values leaves the whole as it was.
+    if (piece.high < piece.low)
+        return;
+    whole.low = qMin(whole.low, piece.low);
+    whole.high = qMax(whole.high, piece.high);
 }
 
 void TuvoVersion::finishParsing()
 {
-    for (LogChannel* channel :
-         {m_time.get(), m_temperatureSignal.get(), m_pressureSignal.get(), m_cycloItem.get(), m_battery.get()}) {
-        if (channel && channel->values.size() != m_samples)
+    const std::array<LogChannel*, BaseChannels> channels{
+        m_time.get(), m_temperatureSignal.get(), m_pressureSignal.get(), m_cycloItem.get(), m_battery.get()};
+    for (int c = 0; c < BaseChannels; ++c) {
+        LogChannel* channel = channels.at(std::size_t(c));
+        if (!channel)
+            continue;
+        if (channel->values.size() != m_samples)
             channel->values.resize(m_samples);
-        if (channel)
-            channel->recalcRange();
+        channel->minimum = m_baseRange[c].low;
+        channel->maximum = m_baseRange[c].high;
     }
+    // Every page is in the channels now: the image goes before the result
+    // channels take their memory.
+    m_payload = QByteArray();
     if (m_skippedPages > 0)
         DiagLog::timed(Q_FUNC_INFO) << m_skippedPages << "of" << m_pageCount
                                     << "pages skipped: bad checksum or too many samples";
@@ -257,8 +416,25 @@ void TuvoVersion::convertSamples(quint64 count)
 {
     if (!m_temperature || !m_pressure || !m_temperatureSignal || !m_pressureSignal || m_position >= m_pageCount)
         return;
-    const int first = int(m_position);
-    const int total = int(qMin(m_pageCount, m_position + count)) - first;
+    const quint64 first = m_position;
+    const quint64 last = qMin(m_pageCount, m_position + count);
+    const int pieces = ParallelRanges::pieces(last - first, MinimumSamplesPerPiece);
+    QVector<std::array<Range, 2>> ranges(pieces);
+    ParallelRanges::run(first, last, pieces, [this, &ranges](int piece, quint64 from, quint64 to) {
+        ranges[piece] = convertRange(from, to);
+    });
+    for (const std::array<Range, 2>& range : qAsConst(ranges)) {
+        for (std::size_t c = 0; c < range.size(); ++c)
+            join(range.at(c), m_resultRange[c]);
+    }
+    m_position = last;
+}
+
+std::array<TuvoVersion::Range, 2> TuvoVersion::convertRange(quint64 from, quint64 to) const
+{
+    std::array<Range, 2> range;
+    const int first = int(from);
+    const int total = int(to - from);
     const double* temperatures = m_temperatureSignal->values.constData() + first;
     const double* pressures = m_pressureSignal->values.constData() + first;
     double* celsius = m_temperature->values.data() + first;
@@ -272,8 +448,12 @@ void TuvoVersion::convertSamples(quint64 count)
         m_temperatureEvaluator.evaluate(temperatureArguments, celsius + done, n);
         const double* pressureArguments[] = {temperatures + done, frequencies};
         m_pressureEvaluator.evaluate(pressureArguments, megapascals + done, n);
+        for (int i = done; i < done + n; ++i) {
+            widen(celsius[i], range[0].low, range[0].high);
+            widen(megapascals[i], range[1].low, range[1].high);
+        }
     }
-    m_position += quint64(total);
+    return range;
 }
 
 bool TuvoVersion::hasCalibration() const
@@ -288,21 +468,32 @@ void TuvoVersion::createResultChannels()
     m_temperature->precision = 5;
     m_pressure = makeChannel(MeasurementText::Pressure, MeasurementText::MegaPascal);
     m_pressure->precision = 3;
-    // Sized up front: samples left unconverted read 0, so every channel of
-    // the log keeps the length of the time channel.
-    for (LogChannel* channel : {m_temperature.get(), m_pressure.get()}) {
+    // Sized up front, each on its own core: samples left unconverted read
+    // 0, so every channel of the log keeps the length of the time channel.
+    const QList<LogChannel*> channels{m_temperature.get(), m_pressure.get()};
+    QtConcurrent::blockingMap(channels, [samples](LogChannel* channel) {
         channel->visible = true;
         presize(channel, samples);
-    }
+    });
     m_pageCount = quint64(samples);
     m_position = 0;
+    m_resultRange = {};
 }
 
 void TuvoVersion::finishResults()
 {
-    for (LogChannel* channel : {m_temperature.get(), m_pressure.get()}) {
-        if (channel)
+    LogChannel* const channels[] = {m_temperature.get(), m_pressure.get()};
+    for (std::size_t c = 0; c < m_resultRange.size(); ++c) {
+        LogChannel* channel = channels[c];
+        if (!channel)
+            continue;
+        // Samples not converted yet read 0, which the range then holds too.
+        if (m_position < m_pageCount) {
             channel->recalcRange();
+        } else {
+            channel->minimum = m_resultRange[c].low;
+            channel->maximum = m_resultRange[c].high;
+        }
     }
 }
 
@@ -319,6 +510,5 @@ QList<LogChannel*> TuvoVersion::takeChannels()
     m_payload.clear();
     m_pageCount = 0;
     m_position = 0;
-    m_byteOffset = 0;
     return channels;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "framework/DataFile.h"
 #include "framework/Polynomial.h"
 #include "framework/PolynomialEvaluator.h"
 #include "framework/VersionConstants.h"
@@ -12,6 +13,7 @@
 #include <QVector>
 
 #include <array>
+#include <limits>
 #include <memory>
 
 // Decodes the memory image of a data file into measurement channels: one
@@ -52,16 +54,29 @@ public:
 
     // Makes the five base channels (empty) and prepares parsing. False, with
     // no pages, when the file cannot be read, is of another model or holds
-    // less than the cyclogram and calibration blocks.
+    // less than the cyclogram and calibration blocks. A dump container of
+    // the model opens too: its recording is the pages before the first
+    // erased one, and only those count.
     bool openFile(const QString& path);
+
+    // What the calibration block allows, with the two polynomials when it
+    // is sound (either may still be empty).
+    static CalibrationState readCalibration(const QByteArray& block, Polynomial* temperature, Polynomial* pressure);
+    // Whether the header is one of this model's files: a data file of its
+    // type, or its dump container.
+    static bool ownFile(const DataFileHeader& header, const VersionConstants& constants);
+    // Whether the header is the model's dump container.
+    static bool dumpContainer(const DataFileHeader& header, const VersionConstants& constants);
+    // Whether a page is erased flash: every byte 0xFF.
+    static bool erased(const char* page);
 
     // Decodes the next page. A page with a bad checksum or more samples than
     // fit is skipped and counted; one without samples adds nothing.
     virtual void parsePage();
     // Converts the next sample into the result channels.
     virtual void convertSample();
-    // The same for up to count pages or samples in one go: what a caller
-    // that reports progress once per percent uses.
+    // The same for up to count pages or samples in one go, spread over the
+    // cores: what a caller that reports progress once per percent uses.
     void parsePages(quint64 count);
     void convertSamples(quint64 count);
 
@@ -109,11 +124,34 @@ protected:
     explicit TuvoVersion(const VersionConstants& constants);
 
 private:
-    bool readPayload(const QString& path);
+    // The base channels in log order.
+    enum BaseChannel { Time, TemperatureSignal, PressureSignal, Step, Battery, BaseChannels };
+    // Lowest and highest value written; empty until a value comes.
+    struct Range
+    {
+        double low = std::numeric_limits<double>::max();
+        double high = std::numeric_limits<double>::lowest();
+    };
+    // What one piece of a parse found.
+    struct PieceCount
+    {
+        std::array<Range, BaseChannels> range;
+        int samples = 0;
+        quint64 skipped = 0;
+        quint64 erased = 0;
+        quint64 missing = 0;
+    };
+
+    bool readPayload(const QString& path, bool* dump);
+    // Decodes pages [from, to) into the base channels from sample index out.
+    PieceCount parseRange(quint64 from, quint64 to, int out) const;
+    static void join(const Range& piece, Range& whole);
+    // Converts samples [from, to); the range of the temperatures and of the
+    // pressures it made.
+    std::array<Range, 2> convertRange(quint64 from, quint64 to) const;
     // Cuts the base channels to the samples found and gives them their ranges.
     void finishParsing();
     void buildAveraging(const char* block, int size);
-    void loadCalibration(const QByteArray& block);
     static bool withinRange(const Polynomial& polynomial);
 
     const VersionConstants m_constants;
@@ -129,14 +167,16 @@ private:
 
     quint64 m_pageCount = 0;
     quint64 m_position = 0;
-    quint64 m_byteOffset = 0;
     quint64 m_skippedPages = 0;
     quint64 m_missingSamples = 0;
     quint64 m_erasedPages = 0;
     CalibrationState m_calibrationState = CalibrationState::Absent;
     QString m_fileDamage;
     int m_samples = 0;
-    // The whole decompressed payload; pages are read at m_byteOffset in place.
+    std::array<Range, BaseChannels> m_baseRange;
+    std::array<Range, 2> m_resultRange;
+    // The whole decompressed payload; pages are read in place, page i at
+    // the blocks' end plus i pages. Freed once every page is parsed.
     QByteArray m_payload;
 
     // Averaging count per cyclogram step index (one byte in a page); 1 where

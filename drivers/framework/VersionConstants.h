@@ -21,4 +21,8 @@ struct VersionConstants
     quint64 prescaler = 0;
     quint64 clockHz = 0;
     quint64 offsetHz = 0;
+    // Pages of the model's dump container (format mark 0, no file type): the
+    // two blocks, then exactly this many pages of the whole memory. 0 where
+    // the model's dumps are ordinary data files.
+    int dumpPages = 0;
 };

@@ -91,6 +91,9 @@ ProtocolTable makeTable()
     t.image.prescaler = 4;
     t.image.clockHz = 25000000;
     t.image.offsetHz = 48000;
+    // Its dumps are containers of their own (format mark 0) holding the
+    // whole memory.
+    t.image.dumpPages = t.dumpEndPage - t.firstPage;
     return t;
 }
 

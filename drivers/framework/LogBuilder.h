@@ -1,0 +1,41 @@
+#pragma once
+
+#include "model/DataLog.h"
+
+#include <QSharedPointer>
+#include <QString>
+
+#include <functional>
+
+class LogChannel;
+class TuvoVersion;
+
+// Opens a data or dump file through a version object and builds its log:
+// every page parsed, the samples converted where the calibration allows,
+// the damage said. The driver's log opening and the fuzz target both go
+// through here, so what is fuzzed is what opens a file.
+class LogBuilder
+{
+public:
+    // convertsWithoutCalibration: the model converts with a partial
+    // calibration too (Tuvo-K2).
+    LogBuilder(TuvoVersion& version, bool convertsWithoutCalibration, const QString& deviceName);
+
+    // Told each phase's title and, once per percent, how far it is.
+    std::function<void(const QString& title)> onTitle;
+    std::function<void(quint32 percent)> onProgress;
+
+    // Never null: a file that cannot be read gives an empty log whose
+    // damage says why, where it can tell.
+    QSharedPointer<DataLog> open(const QString& fileName);
+
+private:
+    void runWithProgress(void (TuvoVersion::*work)(quint64));
+    // Without a temperature and pressure, the raw signals are what is plotted.
+    static void showRawSignals(const QList<LogChannel*>& channels);
+
+    TuvoVersion& m_version;
+    const bool m_convertsWithoutCalibration;
+    const QString m_deviceName;
+    quint64 m_shown = 10;
+};

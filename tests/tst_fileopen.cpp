@@ -1,0 +1,197 @@
+#include "gauges/ToolManager.h"
+#include "tests/CliProcess.h"
+#include "tests/GaugeBytes.h"
+#include "tests/SimProcess.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <memory>
+
+using namespace GaugeBytes;
+
+// Opening whole files as an operator does: vandrel-cli info --check says
+// what the plug-in's open gives, and a memory dump opens to the samples of
+// the data file read from the same recording.
+class TestFileOpen : public QObject
+{
+    Q_OBJECT
+
+private:
+    QTemporaryDir m_files;
+    std::unique_ptr<ToolManager> m_tools;
+
+    CliResult cli(const QStringList& arguments, const QString& ports = QString())
+    {
+        return runCli(arguments + QStringList{QStringLiteral("--components"), QStringLiteral(PLUGIN_DIR)}, ports);
+    }
+
+    // The value after "key: " on its own line of the output.
+    static QString field(const QString& out, const QString& key)
+    {
+        const QRegularExpression line(QStringLiteral("^%1: (.*)$").arg(QRegularExpression::escape(key)),
+                                      QRegularExpression::MultilineOption);
+        return line.match(out).captured(1);
+    }
+
+    static QString utc(double seconds)
+    {
+        return QDateTime::fromSecsSinceEpoch(qint64(seconds), Qt::UTC).toString(Qt::ISODate);
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_files.isValid());
+        ToolManager::Options options;
+        options.componentsDir = QStringLiteral(PLUGIN_DIR);
+        options.watchDevices = false;
+        options.searchPorts = false;
+        m_tools = std::make_unique<ToolManager>(options);
+        QCOMPARE(m_tools->loadedDrivers().size(), 2);
+    }
+
+    void cleanupTestCase() { m_tools.reset(); }
+
+    // Enough pages that the open splits each percent of them over the
+    // cores, with pages that are not full (their gaps closed after the
+    // split), one that fails its checksum and one of erased flash between.
+    void infoCheckSaysWhatTheOpenGives()
+    {
+        const QByteArray calibrationBlock =
+            calibration(1700000000, {{0, 1, {{0.01, {1}}}}, {1, 2, {{0.001, {0, 1}}, {0.5, {1, 0}}}}});
+        constexpr int Pages = 13000;
+        QByteArray memory;
+        quint32 time = 1700000000;
+        for (int p = 0; p < Pages; ++p) {
+            const int count = p % 7 == 3 ? 11 : 30;
+            QByteArray bytes = page(time,
+                                    time + quint32(count - 1),
+                                    0,
+                                    quint16(3600 - p / 100),
+                                    samples(count, 1000 + quint32(p % 50), 131072000 - quint32(p)));
+            if (p == 7000)
+                bytes[40] = char(bytes.at(40) ^ 0x10);
+            if (p == 11000)
+                bytes = QByteArray(256, char(0xFF));
+            memory += bytes;
+            time += quint32(count);
+        }
+        const QString path = m_files.filePath(QStringLiteral("check.kdt"));
+        QVERIFY(writeFile(
+            path,
+            dataFile(3, 3, k1CycloBlock({record(864000, 1, 1, 1)}) + calibrationSection(calibrationBlock) + memory)));
+
+        const auto log = m_tools->logOpen(path);
+        QVERIFY(log);
+        QCOMPARE(log->count(), 7);
+        QVERIFY(log->size() > 300000);
+        QCOMPARE(log->damage().size(), 1);
+
+        const CliResult r = cli({QStringLiteral("info"), QStringLiteral("--check"), path});
+        QVERIFY2(r.exitCode == 0, qPrintable(r.err));
+        QCOMPARE(field(r.out, QStringLiteral("Samples")), QString::number(log->size()));
+        QCOMPARE(field(r.out, QStringLiteral("Damage")), log->damage().first());
+        QVERIFY2(r.err.contains(log->damage().first()), qPrintable(r.err));
+        QCOMPARE(field(r.out, QStringLiteral("First sample")), utc(log->value(0, 0)));
+        QCOMPARE(field(r.out, QStringLiteral("Last sample")), utc(log->value(0, log->size() - 1)));
+        for (int c = 0; c < log->count(); ++c) {
+            const QRegularExpression line(QStringLiteral("^  %1 .* min (\\S+) max (\\S+)$").arg(c),
+                                          QRegularExpression::MultilineOption);
+            const QRegularExpressionMatch range = line.match(r.out);
+            QVERIFY2(range.hasMatch(), qPrintable(r.out));
+            // The figures of the open, as every value of the channel gives them.
+            double low = log->value(c, 0);
+            double high = low;
+            for (int i = 1; i < log->size(); ++i) {
+                low = qMin(low, log->value(c, i));
+                high = qMax(high, log->value(c, i));
+            }
+            QCOMPARE(range.captured(1).toDouble(), low);
+            QCOMPARE(range.captured(2).toDouble(), high);
+            QCOMPARE(log->minimum(c), low);
+            QCOMPARE(log->maximum(c), high);
+        }
+
+        // Plain info reads the header and the small sections only.
+        const CliResult plain = cli({QStringLiteral("info"), path});
+        QVERIFY2(plain.exitCode == 0, qPrintable(plain.err));
+        QCOMPARE(field(plain.out, QStringLiteral("Pages")), QString::number(Pages));
+        QCOMPARE(field(plain.out, QStringLiteral("Calibration date")), utc(1700000000));
+        QVERIFY(plain.out.contains(QStringLiteral("Pressure [MPa]")));
+        QVERIFY(field(plain.out, QStringLiteral("Samples")).isEmpty());
+    }
+
+    void aDumpOpensToTheSamplesOfTheRead_data()
+    {
+        QTest::addColumn<QString>("model");
+        QTest::newRow("Tuvo-K1") << "k1";
+        QTest::newRow("Tuvo-K2") << "k2";
+    }
+
+    void aDumpOpensToTheSamplesOfTheRead()
+    {
+        QFETCH(QString, model);
+        QTemporaryDir ports;
+        auto sim = SimProcess::start(ports.path(),
+                                     model,
+                                     QStringLiteral("gauge"),
+                                     {QStringLiteral("--record-length"), QStringLiteral("7200")},
+                                     SimProcess::Log::Discarded);
+        QVERIFY(sim);
+        const QString folder = m_files.filePath(model);
+        QVERIFY(QDir().mkpath(folder));
+        // The read stops the recording, so the dump holds the same one.
+        const CliResult read = cli({QStringLiteral("read"), QStringLiteral("--folder"), folder}, ports.path());
+        QVERIFY2(read.exitCode == 0, qPrintable(read.err));
+        const CliResult dump = cli({QStringLiteral("dump"), QStringLiteral("--folder"), folder}, ports.path());
+        QVERIFY2(dump.exitCode == 0, qPrintable(dump.err));
+        const QString data = read.out.trimmed();
+        const QString dumped = dump.out.trimmed();
+        QVERIFY(QFileInfo(data).isFile() && QFileInfo(dumped).isFile() && data != dumped);
+
+        const auto fromData = m_tools->logOpen(data);
+        const auto fromDump = m_tools->logOpen(dumped);
+        QVERIFY(fromData && fromDump);
+        QVERIFY(fromData->size() > 100);
+        QCOMPARE(fromDump->deviceName(), fromData->deviceName());
+        QCOMPARE(fromDump->count(), fromData->count());
+        QCOMPARE(fromDump->size(), fromData->size());
+        for (int c = 0; c < fromData->count(); ++c) {
+            QCOMPARE(fromDump->name(c), fromData->name(c));
+            QCOMPARE(fromDump->unit(c), fromData->unit(c));
+            for (int i = 0; i < fromData->size(); ++i) {
+                if (fromDump->value(c, i) != fromData->value(c, i))
+                    QFAIL(qPrintable(QStringLiteral("channel %1 sample %2: %3 in the dump, %4 in the data file")
+                                         .arg(c)
+                                         .arg(i)
+                                         .arg(fromDump->value(c, i))
+                                         .arg(fromData->value(c, i))));
+            }
+        }
+        // The erased memory after the recording is no damage.
+        QVERIFY2(fromDump->damage().isEmpty(), qPrintable(fromDump->damage().join(QLatin1Char('\n'))));
+
+        // info and export take the dump as they take the data file.
+        const CliResult info = cli({QStringLiteral("info"), dumped});
+        QVERIFY2(info.exitCode == 0, qPrintable(info.err));
+        QVERIFY2(info.out.contains(QStringLiteral("Model: ") + fromData->deviceName()), qPrintable(info.out));
+        // The first model's dumps are data files; the second's have a
+        // container of their own, whose recording is counted in the image.
+        QCOMPARE(field(info.out, QStringLiteral("Kind")),
+                 model == QLatin1String("k2") ? QStringLiteral("memory dump") : QStringLiteral("data file"));
+        const CliResult check = cli({QStringLiteral("info"), QStringLiteral("--check"), dumped});
+        QVERIFY2(check.exitCode == 0, qPrintable(check.err));
+        QCOMPARE(field(check.out, QStringLiteral("Samples")), QString::number(fromData->size()));
+        const CliResult exported =
+            cli({QStringLiteral("export"), dumped, QStringLiteral("--format"), QStringLiteral("csv")});
+        QVERIFY2(exported.exitCode == 0, qPrintable(exported.err));
+        QVERIFY(QFileInfo(exported.out.trimmed()).size() > 1000);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestFileOpen)
+#include "tst_fileopen.moc"

@@ -121,7 +121,7 @@ int SerialLink::scaledTimeout() const
     return qMax(1, int(m_timeoutMs * m_timeoutScale));
 }
 
-void SerialLink::startTimer(qint64 intervalMs)
+void SerialLink::armTimer(qint64 intervalMs)
 {
     m_timerDueMs = m_clock.elapsed() + intervalMs;
     m_timer.start(int(intervalMs));
@@ -135,7 +135,7 @@ void SerialLink::waitFromNow()
     // A timer due before the deadline looks again when it fires; only one
     // due after it (a slow command's before) has to be brought forward.
     if (!m_timer.isActive() || m_timerDueMs > deadline)
-        startTimer(scaledTimeout());
+        armTimer(scaledTimeout());
 }
 
 void SerialLink::onReadyRead()
@@ -181,7 +181,7 @@ void SerialLink::onTimer()
         return;
     const qint64 left = m_lastActivityMs + scaledTimeout() - m_clock.elapsed();
     if (left > 0) {
-        startTimer(left);
+        armTimer(left);
         return;
     }
     if (--m_retriesLeft > 0) {

@@ -63,7 +63,7 @@ private:
     // The reply is waited for from now: the time-out runs again in full.
     void waitFromNow();
     int scaledTimeout() const;
-    void startTimer(qint64 intervalMs);
+    void armTimer(qint64 intervalMs);
     void transmit();
 
     const ProtocolTable& m_table;

@@ -128,6 +128,11 @@ void PseudoTerminal::readAvailable()
         const ssize_t n = ::read(m_master, buffer, sizeof buffer);
         if (n > 0) {
             bytes.append(buffer, int(n));
+            // A short read took all there was: asking again would only
+            // hear "try again", one more system call per request. Bytes
+            // that come later wake the notifier again.
+            if (size_t(n) < sizeof buffer)
+                break;
             continue;
         }
         if (n < 0 && errno == EINTR)

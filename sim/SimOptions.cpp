@@ -138,9 +138,11 @@ SimOptions::Outcome SimOptions::parse(const QStringList& arguments)
     const QCommandLineOption chunkSizeOption(QStringLiteral("chunk-size"),
                                              QStringLiteral("Fault: send replies in pieces of B bytes, 2 ms apart."),
                                              QStringLiteral("B"));
-    const QCommandLineOption delayOption(QStringLiteral("reply-delay"),
-                                         QStringLiteral("Fault: wait MS milliseconds before every reply."),
-                                         QStringLiteral("MS"));
+    const QCommandLineOption delayOption(
+        QStringLiteral("reply-delay"),
+        QStringLiteral("Wait MS milliseconds before every reply: 1 or 2 is what a USB adapter adds, more "
+                       "is a slow gauge."),
+        QStringLiteral("MS"));
     const QCommandLineOption busyOption(
         QStringLiteral("busy"),
         QStringLiteral(

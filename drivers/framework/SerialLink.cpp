@@ -5,11 +5,32 @@
 
 #include <algorithm>
 
+#ifdef Q_OS_UNIX
+#include <unistd.h>
+#endif
+
+namespace {
+
+int longestReply(const ProtocolTable& table)
+{
+    int longest = 0;
+    for (const ProtocolTable::Command& command : table.commands)
+        longest = std::max(longest, command.replyLength);
+    return longest;
+}
+
+} // namespace
+
 SerialLink::SerialLink(const ProtocolTable& table, QObject* parent)
     : QObject(parent)
     , m_table(table)
     , m_txBuffer(table.txBufferSize, '\0')
 {
+    // Room for the longest reply and a chunk beyond it, so that receiving
+    // never allocates during a memory read.
+    m_rxBuffer.reserve(longestReply(table) + 4096);
+    m_timer.setSingleShot(true);
+    m_clock.start();
     connect(&m_timer, &QTimer::timeout, this, &SerialLink::onTimer);
     connect(&m_port, &QSerialPort::readyRead, this, &SerialLink::onReadyRead);
     connect(&m_port, &QSerialPort::errorOccurred, this, &SerialLink::onPortError);
@@ -22,8 +43,8 @@ bool SerialLink::open(const QString& portName)
         return false;
     m_txLength = 0;
     m_expectedLength = 0;
-    m_discardRx = false;
-    m_rxBuffer.clear();
+    m_waiting = false;
+    m_discardRx = true;
     return true;
 }
 
@@ -36,13 +57,13 @@ void SerialLink::close()
 void SerialLink::stop()
 {
     m_timer.stop();
+    m_waiting = false;
     m_expectedLength = 0;
 }
 
 void SerialLink::send(quint8 code, int timeoutMs)
 {
-    m_rxBuffer.clear();
-    m_discardRx = false;
+    m_discardRx = true;
     m_txBuffer[0] = char(code);
     m_expectedLength = m_table.replyLength(code);
     m_retriesLeft = MaxTransmissions;
@@ -50,7 +71,7 @@ void SerialLink::send(quint8 code, int timeoutMs)
     m_timeoutMs = timeoutMs;
     ++m_requests;
     transmit();
-    startTimer();
+    waitFromNow();
 }
 
 void SerialLink::setTxWord(quint32 value)
@@ -67,9 +88,25 @@ void SerialLink::setTxPayload(const QByteArray& bytes)
 
 void SerialLink::transmit()
 {
-    m_port.write(m_txBuffer.constData(), m_txLength);
-    // Out now rather than on the next turn of the event loop: a memory read
-    // is tens of thousands of request/reply rounds.
+    const char* data = m_txBuffer.constData();
+    qint64 length = m_txLength;
+#ifdef Q_OS_UNIX
+    // Straight onto the line while the port has nothing queued: through the
+    // port the request would wait for a write notifier, two more turns of
+    // the event loop for each of the tens of thousands of requests of a
+    // memory read. What the line does not take at once, and any error, is
+    // left to the port.
+    if (m_port.bytesToWrite() == 0) {
+        const ssize_t written = ::write(m_port.handle(), data, size_t(length));
+        if (written == length)
+            return;
+        if (written > 0) {
+            data += written;
+            length -= written;
+        }
+    }
+#endif
+    m_port.write(data, length);
     m_port.flush();
 }
 
@@ -79,29 +116,54 @@ void SerialLink::resetCounts()
     m_resends = 0;
 }
 
-void SerialLink::startTimer()
+int SerialLink::scaledTimeout() const
 {
-    m_timer.start(qMax(1, int(m_timeoutMs * m_timeoutScale)));
+    return qMax(1, int(m_timeoutMs * m_timeoutScale));
+}
+
+void SerialLink::armTimer(qint64 intervalMs)
+{
+    m_timerDueMs = m_clock.elapsed() + intervalMs;
+    m_timer.start(int(intervalMs));
+}
+
+void SerialLink::waitFromNow()
+{
+    m_waiting = true;
+    m_lastActivityMs = m_clock.elapsed();
+    const qint64 deadline = m_lastActivityMs + scaledTimeout();
+    // A timer due before the deadline looks again when it fires; only one
+    // due after it (a slow command's before) has to be brought forward.
+    if (!m_timer.isActive() || m_timerDueMs > deadline)
+        armTimer(scaledTimeout());
 }
 
 void SerialLink::onReadyRead()
 {
-    const QByteArray bytes = m_port.readAll();
-    if (m_expectedLength == 0)
+    if (m_expectedLength == 0) {
+        // Nothing was asked for.
+        m_port.skip(m_port.bytesAvailable());
         return;
+    }
     if (m_discardRx) {
         m_discardRx = false;
-        m_rxBuffer.clear();
+        m_rxBuffer.resize(0);
     }
-    m_rxBuffer += bytes;
+    const int kept = m_rxBuffer.size();
+    const qint64 available = m_port.bytesAvailable();
+    m_rxBuffer.resize(kept + int(available));
+    const qint64 got = qMax<qint64>(0, m_port.read(m_rxBuffer.data() + kept, available));
+    m_rxBuffer.resize(kept + int(got));
     if (m_rxBuffer.size() < m_expectedLength) {
         // A slow link is still answering: the time-out counts from the last
         // byte, so that a reply arriving byte by byte is not re-sent for.
-        if (!bytes.isEmpty() && m_timer.isActive())
-            startTimer();
+        if (got > 0 && m_waiting)
+            m_lastActivityMs = m_clock.elapsed();
         return;
     }
-    m_timer.stop();
+    m_waiting = false;
+    // Shared, not copied: the receiver may send the next request, or open
+    // the port for its next sequence, while it still reads this reply.
     const QByteArray reply = m_rxBuffer;
     emit replyReceived(reply);
 }
@@ -109,23 +171,28 @@ void SerialLink::onReadyRead()
 void SerialLink::ignoreReply(const QByteArray& reply)
 {
     DeviceLog::line(m_table, "onReadyRead", QStringLiteral(" unexpected reply code %1").arg(quint8(reply.at(0))));
-    m_rxBuffer.clear();
-    startTimer();
+    m_discardRx = true;
+    waitFromNow();
 }
 
 void SerialLink::onTimer()
 {
-    m_timer.stop();
-    if (m_txLength == 0)
+    if (!m_waiting || m_txLength == 0)
         return;
+    const qint64 left = m_lastActivityMs + scaledTimeout() - m_clock.elapsed();
+    if (left > 0) {
+        armTimer(left);
+        return;
+    }
     if (--m_retriesLeft > 0) {
         DeviceLog::line(m_table, "onTimer", QStringLiteral(" resend"));
         ++m_resends;
         transmit();
         m_discardRx = true;
-        startTimer();
+        waitFromNow();
         return;
     }
+    m_waiting = false;
     emit noAnswer();
 }
 

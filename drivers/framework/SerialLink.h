@@ -3,6 +3,7 @@
 #include "framework/IGaugeLink.h"
 
 #include <QByteArray>
+#include <QElapsedTimer>
 #include <QObject>
 #include <QSerialPort>
 #include <QString>
@@ -59,14 +60,28 @@ private slots:
     void onPortError(QSerialPort::SerialPortError error);
 
 private:
-    void startTimer();
+    // The reply is waited for from now: the time-out runs again in full.
+    void waitFromNow();
+    int scaledTimeout() const;
+    void armTimer(qint64 intervalMs);
     void transmit();
 
     const ProtocolTable& m_table;
     QSerialPort m_port;
+    // Fires at the latest when the reply's time is up; whether it is up is
+    // decided by the time of the last activity, so that requests and bytes
+    // do not restart the timer.
     QTimer m_timer;
+    QElapsedTimer m_clock;
+    qint64 m_timerDueMs = 0;
+    qint64 m_lastActivityMs = 0;
+    bool m_waiting = false;
     QByteArray m_txBuffer;
     int m_txLength = 0;
+    // Received bytes, kept in place between requests. What is left from an
+    // earlier request is dropped when the next bytes arrive, not when the
+    // request goes out: the state that sends it may still be reading the
+    // reply it answers.
     QByteArray m_rxBuffer;
     bool m_discardRx = false;
     int m_expectedLength = 0;

@@ -1,0 +1,248 @@
+#include "framework/ProtocolTable.h"
+#include "framework/SerialLink.h"
+
+#include <QElapsedTimer>
+#include <QSignalSpy>
+#include <QtTest>
+
+#include <cstdlib>
+#include <fcntl.h>
+#include <memory>
+#include <termios.h>
+#include <unistd.h>
+
+// The serial link over a real pseudo-terminal whose other end the test
+// plays as the gauge, byte by byte: framing, the reply time-out, re-sends
+// and a line whose other end goes away.
+class TestSerialLink : public QObject
+{
+    Q_OBJECT
+
+private:
+    // A request of one byte answered by five, and a request of five bytes.
+    static constexpr quint8 Length = 9;
+    static constexpr quint8 Read = 6;
+    // The table's time-outs are 500 ms for Length and Read, 8000 ms for a
+    // clock write; the link runs them at this share.
+    static constexpr double TimeoutScale = 0.4;
+
+    ProtocolTable m_table;
+    int m_gauge = -1;
+    QString m_port;
+    std::unique_ptr<SerialLink> m_link;
+
+    // Everything the link has written since the last call.
+    QByteArray heard()
+    {
+        QByteArray bytes;
+        char buffer[512];
+        ssize_t n = 0;
+        while ((n = ::read(m_gauge, buffer, sizeof buffer)) > 0)
+            bytes.append(buffer, int(n));
+        return bytes;
+    }
+
+    // The next count bytes the link writes, or fewer when it writes no
+    // more within a few seconds.
+    QByteArray awaitHeard(int count)
+    {
+        QByteArray bytes = heard();
+        QElapsedTimer waited;
+        waited.start();
+        while (bytes.size() < count && waited.elapsed() < 5000) {
+            QTest::qWait(5);
+            bytes += heard();
+        }
+        return bytes;
+    }
+
+    bool say(const QByteArray& bytes)
+    {
+        return ::write(m_gauge, bytes.constData(), size_t(bytes.size())) == bytes.size();
+    }
+
+    static QByteArray lengthReply() { return QByteArray::fromHex("0901020304"); }
+
+private slots:
+    void initTestCase()
+    {
+        m_table.deviceClass = "TuvoK2";
+        m_table.txBufferSize = 512;
+        m_table.commands = {{GaugeCommand::DataLength, Length, 1, 5},
+                            {GaugeCommand::MemoryRead, Read, 5, 257},
+                            {GaugeCommand::ClockWrite, 4, 5, 5}};
+    }
+
+    void init()
+    {
+        m_gauge = ::posix_openpt(O_RDWR | O_NOCTTY | O_NONBLOCK);
+        QVERIFY(m_gauge >= 0);
+        QVERIFY(::grantpt(m_gauge) == 0 && ::unlockpt(m_gauge) == 0);
+        termios raw{};
+        QVERIFY(::tcgetattr(m_gauge, &raw) == 0);
+        ::cfmakeraw(&raw);
+        QVERIFY(::tcsetattr(m_gauge, TCSANOW, &raw) == 0);
+        m_port = QString::fromLocal8Bit(::ptsname(m_gauge));
+        m_link = std::make_unique<SerialLink>(m_table);
+        m_link->setTimeoutScale(TimeoutScale);
+        QVERIFY2(m_link->open(m_port), qPrintable(m_link->errorString()));
+    }
+
+    void cleanup()
+    {
+        m_link.reset();
+        if (m_gauge >= 0)
+            ::close(m_gauge);
+        m_gauge = -1;
+    }
+
+    void aReplyIsTakenOnceWhole_data()
+    {
+        QTest::addColumn<QList<int>>("pieces");
+        QTest::addColumn<int>("gapMs");
+        QTest::newRow("at once") << QList<int>{5} << 0;
+        QTest::newRow("in two pieces") << QList<int>{2, 3} << 10;
+        // 5 × 60 ms: longer in all than the 200 ms a reply may be silent,
+        // which counts from the last byte.
+        QTest::newRow("a byte at a time, slower than the time-out") << QList<int>{1, 1, 1, 1, 1} << 60;
+        QTest::newRow("with bytes beyond its end") << QList<int>{7} << 0;
+    }
+
+    void aReplyIsTakenOnceWhole()
+    {
+        QFETCH(QList<int>, pieces);
+        QFETCH(int, gapMs);
+        QSignalSpy replies(m_link.get(), &SerialLink::replyReceived);
+        m_link->send(Length, m_table.timeoutMs);
+        QCOMPARE(awaitHeard(1), QByteArray(1, char(Length)));
+        const QByteArray reply = lengthReply() + QByteArray::fromHex("AABB");
+        int at = 0;
+        for (int piece : pieces) {
+            QTest::qWait(gapMs);
+            QVERIFY(replies.isEmpty());
+            QVERIFY(say(reply.mid(at, piece)));
+            at += piece;
+        }
+        QTRY_COMPARE(replies.size(), 1);
+        QCOMPARE(replies.first().first().toByteArray(), reply.left(at));
+        QCOMPARE(m_link->resends(), 0);
+        QCOMPARE(heard(), QByteArray());
+    }
+
+    void aSilentGaugeIsAskedFiveTimesThenGivenUp()
+    {
+        QSignalSpy replies(m_link.get(), &SerialLink::replyReceived);
+        QSignalSpy noAnswer(m_link.get(), &SerialLink::noAnswer);
+        m_link->setTxWord(0x01020304);
+        m_link->send(Read, m_table.timeoutMs);
+        QVERIFY(noAnswer.wait(5000));
+        const QByteArray request = QByteArray::fromHex("0604030201");
+        QCOMPARE(heard(), request.repeated(SerialLink::MaxTransmissions));
+        QCOMPARE(m_link->requests(), 1);
+        QCOMPARE(m_link->resends(), SerialLink::MaxTransmissions - 1);
+        // Nothing more is sent once given up.
+        QTest::qWait(3 * int(m_table.timeoutMs * TimeoutScale));
+        QCOMPARE(heard(), QByteArray());
+        QCOMPARE(noAnswer.size(), 1);
+        QVERIFY(replies.isEmpty());
+    }
+
+    void aHalfReplyBeforeAResendIsThrownAway()
+    {
+        QSignalSpy replies(m_link.get(), &SerialLink::replyReceived);
+        m_link->send(Length, m_table.timeoutMs);
+        QCOMPARE(awaitHeard(1), QByteArray(1, char(Length)));
+        QVERIFY(say(QByteArray::fromHex("0977")));
+        QCOMPARE(awaitHeard(1), QByteArray(1, char(Length)));
+        QCOMPARE(m_link->resends(), 1);
+        QVERIFY(say(lengthReply()));
+        QTRY_COMPARE(replies.size(), 1);
+        QCOMPARE(replies.first().first().toByteArray(), lengthReply());
+    }
+
+    void anIgnoredReplyCountsAsNone()
+    {
+        QSignalSpy replies(m_link.get(), &SerialLink::replyReceived);
+        connect(m_link.get(), &SerialLink::replyReceived, this, [this](const QByteArray& reply) {
+            if (reply.at(0) != char(Length))
+                m_link->ignoreReply(reply);
+        });
+        m_link->send(Length, m_table.timeoutMs);
+        QCOMPARE(awaitHeard(1), QByteArray(1, char(Length)));
+        QVERIFY(say(QByteArray::fromHex("8901020304")));
+        QCOMPARE(awaitHeard(1), QByteArray(1, char(Length)));
+        QVERIFY(say(lengthReply()));
+        QTRY_COMPARE(replies.size(), 2);
+        QCOMPARE(replies.last().first().toByteArray(), lengthReply());
+        QCOMPARE(m_link->resends(), 1);
+    }
+
+    void requestsSentFromTheReplyKeepItWhole()
+    {
+        // As a memory read does: every reply sends the next request before
+        // it is read.
+        constexpr int Requests = 200;
+        QList<QByteArray> seen;
+        connect(m_link.get(), &SerialLink::replyReceived, this, [&](const QByteArray& reply) {
+            if (seen.size() + 1 < Requests) {
+                m_link->setTxWord(quint32(seen.size() + 1));
+                m_link->send(Read, m_table.timeoutMs);
+            }
+            seen << QByteArray(reply.constData(), reply.size());
+        });
+        m_link->setTxWord(0);
+        m_link->send(Read, m_table.timeoutMs);
+        for (int i = 0; i < Requests; ++i) {
+            const QByteArray request = awaitHeard(5);
+            QCOMPARE(request.size(), 5);
+            QCOMPARE(quint8(request.at(1)), quint8(i));
+            QVERIFY(say(request.left(2) + QByteArray(255, char(i))));
+        }
+        QTRY_COMPARE(seen.size(), Requests);
+        for (int i = 0; i < Requests; ++i)
+            QCOMPARE(seen.at(i), QByteArray(1, char(Read)) + char(i) + QByteArray(255, char(i)));
+        QCOMPARE(m_link->requests(), Requests);
+        QCOMPARE(m_link->resends(), 0);
+    }
+
+    void aShortTimeOutAfterASlowCommandIsKept()
+    {
+        // The clock write waits 3.2 s here, a length request 200 ms: the
+        // second gives up after five of its own time-outs, not the first's.
+        QSignalSpy replies(m_link.get(), &SerialLink::replyReceived);
+        QSignalSpy noAnswer(m_link.get(), &SerialLink::noAnswer);
+        m_link->send(4, m_table.clockWriteTimeoutMs);
+        QCOMPARE(awaitHeard(5).size(), 5);
+        QVERIFY(say(QByteArray::fromHex("0400000001")));
+        QTRY_COMPARE(replies.size(), 1);
+        m_link->send(Length, m_table.timeoutMs);
+        QVERIFY(noAnswer.wait(int(m_table.clockWriteTimeoutMs * TimeoutScale) - 100));
+        QCOMPARE(heard(), QByteArray(SerialLink::MaxTransmissions, char(Length)));
+    }
+
+    void nothingIsTakenWhenNothingIsAsked()
+    {
+        QSignalSpy replies(m_link.get(), &SerialLink::replyReceived);
+        QVERIFY(say(lengthReply()));
+        QTest::qWait(50);
+        m_link->send(Length, m_table.timeoutMs);
+        m_link->stop();
+        QVERIFY(say(lengthReply()));
+        QTest::qWait(3 * int(m_table.timeoutMs * TimeoutScale));
+        QVERIFY(replies.isEmpty());
+        QCOMPARE(heard(), QByteArray(1, char(Length)));
+    }
+
+    void theOtherEndGoingAwayIsReported()
+    {
+        QSignalSpy lost(m_link.get(), &SerialLink::lost);
+        m_link->send(Length, m_table.timeoutMs);
+        QCOMPARE(awaitHeard(1), QByteArray(1, char(Length)));
+        ::close(m_gauge);
+        m_gauge = -1;
+        QVERIFY(lost.wait(5000));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestSerialLink)
+#include "tst_seriallink.moc"

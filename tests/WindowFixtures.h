@@ -11,11 +11,14 @@
 #include "tests/FakeGauges.h"
 #include "ui/ExportDialogBase.h"
 #include "ui/ToolWidget.h"
+#include "ui/TuvoApp.h"
 #include "ui/UserDialogs.h"
 
 #include <QListWidget>
 #include <QPushButton>
 #include <QWidget>
+
+#include <memory>
 
 class ScriptedDialogs : public UserDialogs
 {
@@ -183,4 +186,16 @@ inline void selectGauges(QWidget& window, const QList<IDeviceId>& ids)
         auto* widget = qobject_cast<ToolWidget*>(list->itemWidget(item));
         item->setSelected(widget && ids.contains(widget->id()));
     }
+}
+
+// The main window with dialogs that answer from a script instead of asking,
+// shown; dialogs is set to them.
+inline std::unique_ptr<TuvoApp> shownWindow(ScriptedDialogs*& dialogs)
+{
+    auto window = std::make_unique<TuvoApp>();
+    auto scripted = std::make_unique<ScriptedDialogs>();
+    dialogs = scripted.get();
+    window->setDialogs(std::move(scripted));
+    window->show();
+    return window;
 }

@@ -36,15 +36,7 @@ private:
     std::unique_ptr<Language> m_language;
     ScriptedDialogs* m_dialogs = nullptr;
 
-    std::unique_ptr<TuvoApp> makeWindow()
-    {
-        auto window = std::make_unique<TuvoApp>();
-        auto dialogs = std::make_unique<ScriptedDialogs>();
-        m_dialogs = dialogs.get();
-        window->setDialogs(std::move(dialogs));
-        window->show();
-        return window;
-    }
+    std::unique_ptr<TuvoApp> makeWindow() { return shownWindow(m_dialogs); }
 
     static QAction* action(TuvoApp& window, const char* name)
     {

@@ -42,15 +42,7 @@ private:
     std::unique_ptr<RecordingJobs> m_jobs;
     ScriptedDialogs* m_dialogs = nullptr;
 
-    std::unique_ptr<TuvoApp> makeWindow()
-    {
-        auto window = std::make_unique<TuvoApp>();
-        auto dialogs = std::make_unique<ScriptedDialogs>();
-        m_dialogs = dialogs.get();
-        window->setDialogs(std::move(dialogs));
-        window->show();
-        return window;
-    }
+    std::unique_ptr<TuvoApp> makeWindow() { return shownWindow(m_dialogs); }
 
     static QAction* action(TuvoApp& window, const QString& name) { return window.findChild<QAction*>(name); }
 

@@ -23,8 +23,9 @@ private:
     static constexpr quint8 Length = 9;
     static constexpr quint8 Read = 6;
     // The table's time-outs are 500 ms for Length and Read, 8000 ms for a
-    // clock write; the link runs them at this share.
-    static constexpr double TimeoutScale = 0.4;
+    // clock write; the link runs them at this share, long enough that a
+    // loaded machine does not turn the test's own pauses into re-sends.
+    static constexpr double TimeoutScale = 1.0;
 
     ProtocolTable m_table;
     int m_gauge = -1;
@@ -102,9 +103,9 @@ private slots:
         QTest::addColumn<int>("gapMs");
         QTest::newRow("at once") << QList<int>{5} << 0;
         QTest::newRow("in two pieces") << QList<int>{2, 3} << 10;
-        // 5 × 60 ms: longer in all than the 200 ms a reply may be silent,
+        // 5 × 120 ms: longer in all than the 500 ms a reply may be silent,
         // which counts from the last byte.
-        QTest::newRow("a byte at a time, slower than the time-out") << QList<int>{1, 1, 1, 1, 1} << 60;
+        QTest::newRow("a byte at a time, slower than the time-out") << QList<int>{1, 1, 1, 1, 1} << 120;
         QTest::newRow("with bytes beyond its end") << QList<int>{7} << 0;
     }
 

@@ -14,6 +14,7 @@
 #include "ui/TuvoApp.h"
 #include "ui/UserDialogs.h"
 
+#include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
 #include <QWidget>
@@ -186,6 +187,17 @@ inline void selectGauges(QWidget& window, const QList<IDeviceId>& ids)
         auto* widget = qobject_cast<ToolWidget*>(list->itemWidget(item));
         item->setSelected(widget && ids.contains(widget->id()));
     }
+}
+
+// The state line of the gauge's row in the window's tool list; empty when
+// the gauge has no row.
+inline QString rowStatus(QWidget& window, IDeviceId id)
+{
+    for (ToolWidget* row : window.findChildren<ToolWidget*>()) {
+        if (row->id() == id)
+            return row->findChild<QLabel*>(QStringLiteral("status"))->text();
+    }
+    return QString();
 }
 
 // The main window with dialogs that answer from a script instead of asking,

@@ -2,6 +2,7 @@
 #include "jobs/GaugeLines.h"
 #include "model/IDeviceExtension.h"
 #include "model/InterfaceText.h"
+#include "tests/EventDrain.h"
 #include "tests/FakeGauges.h"
 
 #include <QDateTime>
@@ -138,18 +139,28 @@ public:
     // The jobs name no files themselves; the zone is the command line's business.
     bool setFileNameTimeZone(const QByteArray&) override { return true; }
     double resentShare() const override { return resent; }
-    // A cancelled copy ends as the drivers end it: like a gauge fallen silent.
+    // A cancelled copy ends as the drivers end it: like a gauge fallen
+    // silent, with the device's mark of the cancel before endError.
     void cancel() override
     {
         FakeReadControls::cancel();
         calls << QStringLiteral("cancel");
-        m_lastError = QStringLiteral("cancelled");
+        if (onCancel == Finishes)
+            return;
         m_pending = nullptr;
         QTimer::singleShot(0, this, [this] {
-            emit timeOut(port);
-            emit deviceUpdate(m_id);
+            const QString mark = onCancel == EndsCancelled ? QStringLiteral("%1: cancelled").arg(port) : QString();
+            endSilent(mark.isEmpty() || endError.isEmpty() ? mark + endError : mark + QStringLiteral("; ") + endError);
         });
     }
+
+    enum CancelAnswer {
+        EndsCancelled,
+        // The gauge falls silent before the cancel reaches it.
+        FallsSilent,
+        // The copy is already complete: it ends as if never cancelled.
+        Finishes,
+    };
 
     QString label() const { return QStringLiteral("Tuvo-K1 %1 (%2)").arg(m_serial, port); }
     int count(const QString& operation) const { return calls.count(operation); }
@@ -179,6 +190,10 @@ public:
     double resent = 0.0;
     // Reported during a read, in percent; none when negative.
     int readProgress = -1;
+    CancelAnswer onCancel = EndsCancelled;
+    // What lastError() says after a sequence that ended in a time-out,
+    // beyond the mark of a cancel.
+    QString endError;
 
 private:
     void run(const QString& operation, const std::function<void()>& effect, bool closes = false)
@@ -191,8 +206,7 @@ private:
         }
         const auto reply = [this, answer, effect, closes] {
             if (answer == StopsAnswering) {
-                emit timeOut(port);
-                emit deviceUpdate(m_id);
+                endSilent(endError);
                 return;
             }
             effect();
@@ -205,6 +219,13 @@ private:
             return;
         }
         QTimer::singleShot(0, this, reply);
+    }
+
+    void endSilent(const QString& error)
+    {
+        m_lastError = error;
+        emit timeOut(port);
+        emit deviceUpdate(m_id);
     }
 
     void writeFile(const QString& folder, const QString& suffix)
@@ -250,13 +271,12 @@ struct Bench
         return map;
     }
 
-    // Waits for the end of the job, then a little longer so that a second
-    // end would show.
+    // Waits for the end of the job, then delivers whatever it left waiting
+    // so that a second end would show.
     bool waitForEnd()
     {
         const bool ended = QTest::qWaitFor([this] { return !finished.isEmpty(); }, 5000);
-        QTest::qWait(30);
-        return ended;
+        return EventDrain::run() && ended;
     }
 
     JobReport report() const { return finished.isEmpty() ? JobReport() : finished.last().at(0).value<JobReport>(); }
@@ -627,7 +647,7 @@ private slots:
         bench.second->answers.insert(heldOperation, ScriptedGauge::Held);
         bench.jobs.readData({0, 1}, dataFolder());
         QVERIFY(QTest::qWaitFor([&] { return bench.second->count(heldOperation) == 1; }, 5000));
-        QTest::qWait(30);
+        QVERIFY(EventDrain::run());
         QVERIFY(bench.finished.isEmpty());
 
         bench.tools.unplug(1);
@@ -676,7 +696,7 @@ private slots:
         gauge->answers.insert(QStringLiteral("writeCyclogramma"), ScriptedGauge::Held);
         bench.jobs.startWork(bench.programs(program(), {0}));
         QVERIFY(QTest::qWaitFor([&] { return gauge->count(QStringLiteral("writeCyclogramma")) == 1; }, 5000));
-        QTest::qWait(30);
+        QVERIFY(EventDrain::run());
         QCOMPARE(gauge->calls, QStringList({"readStatus", "eraseMemory", "writeCyclogramma"}));
 
         gauge->answers.remove(QStringLiteral("writeCyclogramma"));
@@ -697,7 +717,7 @@ private slots:
         emit bench.first->closeProgress(0);
         emit bench.first->deviceUpdate(0);
         emit bench.first->timeOut(bench.first->interfaceName());
-        QTest::qWait(30);
+        QVERIFY(EventDrain::run());
         QCOMPARE(bench.finished.count(), 1);
         QCOMPARE(bench.closed.count(), 1);
     }
@@ -706,7 +726,7 @@ private slots:
     {
         Bench bench;
         bench.jobs.readData({0}, QString());
-        QTest::qWait(30);
+        QVERIFY(EventDrain::run());
         QVERIFY(bench.first->calls.isEmpty());
         QVERIFY(bench.finished.isEmpty());
         QVERIFY(bench.jobs.currentJob());
@@ -735,7 +755,7 @@ private slots:
         QCOMPARE(refused.count(), 3);
         QCOMPARE(refused.first().at(0).toString(), IJobManager::busyText());
         QCOMPARE(bench.titles.count(), 1);
-        QTest::qWait(30);
+        QVERIFY(EventDrain::run());
         QVERIFY(bench.finished.isEmpty());
 
         bench.second->answers.remove(QStringLiteral("readData"));
@@ -817,6 +837,93 @@ private slots:
                      qPrintable(result.toString()));
         }
         QVERIFY(!bench.jobs.cancel());
+    }
+
+    // What the device says of a copy that ended without a file reaches the
+    // gauge's result: whether the cancel stopped it, and what went wrong.
+    void copyEndingTakesTheDeviceError_data()
+    {
+        QTest::addColumn<QString>("job");
+        QTest::addColumn<QString>("silentAt");
+        QTest::addColumn<int>("onCancel");
+        QTest::addColumn<QString>("endError");
+        QTest::addColumn<QString>("fileError");
+        QTest::addColumn<int>("outcome");
+        QTest::addColumn<QString>("text");
+
+        const int none = -1;
+        const int cancelled = ScriptedGauge::EndsCancelled;
+        const int silent = ScriptedGauge::FallsSilent;
+        const int finishes = ScriptedGauge::Finishes;
+        const QString notKept =
+            QStringLiteral("the pages read could not be kept: /data/0001.partial.kdt: No space left on device");
+        const QString markOfAnEarlierCancel = QStringLiteral("/dev/fake0001: cancelled");
+        QTest::newRow("read cancelled") << "read" << QString() << cancelled << QString() << QString()
+                                        << int(GaugeResult::Cancelled) << "Cancelled";
+        QTest::newRow("read cancelled, pages not kept") << "read" << QString() << cancelled << notKept << QString()
+                                                        << int(GaugeResult::Cancelled) << "Cancelled: " + notKept;
+        QTest::newRow("dump cancelled") << "dump" << QString() << cancelled << QString() << QString()
+                                        << int(GaugeResult::Cancelled) << "Cancelled";
+        QTest::newRow("silent before the cancel arrived")
+            << "read" << QString() << silent << QString() << QString() << int(GaugeResult::NoAnswer) << "No answer";
+        QTest::newRow("silent before the cancel, pages not kept")
+            << "read" << QString() << silent << notKept << QString() << int(GaugeResult::NoAnswer)
+            << "No answer: " + notKept;
+        QTest::newRow("silent read, pages not kept")
+            << "read"
+            << "readData" << none << notKept << QString() << int(GaugeResult::NoAnswer) << "No answer: " + notKept;
+        QTest::newRow("silent dump") << "dump"
+                                     << "readDump" << none << QString() << QString() << int(GaugeResult::NoAnswer)
+                                     << "No answer";
+        // A status read does not clear what the previous copy left.
+        QTest::newRow("silent status read after a cancelled copy")
+            << "read"
+            << "readStatus" << none << markOfAnEarlierCancel << QString() << int(GaugeResult::NoAnswer) << "No answer";
+        QTest::newRow("complete read, file not written, cancel too late")
+            << "read" << QString() << finishes << QString() << "/data/0001.kdt: Permission denied"
+            << int(GaugeResult::FileNotWritten) << "File not written: /data/0001.kdt: Permission denied";
+    }
+
+    void copyEndingTakesTheDeviceError()
+    {
+        QFETCH(QString, job);
+        QFETCH(QString, silentAt);
+        QFETCH(int, onCancel);
+        QFETCH(QString, endError);
+        QFETCH(QString, fileError);
+        QFETCH(int, outcome);
+        QFETCH(QString, text);
+
+        Bench bench;
+        ScriptedGauge* gauge = bench.first;
+        const QString copy = job == QLatin1String("read") ? QStringLiteral("readData") : QStringLiteral("readDump");
+        gauge->endError = endError;
+        gauge->fileError = fileError;
+        if (onCancel >= 0) {
+            gauge->onCancel = ScriptedGauge::CancelAnswer(onCancel);
+            gauge->answers.insert(copy, ScriptedGauge::Held);
+        } else {
+            gauge->answers.insert(silentAt, ScriptedGauge::StopsAnswering);
+        }
+        if (job == QLatin1String("read"))
+            bench.jobs.readData({0}, dataFolder());
+        else
+            bench.jobs.dumpMemory({0}, dataFolder());
+        if (onCancel >= 0) {
+            QVERIFY(QTest::qWaitFor([&] { return gauge->count(copy) == 1; }, 5000));
+            QVERIFY(bench.jobs.cancel());
+            if (onCancel == ScriptedGauge::Finishes) {
+                gauge->answers.remove(copy);
+                gauge->release();
+            }
+        }
+        QVERIFY(bench.waitForEnd());
+
+        QCOMPARE(bench.finished.count(), 1);
+        const GaugeResult result = bench.report().result(0);
+        QCOMPARE(int(result.outcome), outcome);
+        QCOMPARE(result.text, text);
+        QCOMPARE(result.toString(), gauge->label() + QStringLiteral(": ") + text);
     }
 
     // An erase or start stopped half-way would leave a gauge neither as it

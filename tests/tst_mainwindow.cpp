@@ -71,16 +71,6 @@ private:
         return path;
     }
 
-    // The state line of the gauge's row in the tool list.
-    static QString rowStatus(TuvoApp& window, IDeviceId id)
-    {
-        for (ToolWidget* row : window.findChildren<ToolWidget*>()) {
-            if (row->id() == id)
-                return row->findChild<QLabel*>(QStringLiteral("status"))->text();
-        }
-        return QString();
-    }
-
     static int curveCount(const CombinedPlot& plot)
     {
         return plot.plotAxis(0).curves.size() + plot.plotAxis(1).curves.size();

@@ -14,6 +14,7 @@
 #include "ui/LogSource.h"
 #include "ui/ProgressForm.h"
 #include "ui/ToolInfoDlg.h"
+#include "ui/ToolList.h"
 #include "ui/ToolWidget.h"
 #include "ui/TuvoApp.h"
 #include "ui/UserDialogs.h"
@@ -270,9 +271,12 @@ private slots:
         window.setDialogs(std::make_unique<ScriptedDialogs>());
         window.buildLanguageMenu(m_language->languages(), QStringLiteral("en"));
         window.show();
-        // Both gauges in the cyclogram editor; the first one did not answer.
+        // Both gauges in the cyclogram editor; a job reported that the first
+        // one did not answer.
         selectGauges(window, {0, 1});
-        emit m_tools->gauges.value(0)->timeOut(m_tools->gauges.value(0)->port);
+        auto* tools = window.findChild<ToolList*>();
+        QVERIFY(tools);
+        tools->showNoAnswer(0);
         std::unique_ptr<QWidget> held;
         QWidget* shown = nullptr;
         if (openedInRussian) {

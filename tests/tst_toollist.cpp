@@ -169,21 +169,24 @@ private slots:
         QCOMPARE(status->text(), line);
     }
 
-    // How a failure reaches a row: a sequence that ran out of re-sends ends
-    // with timeOut and then deviceUpdate in one go; a request refused before
-    // anything was sent (port busy or not opened) with timeOut alone; a job
-    // report that names the gauge as not answering through the list.
+    // How a failure reaches a row: through the list, from a job report that
+    // names the gauge as not answering. A device's time-out says too little:
+    // a sequence that ran out of re-sends ends with timeOut and then
+    // deviceUpdate in one go, and so does a copy the operator cancelled; a
+    // request refused while the gauge is busy ends with timeOut alone.
     void rowSaysWhenTheGaugeDoesNotAnswer_data()
     {
         QTest::addColumn<QString>("failure");
-        QTest::newRow("unanswered sequence") << "sequence";
-        QTest::newRow("refused request") << "refused";
-        QTest::newRow("job report") << "report";
+        QTest::addColumn<bool>("shown");
+        QTest::newRow("job report") << "report" << true;
+        QTest::newRow("ended sequence, or cancelled copy") << "sequence" << false;
+        QTest::newRow("request refused while busy") << "refused" << false;
     }
 
     void rowSaysWhenTheGaugeDoesNotAnswer()
     {
         QFETCH(QString, failure);
+        QFETCH(bool, shown);
         const QString ready = QStringLiteral("<b><font color=blue> [status Ready] </font></b>");
         const QString noAnswer = QStringLiteral("<b><font color=red> [status No answer] </font></b>");
         FakeGauge* gauge = m_tools->add(5, QStringLiteral("Tuvo-K1"), 42);
@@ -201,14 +204,15 @@ private slots:
         } else {
             list.showNoAnswer(5);
         }
-        QCOMPARE(status->text(), noAnswer);
-        QVERIFY(row->showsNoAnswer());
+        const QString expected = shown ? noAnswer : ready;
+        QCOMPARE(status->text(), expected);
+        QCOMPARE(row->showsNoAnswer(), shown);
         QCoreApplication::processEvents();
-        QCOMPARE(status->text(), noAnswer);
+        QCOMPARE(status->text(), expected);
         // A language change redraws the line, and keeps what it says.
         QEvent change(QEvent::LanguageChange);
         QCoreApplication::sendEvent(row, &change);
-        QCOMPARE(status->text(), noAnswer);
+        QCOMPARE(status->text(), expected);
 
         // Its next sequence is answered.
         gauge->state = 1;

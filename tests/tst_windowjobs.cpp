@@ -308,6 +308,43 @@ private slots:
         QVERIFY(!cancel->isVisible());
     }
 
+    // The rows say "No answer" for the gauges the report names so, and
+    // not for a copy the operator cancelled, although its device ended it
+    // with the time-out of a gauge fallen silent.
+    void cancelledReadLeavesTheRowWithoutNoAnswer()
+    {
+        addGauges();
+        auto window = makeWindow();
+        selectGauges(*window, {3, 5});
+        m_dialogs->folder = m_dir.path();
+        action(*window, QStringLiteral("actionRead"))->trigger();
+        auto* cancel = window->progressForm()->findChild<QPushButton*>(QStringLiteral("cancelButton"));
+        QTest::mouseClick(cancel, Qt::LeftButton);
+        QCOMPARE(m_jobs->cancels, 1);
+        for (IDeviceId id : {3, 5}) {
+            FakeGauge* gauge = m_tools->gauges.value(id).data();
+            emit gauge->timeOut(gauge->port);
+            emit gauge->deviceUpdate(id);
+        }
+
+        JobReport report;
+        report.job = JobReport::Read;
+        for (const auto& ended : {qMakePair(3, GaugeResult::Cancelled), qMakePair(5, GaugeResult::NoAnswer)}) {
+            GaugeResult result;
+            result.deviceId = ended.first;
+            result.gauge = QStringLiteral("Tuvo-K1 %1 (/dev/ttyFAKE%1)").arg(ended.first);
+            result.outcome = ended.second;
+            result.text = GaugeResult::describe(ended.second);
+            report.gauges << result;
+        }
+        m_jobs->finish(report);
+
+        const QString ready = QStringLiteral("<b><font color=blue> [status Ready] </font></b>");
+        QCOMPARE(rowStatus(*window, 3), ready);
+        QCOMPARE(rowStatus(*window, 5), QStringLiteral("<b><font color=red> [status No answer] </font></b>"));
+        QCOMPARE(m_dialogs->criticals.size(), 1);
+    }
+
     void resumedReadIsShownInTheTitle()
     {
         addGauges();

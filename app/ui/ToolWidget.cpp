@@ -50,10 +50,8 @@ ToolWidget::ToolWidget(IDeviceId id, QWidget* parent)
         m_toolInterface->setText(device->interfaceName());
     }
     updateStatus();
-    if (device) {
+    if (device)
         connect(device, &IDevice::deviceUpdate, this, &ToolWidget::onDeviceUpdate);
-        connect(device, &IDevice::timeOut, this, &ToolWidget::onTimeOut);
-    }
 }
 
 void ToolWidget::setupUi()
@@ -104,24 +102,15 @@ void ToolWidget::retranslateUi()
 
 void ToolWidget::onDeviceUpdate(IDeviceId)
 {
-    if (!m_failureOpen)
-        m_noAnswer = false;
+    // The job's report comes after the device's last update of the job, so
+    // an update now is the gauge answering again.
+    m_noAnswer = false;
     updateStatus();
-}
-
-void ToolWidget::onTimeOut()
-{
-    showNoAnswer();
 }
 
 void ToolWidget::showNoAnswer()
 {
     m_noAnswer = true;
-    if (!m_failureOpen) {
-        m_failureOpen = true;
-        QMetaObject::invokeMethod(
-            this, [this] { m_failureOpen = false; }, Qt::QueuedConnection);
-    }
     updateStatus();
 }
 

@@ -9,8 +9,12 @@ class QLabel;
 class QLineEdit;
 
 // One row of the tool list: a gauge's name, serial number, port and a
-// coloured state line that follows the gauge's own updates. A gauge whose
-// last sequence went unanswered shows that until it answers again.
+// coloured state line that follows the gauge's own updates. A gauge a job
+// reported as not answering shows that until it answers again. The row does
+// not take the device's time-out for it: a device ends a cancelled copy,
+// and refuses a request while a sequence runs, with the same time-out as a
+// sequence the gauge left unanswered, and the window starts every sequence
+// through a job, whose report tells them apart.
 class ToolWidget : public QWidget
 {
     Q_OBJECT
@@ -19,13 +23,12 @@ public:
 
     IDeviceId id() const { return m_id; }
     void updateStatus();
-    // The gauge did not answer (its time-out, or a job report that says so).
+    // A job reported that the gauge did not answer.
     void showNoAnswer();
     bool showsNoAnswer() const { return m_noAnswer; }
 
 public slots:
     void onDeviceUpdate(IDeviceId id);
-    void onTimeOut();
 
 protected:
     void changeEvent(QEvent* event) override;
@@ -43,8 +46,4 @@ private:
     QLineEdit* m_toolInterface = nullptr;
     QLabel* m_status = nullptr;
     bool m_noAnswer = false;
-    // From a time-out until control is back in the event loop. A device ends
-    // an unanswered sequence with timeOut and then deviceUpdate in one go;
-    // that update closes the failure and is no answer from the gauge.
-    bool m_failureOpen = false;
 };

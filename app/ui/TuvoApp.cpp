@@ -735,7 +735,9 @@ void TuvoApp::finishJob()
         setEnabled(true);
     updateGaugeCommands();
     showJobLine(report);
-    // A gauge that did not answer says so in its row, not only in the message.
+    // A gauge that did not answer says so in its row, not only in the
+    // message. Only the report can say it: a cancelled copy ends in the same
+    // time-out of the device as a gauge fallen silent.
     for (const GaugeResult& failure : report.failures()) {
         if (failure.outcome == GaugeResult::NoAnswer)
             ui->tools->showNoAnswer(failure.deviceId);

@@ -1,6 +1,7 @@
 #include "jobs/IJobState.h"
 
 #include "gauges/IToolManager.h"
+#include "jobs/CopyEnding.h"
 #include "model/DiagLog.h"
 #include "model/IDevice.h"
 #include "model/IDeviceExtension.h"
@@ -147,6 +148,11 @@ void IJobState::onCloseProgress(IDeviceId id)
 
 void IJobState::onAnswer(IDeviceId) { }
 
+void IJobState::onSilence(IDeviceId id)
+{
+    fail(id, GaugeResult::NoAnswer);
+}
+
 void IJobState::onDeviceRemove(IDeviceId id)
 {
     if (m_devices.contains(id))
@@ -161,8 +167,7 @@ void IJobState::onTimeOut(const QString& interfaceName)
         if (m_stepDone.value(id, true))
             return;
         markDone(id);
-        // A cancelled copy ends the way a silent gauge does.
-        fail(id, m_cancelled ? GaugeResult::Cancelled : GaugeResult::NoAnswer);
+        onSilence(id);
         return;
     }
 }
@@ -279,12 +284,10 @@ void IJobState::settleFile(IDeviceId id)
         }
         return;
     }
+    // A copy that ended at a cancel ends in a time-out; one that ends here
+    // was complete, and a cancel that came too late does not explain a file
+    // that could not be written.
     const QString error = extension ? extension->lastError() : QString();
-    if (m_cancelled && !error.isEmpty()) {
-        const QString cancelled = GaugeResult::describe(GaugeResult::Cancelled);
-        fail(id, GaugeResult::Cancelled, cancelled + QStringLiteral(": ") + error);
-        return;
-    }
     if (!error.isEmpty()) {
         fail(id,
              GaugeResult::FileNotWritten,
@@ -292,6 +295,15 @@ void IJobState::settleFile(IDeviceId id)
         return;
     }
     record(id, GaugeResult::Empty, QString(), QString());
+}
+
+void IJobState::settleInterruptedCopy(IDeviceId id)
+{
+    // A device without the extension cannot be cancelled nor say more: it
+    // did not answer.
+    const auto* extension = qobject_cast<IDeviceExtension*>(device(id));
+    const CopyEnding ending = CopyEnding::of(m_ports.value(id), extension ? extension->lastError() : QString());
+    fail(id, ending.outcome, ending.text);
 }
 
 JobReport IJobState::report() const

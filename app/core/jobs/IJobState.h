@@ -72,6 +72,9 @@ protected:
     // settles each gauge here, so a gauge that finished is reported done
     // even when another one fails in the same step.
     virtual void onAnswer(IDeviceId id);
+    // The awaited operation of a gauge ended in a time-out; by default the
+    // gauge did not answer.
+    virtual void onSilence(IDeviceId id);
 
     using Operation = std::function<void(IDeviceId id, IDevice* gauge)>;
     // Issues one operation to each of these gauges; every one is awaited
@@ -90,8 +93,10 @@ protected:
     void succeed(IDeviceId id, const QString& fileName = QString());
     // Outcome of a read or dump from what the device reports about its file.
     void settleFile(IDeviceId id);
+    // Outcome of a read or dump that ended in a time-out: cancelled or not
+    // answered, with what the device says went wrong.
+    void settleInterruptedCopy(IDeviceId id);
     void finish() { m_running = false; }
-    bool isCancelled() const { return m_cancelled; }
     // What a job does at once when cancelled, beyond waiting for the step.
     virtual void cancelling() { }
 

@@ -77,6 +77,16 @@ void MemoryJob::onAnswer(IDeviceId id)
         finalAnswer(id);
 }
 
+void MemoryJob::onSilence(IDeviceId id)
+{
+    // Only the last step's device error belongs to this job: a status read
+    // or a stop leaves the previous copy's error in place.
+    if (m_step == MemoryOperation)
+        finalSilence(id);
+    else
+        IJobState::onSilence(id);
+}
+
 void MemoryJob::cancelling()
 {
     if (m_step != MemoryOperation)

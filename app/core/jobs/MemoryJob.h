@@ -26,12 +26,15 @@ protected:
     // The operation of the last step, and what a gauge's answer to it means.
     virtual void operate(IDevice* gauge) = 0;
     virtual void finalAnswer(IDeviceId id) = 0;
+    // A gauge's time-out in the last step; by default it did not answer.
+    virtual void finalSilence(IDeviceId id) { IJobState::onSilence(id); }
     // Hooks around the steps, for what one job adds (log lines, stop times).
     virtual void started() { }
     virtual void stopping() { }
     virtual void operating() { }
 
     void onAnswer(IDeviceId id) override;
+    void onSilence(IDeviceId id) override;
     // A copy under way stops after the request on the wire; a status read
     // or a stop is waited for, and the job then ends.
     void cancelling() override;

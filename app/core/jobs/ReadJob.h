@@ -19,6 +19,7 @@ protected:
     QString refusal() const override { return folderRefusal(m_folder); }
     void operate(IDevice* gauge) override;
     void finalAnswer(IDeviceId id) override { settleFile(id); }
+    void finalSilence(IDeviceId id) override { settleInterruptedCopy(id); }
     void started() override;
     void stopping() override;
     void operating() override;

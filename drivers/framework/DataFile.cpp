@@ -158,8 +158,8 @@ bool DataFile::readDataFile(const QString& path, DataFileHeader& header, QByteAr
         if (file.seek(HeaderSize))
             copied = file.read(streamSize);
         if (copied.size() != streamSize) {
-            DiagLog::timed(Q_FUNC_INFO) << path << "stream read" << copied.size() << "of" << streamSize << "bytes:"
-                                        << file.errorString();
+            DiagLog::timed(Q_FUNC_INFO) << path << "stream read" << copied.size() << "of" << streamSize
+                                        << "bytes:" << file.errorString();
             return false;
         }
         stream = reinterpret_cast<const uchar*>(copied.constData());

@@ -60,7 +60,8 @@ bool PartialReadFile::fits(const ProtocolTable& table, const QString& path, cons
 
     const QString recordPath = ReadRecordName::pathFor(path);
     QFile recordFile(recordPath);
-    if (!recordFile.exists() || recordFile.size() > ReadRecordName::MaxRecordBytes || !recordFile.open(QIODevice::ReadOnly)) {
+    if (!recordFile.exists() || recordFile.size() > ReadRecordName::MaxRecordBytes
+        || !recordFile.open(QIODevice::ReadOnly)) {
         *reason = QStringLiteral("no readable record %1").arg(recordPath);
         return false;
     }

@@ -125,6 +125,30 @@ private slots:
         QVERIFY(field(plain.out, QStringLiteral("Samples")).isEmpty());
     }
 
+    // Files that do not open but are not cut short: the open says why,
+    // where an empty log alone would show as nothing.
+    void aFileThatDoesNotOpenSaysWhy_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("blocks incomplete") << dataFile(3, 3, QByteArray(100, '\0')) << "holds no data";
+        QTest::newRow("stream longer than stored")
+            << dataFile(3, 2000, 3, deflate(QByteArray(4000, '\x5a'))) << "could not be read";
+    }
+
+    void aFileThatDoesNotOpenSaysWhy()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, reason);
+        const QString path = m_files.filePath(QStringLiteral("unopened.kdt"));
+        QVERIFY(writeFile(path, bytes));
+        const auto log = m_tools->logOpen(path);
+        QVERIFY(log);
+        QCOMPARE(log->size(), 0);
+        QCOMPARE(log->damage().size(), 1);
+        QVERIFY2(log->damage().first().contains(reason), qPrintable(log->damage().first()));
+    }
+
     void aDumpOpensToTheSamplesOfTheRead_data()
     {
         QTest::addColumn<QString>("model");

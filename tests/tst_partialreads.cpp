@@ -373,6 +373,46 @@ private slots:
         QVERIFY(QDir(folder).entryList(QDir::Files | QDir::Hidden).isEmpty());
     }
 
+    void silentGaugeAfterAFullReadKeepsNothing_data()
+    {
+        QTest::addColumn<QString>("model");
+        QTest::newRow("tuvo-k1") << "k1";
+        QTest::newRow("tuvo-k2") << "k2";
+    }
+
+    // A read that stops before its first page has nothing of its own to
+    // keep: the device's last image (the full read before it) must not be
+    // kept as its pages.
+    void silentGaugeAfterAFullReadKeepsNothing()
+    {
+        QFETCH(QString, model);
+        const Model& m = m_models[model];
+        const Plugged counted = plugLoaded(m);
+        QVERIFY(counted.device);
+        QVERIFY(read(counted, freshFolder()));
+        QVERIFY(QFileInfo(counted.device->lastFileName()).isFile());
+        counted.sim->log();
+        // Identification and a full read; the next read's length request is still answered.
+        const int answered = counted.sim->requests().size() + 1;
+
+        const Plugged gauge = plugLoaded(m, {QStringLiteral("--silent-after"), QString::number(answered)});
+        QVERIFY(gauge.device);
+        const QString folder = freshFolder();
+        QVERIFY(read(gauge, folder));
+        QVERIFY(QFileInfo(gauge.device->lastFileName()).isFile());
+        const QStringList written = QDir(folder).entryList(QDir::Files | QDir::Hidden);
+        QCOMPARE(written.size(), 2);
+
+        QSignalSpy timeOuts(gauge.device, &IDevice::timeOut);
+        QVERIFY(read(gauge, folder));
+        QCOMPARE(timeOuts.size(), 1);
+        gauge.sim->log();
+        // The length came, and the clock was asked for.
+        QVERIFY(gauge.sim->requests().size() > answered);
+        QVERIFY(partialsIn(folder).isEmpty());
+        QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden), written);
+    }
+
     void recordBesideTheDataFile_data()
     {
         QTest::addColumn<QString>("model");

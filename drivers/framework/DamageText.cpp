@@ -30,3 +30,24 @@ QString DamageText::endsEarly(qint64 at, qint64 of)
 {
     return QCoreApplication::translate("DamageText", "damaged: ends at byte %1 of %2").arg(at).arg(of);
 }
+
+QString DamageText::unreadable()
+{
+    return QCoreApplication::translate("DamageText",
+                                       "the file could not be read or its data restored (the diagnostic log says why)");
+}
+
+QString DamageText::otherType()
+{
+    return QCoreApplication::translate("DamageText", "the file is not a data file of this gauge model");
+}
+
+QString DamageText::replaced()
+{
+    return QCoreApplication::translate("DamageText", "the file was replaced by another one while it was opened");
+}
+
+QString DamageText::noData()
+{
+    return QCoreApplication::translate("DamageText", "the file holds no data: its blocks are incomplete");
+}

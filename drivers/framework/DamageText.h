@@ -16,4 +16,10 @@ public:
     // A file cut short: "damaged: ends at byte 100 of 256" for a cut in the
     // 256-byte header, counted in payload bytes for a cut in the payload.
     static QString endsEarly(qint64 at, qint64 of);
+    // Why a file did not open at all, where it is not cut short: the
+    // diagnostic log has the system's own reason.
+    static QString unreadable();
+    static QString otherType();
+    static QString replaced();
+    static QString noData();
 };

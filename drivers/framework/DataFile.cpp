@@ -148,11 +148,21 @@ bool DataFile::readDataFile(const QString& path, DataFileHeader& header, QByteAr
         return false;
     }
     // The stream is read where the file lies in the page cache: no copy of
-    // it, and its pages leave the process with the mapping.
+    // it, and its pages leave the process with the mapping. Where the file
+    // cannot be mapped (some network and virtual file systems), its bytes
+    // are read instead: slower, but the file opens.
     const uchar* stream = file.map(HeaderSize, streamSize);
+    QByteArray copied;
     if (!stream) {
-        DiagLog::timed(Q_FUNC_INFO) << path << file.errorString();
-        return false;
+        DiagLog::timed(Q_FUNC_INFO) << path << "not mapped (" << file.errorString() << "): read instead";
+        if (file.seek(HeaderSize))
+            copied = file.read(streamSize);
+        if (copied.size() != streamSize) {
+            DiagLog::timed(Q_FUNC_INFO) << path << "stream read" << copied.size() << "of" << streamSize
+                                        << "bytes:" << file.errorString();
+            return false;
+        }
+        stream = reinterpret_cast<const uchar*>(copied.constData());
     }
     const qint64 reachable = qMin(length, streamSize * MaxInflateRatio);
     if (reachable == length) {

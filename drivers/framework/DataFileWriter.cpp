@@ -31,9 +31,14 @@ DataFileWriter::~DataFileWriter()
     }
 }
 
-void DataFileWriter::startImage(quint64 pages)
+void DataFileWriter::forgetImage()
 {
     m_bin.clear();
+}
+
+void DataFileWriter::startImage(quint64 pages)
+{
+    forgetImage();
     m_bin.section(PagesSection).reserve(int(pages * TuvoVersion::PageSize));
 }
 
@@ -57,11 +62,6 @@ void DataFileWriter::setSection(int key, const QByteArray& payload, int used, in
     QByteArray& section = m_bin.section(key);
     section = payload.left(used);
     section.append(QByteArray(qMax(0, size - section.size()), '\0'));
-}
-
-QByteArray DataFileWriter::pages() const
-{
-    return m_bin.sectionValue(PagesSection);
 }
 
 QByteArray DataFileWriter::block(int key, int size) const
@@ -95,6 +95,7 @@ void DataFileWriter::write(const QString& path, bool asDataFile, const Done& don
                 outcome->followUpError = followUp(path);
         });
     }
+    forgetImage();
     m_writers << writer;
     connect(writer, &QThread::finished, this, [this, writer, outcome, done] {
         m_writers.removeOne(writer);

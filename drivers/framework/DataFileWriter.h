@@ -37,6 +37,9 @@ public:
     // A file being written holds data that cannot be read again: waits for it.
     ~DataFileWriter() override;
 
+    // Forgets the last image, so that nothing of an earlier read or dump can
+    // be written as this one's, and frees its memory.
+    void forgetImage();
     // Forgets the last image and makes room for this many memory pages.
     void startImage(quint64 pages);
     void appendPages(const QByteArray& pages);
@@ -49,9 +52,8 @@ public:
     // container, from a copy taken now; followUp runs once the file is
     // written, done on this object's thread once the file is written or
     // could not be. A block the gauge has not sent is zeros in a data file.
+    // The image is forgotten once copied: a full memory is up to 64 MiB.
     void write(const QString& path, bool asDataFile, const Done& done, const FollowUp& followUp = FollowUp());
-    // The memory pages collected so far.
-    QByteArray pages() const;
 
 private:
     void setSection(int key, const QByteArray& payload, int used, int size);

@@ -34,7 +34,7 @@ void LogBuilder::runWithProgress(void (TuvoVersion::*work)(quint64))
 
 QSharedPointer<DataLog> LogBuilder::open(const QString& fileName)
 {
-    m_version.openFile(fileName);
+    const bool opened = m_version.openFile(fileName);
     if (onTitle)
         onTitle(trUse(InterfaceText::ReadingDataFromFile));
     runWithProgress(&TuvoVersion::parsePages);
@@ -42,6 +42,9 @@ QSharedPointer<DataLog> LogBuilder::open(const QString& fileName)
     QStringList damage;
     if (!m_version.fileDamage().isEmpty())
         damage << m_version.fileDamage();
+    // A file that did not open says why, or its empty log would show as nothing.
+    else if (!opened)
+        damage << m_version.openFailure();
     const quint64 damagedPages = m_version.skippedPages() - m_version.erasedPages();
     if (damagedPages > 0)
         damage << DamageText::pages(

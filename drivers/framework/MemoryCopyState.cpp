@@ -12,8 +12,6 @@
 #include <QDateTime>
 #include <QtEndian>
 
-#include <algorithm>
-
 MemoryCopyState::MemoryCopyState(TuvoDevice* owner, IGaugeLink& gaugeLink, DataFileWriter& writer)
     : IToolState(owner, gaugeLink)
     , fileWriter(writer)
@@ -33,7 +31,7 @@ void MemoryCopyState::checkPages(const QByteArray& pages)
     for (int offset = 0; offset + TuvoVersion::PageSize <= pages.size(); offset += TuvoVersion::PageSize) {
         const char* page = pages.constData() + offset;
         // Erased flash past the recording is no page of it.
-        if (std::all_of(page, page + TuvoVersion::PageSize, [](char byte) { return byte == char(0xFF); }))
+        if (TuvoVersion::erased(page))
             continue;
         ++m_writtenPages;
         if (Crc16::checksum(page, PageCrcOffset) == qFromLittleEndian<quint16>(page + PageCrcOffset))

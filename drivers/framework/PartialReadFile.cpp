@@ -6,18 +6,12 @@
 #include "framework/ProtocolTable.h"
 #include "framework/ReadRecordWriter.h"
 #include "framework/TuvoVersion.h"
+#include "model/ReadRecordName.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonDocument>
-
-namespace {
-
-// A record is a few lines; anything far larger is not one.
-constexpr qint64 MaxRecordBytes = 1 << 20;
-
-} // namespace
 
 QString PartialReadFile::claimFor(const QString& dataFile)
 {
@@ -30,8 +24,8 @@ bool PartialReadFile::find(const ProtocolTable& table, const QString& folder, co
                            const QJsonObject& identity, QString* path, QByteArray* pages)
 {
     const QString mark = QLatin1String(Mark);
-    const QStringList patterns{QStringLiteral("%1*.%2.%3").arg(namePrefix, mark, table.fileSuffix),
-                               QStringLiteral("%1*.%2-*.%3").arg(namePrefix, mark, table.fileSuffix)};
+    // A claimed name keeps the mark before the suffix ("NAME-2.partial.kdt").
+    const QStringList patterns{QStringLiteral("%1*.%2.%3").arg(namePrefix, mark, table.fileSuffix)};
     const QFileInfoList candidates = QDir(folder).entryInfoList(patterns, QDir::Files, QDir::Time);
     for (const QFileInfo& candidate : candidates) {
         QString reason;
@@ -64,9 +58,10 @@ bool PartialReadFile::fits(const ProtocolTable& table, const QString& path, cons
         return false;
     }
 
-    const QString recordPath = ReadRecordWriter::pathFor(path);
+    const QString recordPath = ReadRecordName::pathFor(path);
     QFile recordFile(recordPath);
-    if (!recordFile.exists() || recordFile.size() > MaxRecordBytes || !recordFile.open(QIODevice::ReadOnly)) {
+    if (!recordFile.exists() || recordFile.size() > ReadRecordName::MaxRecordBytes
+        || !recordFile.open(QIODevice::ReadOnly)) {
         *reason = QStringLiteral("no readable record %1").arg(recordPath);
         return false;
     }
@@ -92,7 +87,7 @@ bool PartialReadFile::fits(const ProtocolTable& table, const QString& path, cons
 QString PartialReadFile::remove(const QString& path)
 {
     QStringList left;
-    for (const QString& file : {path, ReadRecordWriter::pathFor(path)}) {
+    for (const QString& file : {path, ReadRecordName::pathFor(path)}) {
         QFile entry(file);
         if (entry.exists() && !entry.remove())
             left << QStringLiteral("%1: %2").arg(file, entry.errorString());

@@ -1,17 +1,11 @@
 #include "framework/ReadRecordWriter.h"
 
+#include "model/ReadRecordName.h"
+
 #include <QCryptographicHash>
-#include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QJsonDocument>
 #include <QSaveFile>
-
-QString ReadRecordWriter::pathFor(const QString& dataFile)
-{
-    const QFileInfo data(dataFile);
-    return data.dir().filePath(data.completeBaseName() + QStringLiteral(".json"));
-}
 
 QString ReadRecordWriter::sha256(const QString& path, qint64* bytes, QString* error)
 {
@@ -34,7 +28,7 @@ bool ReadRecordWriter::write(const QString& dataFile, QJsonObject fields, QStrin
     fields.insert(QStringLiteral("dataFileBytes"), double(bytes));
     fields.insert(QStringLiteral("dataFileSha256"), digest);
 
-    const QString path = pathFor(dataFile);
+    const QString path = ReadRecordName::pathFor(dataFile);
     const QByteArray text = QJsonDocument(fields).toJson(QJsonDocument::Indented);
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size() || !file.commit()) {

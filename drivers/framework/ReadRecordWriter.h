@@ -9,8 +9,6 @@
 class ReadRecordWriter
 {
 public:
-    // NAME.json for NAME.kdt (the name up to its last dot).
-    static QString pathFor(const QString& dataFile);
     // Adds "dataFileBytes" and "dataFileSha256" of the data file as it is on
     // disk to fields and writes the record through QSaveFile. False, with
     // the path and the reason in error, when either cannot be done.

@@ -35,6 +35,10 @@ void ReadState::start()
     m_checkPages.clear();
     m_cycloBlock.clear();
     m_transferred = 0;
+    m_pagesArrived = false;
+    m_readAt = QDateTime();
+    m_gaugeClockAt = QDateTime();
+    fileWriter.forgetImage();
     device->setResumedFromPage(0);
     send(GaugeCommand::DataLength, table().timeoutMs);
 }
@@ -71,6 +75,7 @@ bool ReadState::rxProcess(const QByteArray& reply)
         m_transferred += quint64(table().pagesPerRequest);
         if (!m_checkPages.isEmpty() && !checkPassed(payload))
             return true;
+        m_pagesArrived = true;
     }
     if (command == GaugeCommand::CycloRead)
         m_cycloBlock = payload.left(table().cycloPayloadSize);
@@ -198,7 +203,7 @@ void ReadState::timeout()
 {
     DiagLog::plain(Q_FUNC_INFO);
     // Still checking: the partial it continues is the better copy, untouched.
-    if (!m_checkPages.isEmpty() || fileWriter.pages().isEmpty())
+    if (!m_checkPages.isEmpty() || !m_pagesArrived)
         return;
     const bool replaces = !m_partialPath.isEmpty();
     const QString path = replaces ? m_partialPath : PartialReadFile::claimFor(filePath());

@@ -51,5 +51,8 @@ private:
     QByteArray m_checkPages;
     // Pages that came over the line in this read.
     quint64 m_transferred = 0;
+    // Whether the image holds pages of this read (with the kept ones it
+    // continues, once the check passed): only then is there anything to keep.
+    bool m_pagesArrived = false;
     QByteArray m_cycloBlock;
 };

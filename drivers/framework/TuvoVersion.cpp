@@ -3,6 +3,7 @@
 #include "framework/Calibration.h"
 #include "framework/Crc16.h"
 #include "framework/CycloRecord.h"
+#include "framework/DamageText.h"
 #include "framework/DataFile.h"
 #include "framework/FreshMemory.h"
 #include "framework/ParallelRanges.h"
@@ -107,6 +108,7 @@ bool TuvoVersion::openFile(const QString& path)
     m_erasedPages = 0;
     m_calibrationState = CalibrationState::Absent;
     m_fileDamage.clear();
+    m_openFailure.clear();
     m_samples = 0;
     m_baseRange = {};
     m_resultRange = {};
@@ -121,6 +123,7 @@ bool TuvoVersion::openFile(const QString& path)
     const int imageOffset = m_constants.cycloSectionSize + CalibrationSectionSize;
     if (m_payload.size() < imageOffset) {
         DiagLog::timed(Q_FUNC_INFO) << path << "payload of" << m_payload.size() << "bytes holds no data";
+        m_openFailure = DamageText::noData();
         m_payload.clear();
         return false;
     }
@@ -169,8 +172,14 @@ bool TuvoVersion::readPayload(const QString& path, bool* dump)
     // inflating its payload. The type is checked again after the full read
     // in case the file was replaced in between.
     DataFileHeader header;
-    if (!DataFile::readDataFile(path, header) || !ownType(header))
+    if (!DataFile::readDataFile(path, header)) {
+        m_openFailure = DamageText::unreadable();
         return false;
+    }
+    if (!ownType(header)) {
+        m_openFailure = DamageText::otherType();
+        return false;
+    }
     *dump = dumpContainer(header, m_constants);
     // A data file's channels are sized from its stored length, on another
     // core while this one inflates: touching fresh memory for the first
@@ -194,6 +203,7 @@ bool TuvoVersion::readPayload(const QString& path, bool* dump)
     // The channels were sized for the length first read: a file replaced
     // since by one of another length is refused, not written past.
     if (!read || !ownType(header) || dumpContainer(header, m_constants) != *dump || header.payloadSize != announced) {
+        m_openFailure = read ? DamageText::replaced() : DamageText::unreadable();
         m_payload.clear();
         for (LogChannel* channel :
              {m_time.get(), m_temperatureSignal.get(), m_pressureSignal.get(), m_cycloItem.get(), m_battery.get()})

@@ -92,6 +92,9 @@ public:
     // Where a file cut short ends, as the sentence that tells an operator;
     // empty for a file that is whole.
     QString fileDamage() const { return m_fileDamage; }
+    // Why the last openFile() failed, for an operator; empty after one that
+    // did not. The file's own damage, when it has one, is fileDamage().
+    QString openFailure() const { return m_openFailure; }
     int sampleCount() const { return m_samples; }
 
     // Both polynomials have at least one term.
@@ -172,6 +175,7 @@ private:
     quint64 m_erasedPages = 0;
     CalibrationState m_calibrationState = CalibrationState::Absent;
     QString m_fileDamage;
+    QString m_openFailure;
     int m_samples = 0;
     std::array<Range, BaseChannels> m_baseRange;
     std::array<Range, 2> m_resultRange;

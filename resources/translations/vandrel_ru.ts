@@ -967,6 +967,22 @@ or cyclo size is big</source>
         <source>the calibration has coefficients out of range: raw signals only</source>
         <translation>коэффициенты калибровки вне допустимого диапазона: только исходные сигналы</translation>
     </message>
+    <message>
+        <source>the file could not be read or its data restored (the diagnostic log says why)</source>
+        <translation>файл не удалось прочитать или восстановить его данные (причина в диагностическом журнале)</translation>
+    </message>
+    <message>
+        <source>the file is not a data file of this gauge model</source>
+        <translation>файл не является файлом данных этой модели прибора</translation>
+    </message>
+    <message>
+        <source>the file was replaced by another one while it was opened</source>
+        <translation>файл был заменен другим во время открытия</translation>
+    </message>
+    <message>
+        <source>the file holds no data: its blocks are incomplete</source>
+        <translation>в файле нет данных: его блоки неполны</translation>
+    </message>
 </context>
 <context>
     <name>ProgressForm</name>

@@ -2,10 +2,9 @@
 
 #include "model/CycloJson.h"
 #include "model/DiagLog.h"
+#include "model/ReadRecordName.h"
 
-#include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -14,9 +13,6 @@
 #include <cmath>
 
 namespace {
-
-// A read record is a few lines; anything far larger is not one.
-constexpr qint64 MaxRecordBytes = 1 << 20;
 
 // The keys besides readAt and clockOffsetSeconds, which older records lack:
 // a missing one keeps its default; one of the wrong kind spoils the record,
@@ -110,8 +106,7 @@ void readCyclogram(Keys& keys, const char* key, Cyclogramma* cyclogram)
 
 QString ReadRecord::pathFor(const QString& dataFile)
 {
-    const QFileInfo data(dataFile);
-    return data.dir().filePath(data.completeBaseName() + QStringLiteral(".json"));
+    return ReadRecordName::pathFor(dataFile);
 }
 
 ReadRecord ReadRecord::beside(const QString& dataFile)
@@ -124,7 +119,7 @@ ReadRecord ReadRecord::beside(const QString& dataFile)
     const auto ignored = [&path](const QString& reason) {
         DiagLog::plain(Q_FUNC_INFO) << "read record ignored:" << path << reason;
     };
-    if (file.size() > MaxRecordBytes) {
+    if (file.size() > ReadRecordName::MaxRecordBytes) {
         ignored(QStringLiteral("too large"));
         return record;
     }

@@ -17,7 +17,10 @@ void DataLog::addChannel(int key, LogChannel* channel)
 
 const LogChannel* DataLog::channel(int key) const
 {
-    return m_channels.value(key).data();
+    // Looked up per call by size() and value(): no copy of the shared
+    // pointer, whose reference count would be touched each time.
+    const auto found = m_channels.constFind(key);
+    return found == m_channels.constEnd() ? nullptr : found->data();
 }
 
 int DataLog::count() const

@@ -43,7 +43,8 @@ DataLogPtr PressureDifference::of(const IDataLog& log, double shift, const IData
     difference->values.reserve(log.size());
     // Both logs are in time order: one walk through the reference.
     int j = 0;
-    for (int i = 0; i < log.size(); ++i) {
+    const int samples = log.size();
+    for (int i = 0; i < samples; ++i) {
         const double t = times.at(i) + shift;
         if (t < start || t > end)
             continue;

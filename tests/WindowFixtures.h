@@ -17,6 +17,8 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <QSettings>
+#include <QTemporaryDir>
 #include <QWidget>
 
 #include <memory>
@@ -210,4 +212,11 @@ inline std::unique_ptr<TuvoApp> shownWindow(ScriptedDialogs*& dialogs)
     window->setDialogs(std::move(scripted));
     window->show();
     return window;
+}
+
+// The window's settings go to an INI file in dir, away from the user's.
+inline void keepSettingsIn(const QTemporaryDir& dir)
+{
+    QSettings::setDefaultFormat(QSettings::IniFormat);
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, dir.filePath(QStringLiteral("settings")));
 }

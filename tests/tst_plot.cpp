@@ -4,6 +4,8 @@
 #include "model/MeasurementText.h"
 #include "plot/CombinedPlot.h"
 #include "plot/CursorText.h"
+#include "plot/EnvelopeBand.h"
+#include "plot/EnvelopeCurve.h"
 #include "plot/EnvelopePyramid.h"
 #include "plot/EnvelopeSeriesData.h"
 #include "plot/PlotImageWriter.h"
@@ -165,6 +167,108 @@ int pixelsLike(const QImage& image, QRgb colour, int tolerance = 40)
                 ? 1
                 : 0;
         }
+    }
+    return count;
+}
+
+QPolygonF polyline(std::initializer_list<QPointF> points)
+{
+    return QPolygonF(QVector<QPointF>(points));
+}
+
+double distanceToSegment(const QPointF& p, const QPointF& a, const QPointF& b)
+{
+    const QPointF ab = b - a;
+    const double length = QPointF::dotProduct(ab, ab);
+    const double t = length > 0.0 ? std::clamp(QPointF::dotProduct(p - a, ab) / length, 0.0, 1.0) : 0.0;
+    const QPointF nearest = a + t * ab;
+    return std::hypot(p.x() - nearest.x(), p.y() - nearest.y());
+}
+
+double distanceToLine(const QPointF& p, const QPolygonF& line)
+{
+    double nearest = distanceToSegment(p, line.first(), line.first());
+    for (int i = 0; i + 1 < line.size(); ++i)
+        nearest = std::min(nearest, distanceToSegment(p, line.at(i), line.at(i + 1)));
+    return nearest;
+}
+
+// The least and greatest y of the line over [from, to].
+QPair<double, double> yRange(const QPolygonF& line, double from, double to)
+{
+    QPair<double, double> range{INFINITY, -INFINITY};
+    for (int i = 0; i < line.size(); ++i) {
+        const QPointF a = line.at(i);
+        const QPointF b = line.at(std::min(i + 1, line.size() - 1));
+        for (double t = 0.0; t <= 1.0; t += 1.0 / 64) {
+            const QPointF p = a + t * (b - a);
+            if (p.x() >= from && p.x() <= to) {
+                range.first = std::min(range.first, p.y());
+                range.second = std::max(range.second, p.y());
+            }
+        }
+    }
+    return range;
+}
+
+// The pressure channel of log drawn by curve with the plot's red width-2
+// antialiased pen, on a white canvas showing view; the canvas grabbed.
+// handsEnvelope tells whether the series handed over column envelopes.
+QImage drawnBy(QwtPlotCurve* curve, const DataLogPtr& log, const QRectF& view, bool* handsEnvelope)
+{
+    QwtPlot plot;
+    plot.setAutoReplot(false);
+    plot.setCanvasBackground(Qt::white);
+    plot.resize(600, 300);
+    curve->setRenderHint(QwtPlotItem::RenderAntialiased, true);
+    curve->setPen(QColor(255, 0, 0), 2, Qt::SolidLine);
+    auto* series =
+        new EnvelopeSeriesData(log, 6, 0, log->size(), [&plot] { return plot.canvas()->contentsRect().width(); });
+    series->setPixelRows([&plot] { return plot.canvas()->contentsRect().height(); });
+    curve->setData(series);
+    curve->attach(&plot);
+    plot.setAxisScale(QwtPlot::xBottom, view.left(), view.right());
+    plot.setAxisScale(QwtPlot::yLeft, view.top(), view.bottom());
+    plot.show();
+    QCoreApplication::processEvents();
+    plot.replot();
+    *handsEnvelope = series->handsEnvelope();
+    return plot.canvas()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+}
+
+bool reddish(QRgb p)
+{
+    return qRed(p) > 200 && qGreen(p) < 140 && qBlue(p) < 140;
+}
+
+// Pixels reddish in `drawn` with no reddish pixel of `reference` within one
+// pixel of them.
+int reddishBeyond(const QImage& drawn, const QImage& reference)
+{
+    int count = 0;
+    for (int y = 0; y < drawn.height(); ++y) {
+        for (int x = 0; x < drawn.width(); ++x) {
+            if (!reddish(drawn.pixel(x, y)))
+                continue;
+            bool near = false;
+            for (int dy = -1; dy <= 1 && !near; ++dy) {
+                for (int dx = -1; dx <= 1 && !near; ++dx) {
+                    const QPoint q(x + dx, y + dy);
+                    near = reference.rect().contains(q) && reddish(reference.pixel(q));
+                }
+            }
+            count += near ? 0 : 1;
+        }
+    }
+    return count;
+}
+
+int reddishCount(const QImage& image)
+{
+    int count = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x)
+            count += reddish(image.pixel(x, y)) ? 1 : 0;
     }
     return count;
 }
@@ -881,6 +985,102 @@ private slots:
         QVERIFY(wider > columns);
         QVERIFY(int(pressure->dataSize()) > 4 * columns + 2);
         QVERIFY(int(pressure->dataSize()) <= 4 * wider + 2);
+    }
+
+    // Lines in pixels as a curve hands them to the band: rounded column
+    // envelopes (vertical runs joined by slopes), smooth slopes, a spike, a
+    // single point, and a line reaching far beyond the outlined range.
+    void bandCoversWhatThePenCovers_data()
+    {
+        QTest::addColumn<QPolygonF>("line");
+        QTest::addColumn<double>("halfWidth");
+        QPolygonF zigzag;
+        for (int x = 0; x < 40; ++x)
+            zigzag << QPointF(x, 50 + (x % 3)) << QPointF(x, 40 - (x % 5)) << QPointF(x, 60 + (x % 7))
+                   << QPointF(x, 52 - (x % 2));
+        QTest::newRow("column envelopes") << zigzag << 1.0;
+        QTest::newRow("flat") << polyline({{0, 20}, {30, 20}}) << 1.0;
+        QTest::newRow("gentle slope") << polyline({{0, 20}, {30, 29.5}}) << 1.0;
+        QTest::newRow("steep slope") << polyline({{0, 0}, {5, 40}, {10, 0}}) << 1.0;
+        QTest::newRow("spike") << polyline({{0, 30}, {10, 30}, {10.4, 2}, {10.8, 30}, {20, 30}}) << 1.0;
+        QTest::newRow("wide pen") << polyline({{0, 30}, {8, 10}, {9, 50}, {20, 30}}) << 2.5;
+        QTest::newRow("single point") << polyline({{7.3, 12}}) << 1.0;
+    }
+
+    void bandCoversWhatThePenCovers()
+    {
+        QFETCH(QPolygonF, line);
+        QFETCH(double, halfWidth);
+        const double left = line.first().x();
+        const double right = line.last().x();
+        const QPolygonF band = EnvelopeBand::around(line, halfWidth, left, right);
+        QVERIFY(!band.isEmpty());
+
+        // Every point well inside the pen's reach, between the line's ends.
+        // Points on the band's cut ends are no test of cover.
+        for (double x = left + 0.125; x < right; x += 0.25) {
+            for (double y = -10; y <= 80; y += 0.25) {
+                const QPointF p(x, y);
+                if (distanceToLine(p, line) <= halfWidth - 0.3 && !band.containsPoint(p, Qt::WindingFill))
+                    QFAIL(qPrintable(QStringLiteral("(%1, %2) is not covered").arg(x).arg(y)));
+            }
+        }
+        // No vertex beyond what the pen reaches near it.
+        for (const QPointF& vertex : band) {
+            QVERIFY(vertex.x() >= left && vertex.x() <= right);
+            const QPair<double, double> range = yRange(line, vertex.x() - halfWidth, vertex.x() + halfWidth);
+            QVERIFY2(vertex.y() >= range.first - halfWidth - 1e-9 && vertex.y() <= range.second + halfWidth + 1e-9,
+                     qPrintable(QStringLiteral("(%1, %2)").arg(vertex.x()).arg(vertex.y())));
+        }
+    }
+
+    void bandKeepsToTheRangeAskedFor()
+    {
+        const QPolygonF line = polyline({{-100000, 10}, {0, 20}, {10, 20}, {100000, 30}});
+        const QPolygonF band = EnvelopeBand::around(line, 1.0, -3.0, 13.0);
+        QVERIFY(!band.isEmpty());
+        QVERIFY(band.size() <= 2 * 18);
+        for (const QPointF& vertex : band)
+            QVERIFY(vertex.x() >= -3.0 && vertex.x() <= 13.0);
+        QVERIFY(band.containsPoint(QPointF(5.0, 20.5), Qt::WindingFill));
+        QVERIFY(!band.containsPoint(QPointF(5.0, 22.0), Qt::WindingFill));
+        QVERIFY(EnvelopeBand::around(line, 1.0, 200000.0, 300000.0).isEmpty());
+        QVERIFY(EnvelopeBand::around(QPolygonF(), 1.0, 0.0, 10.0).isEmpty());
+    }
+
+    // The same samples stroked by a plain curve and drawn by the envelope
+    // curve: zoomed in to a few samples per column both stroke, pixel for
+    // pixel; over a dense noisy log the band covers what the stroke covers
+    // and little more (it fills the specks between the zigzag's strokes).
+    void envelopeCurveLooksLikeTheStroke_data()
+    {
+        QTest::addColumn<QRectF>("view");
+        QTest::addColumn<bool>("dense");
+        const double t0 = Start * 1000.0;
+        QTest::newRow("full view") << QRectF(QPointF(t0, 18.0), QPointF(t0 + 60000e3, 62.0)) << true;
+        QTest::newRow("noise zoomed in") << QRectF(QPointF(t0 + 20000e3, 18.0), QPointF(t0 + 24000e3, 28.0)) << true;
+        QTest::newRow("a sample per column")
+            << QRectF(QPointF(t0 + 20000e3, 18.0), QPointF(t0 + 20500e3, 62.0)) << false;
+    }
+
+    void envelopeCurveLooksLikeTheStroke()
+    {
+        QFETCH(QRectF, view);
+        QFETCH(bool, dense);
+        const DataLogPtr log = gaugeLog(60000, wave, wave, [](int) { return 0.0; });
+        bool envelope = false;
+        const QImage band = drawnBy(new EnvelopeCurve, log, view, &envelope);
+        QCOMPARE(envelope, dense);
+        const QImage stroke = drawnBy(new QwtPlotCurve, log, view, &envelope);
+        const int drawn = reddishCount(stroke);
+        QVERIFY(drawn > 500);
+        if (!dense) {
+            QCOMPARE(band, stroke);
+            return;
+        }
+        QVERIFY2(reddishBeyond(stroke, band) <= drawn / 200, "the band leaves out pixels the stroke covers");
+        QVERIFY2(reddishBeyond(band, stroke) <= drawn / 200, "the band covers pixels far from the stroke");
+        QVERIFY(reddishCount(band) <= drawn * 13 / 10);
     }
 
     void savedFileShowsThePlot_data()

@@ -6,6 +6,7 @@
 #include "model/LogText.h"
 #include "model/TranslateAtUse.h"
 #include "plot/CursorText.h"
+#include "plot/EnvelopeCurve.h"
 #include "plot/EnvelopeSeriesData.h"
 #include "plot/PlotImageWriter.h"
 #include "plot/PressureDifference.h"
@@ -389,7 +390,7 @@ QwtPlotCurve* CombinedPlot::addCurve(int axisIndex, const QSharedPointer<IDataLo
                                      int end, bool inLegend, double shift, const QColor& colour)
 {
     const PlotAxis& plotAxis = m_axes[axisIndex];
-    auto* curve = new QwtPlotCurve;
+    auto* curve = new EnvelopeCurve;
     curve->setRenderHint(QwtPlotItem::RenderAntialiased, true);
     curve->setPen(colour, 2, Qt::SolidLine);
     curve->setLegendAttribute(QwtPlotCurve::LegendShowLine, true);

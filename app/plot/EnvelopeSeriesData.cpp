@@ -133,8 +133,15 @@ const QVector<int>& EnvelopeSeriesData::points() const
     return m_points;
 }
 
+bool EnvelopeSeriesData::handsEnvelope() const
+{
+    points();
+    return m_envelope;
+}
+
 void EnvelopeSeriesData::findPoints() const
 {
+    m_envelope = false;
     if (m_begin == m_end || !timeAscending())
         return;
 
@@ -154,6 +161,7 @@ void EnvelopeSeriesData::findPoints() const
         return;
     }
 
+    m_envelope = true;
     const int rows = m_pixelRows ? m_pixelRows() : 0;
     const double flat = rows > 0 ? 0.5 * std::abs(m_rect.height()) / rows : 0.0;
     m_points.reserve(PointsPerColumn * columns + 2);

@@ -64,6 +64,10 @@ public:
     // highest and last sample.
     void setPixelRows(std::function<int()> pixelRows);
 
+    // True when the points of the view are column envelopes, false when
+    // they are every sample in view.
+    bool handsEnvelope() const;
+
     int begin() const { return m_begin; }
     int end() const { return m_end; }
 
@@ -122,5 +126,6 @@ private:
     // Taken up by the first look after the scan is done.
     mutable ScanPtr m_scan;
     mutable bool m_pointsFound = false;
+    mutable bool m_envelope = false;
     mutable QVector<int> m_points;
 };

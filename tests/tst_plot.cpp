@@ -8,6 +8,7 @@
 #include "plot/EnvelopeCurve.h"
 #include "plot/EnvelopePyramid.h"
 #include "plot/EnvelopeSeriesData.h"
+#include "plot/PlotCanvas.h"
 #include "plot/PlotImageWriter.h"
 #include "plot/Zoomer.h"
 #include "text/TimeZoneChoice.h"
@@ -1081,6 +1082,44 @@ private slots:
         QVERIFY2(reddishBeyond(stroke, band) <= drawn / 200, "the band leaves out pixels the stroke covers");
         QVERIFY2(reddishBeyond(band, stroke) <= drawn / 200, "the band covers pixels far from the stroke");
         QVERIFY(reddishCount(band) <= drawn * 13 / 10);
+    }
+
+    // The kept frame is the style's, and follows what the style's depends on.
+    void canvasFrameIsTheStyles()
+    {
+        QwtPlot kept;
+        QwtPlot drawn;
+        for (QwtPlot* plot : {&kept, &drawn}) {
+            auto* canvas = plot == &kept ? new PlotCanvas : new QwtPlotCanvas;
+            canvas->setFrameStyle(QFrame::Box | QFrame::Sunken);
+            plot->setCanvas(canvas);
+            plot->resize(400, 300);
+            plot->show();
+        }
+        const auto same = [&] {
+            for (QwtPlot* plot : {&kept, &drawn})
+                plot->replot();
+            return kept.canvas()->grab().toImage() == drawn.canvas()->grab().toImage();
+        };
+        QVERIFY(same());
+        const QImage first = kept.canvas()->grab().toImage();
+
+        QPalette palette = kept.canvas()->palette();
+        palette.setColor(QPalette::Dark, QColor(0, 160, 0));
+        palette.setColor(QPalette::Light, QColor(200, 0, 200));
+        for (QwtPlot* plot : {&kept, &drawn})
+            plot->canvas()->setPalette(palette);
+        QVERIFY(same());
+        QVERIFY(kept.canvas()->grab().toImage() != first);
+
+        for (QwtPlot* plot : {&kept, &drawn})
+            plot->resize(500, 250);
+        QCoreApplication::processEvents();
+        QVERIFY(same());
+
+        for (QwtPlot* plot : {&kept, &drawn})
+            qobject_cast<QFrame*>(plot->canvas())->setLineWidth(3);
+        QVERIFY(same());
     }
 
     void savedFileShowsThePlot_data()

@@ -8,6 +8,7 @@
 #include "plot/CursorText.h"
 #include "plot/EnvelopeCurve.h"
 #include "plot/EnvelopeSeriesData.h"
+#include "plot/PlotCanvas.h"
 #include "plot/PlotImageWriter.h"
 #include "plot/PressureDifference.h"
 #include "plot/PressureScaleDraw.h"
@@ -153,7 +154,7 @@ CombinedPlot::CombinedPlot()
     setAutoDelete(true);
     setAutoReplot(false);
 
-    auto* plotCanvas = new QwtPlotCanvas;
+    auto* plotCanvas = new PlotCanvas;
     plotCanvas->setFrameStyle(QFrame::Box | QFrame::Sunken);
     // The right button on the canvas belongs to the zoomers.
     plotCanvas->setContextMenuPolicy(Qt::PreventContextMenu);

@@ -14,6 +14,7 @@
 #include "text/TimeZoneChoice.h"
 
 #include <QImage>
+#include <QPainter>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QTranslator>
@@ -1047,6 +1048,46 @@ private slots:
         QVERIFY(!band.containsPoint(QPointF(5.0, 22.0), Qt::WindingFill));
         QVERIFY(EnvelopeBand::around(line, 1.0, 200000.0, 300000.0).isEmpty());
         QVERIFY(EnvelopeBand::around(QPolygonF(), 1.0, 0.0, 10.0).isEmpty());
+    }
+
+    // Strips fill exactly the pixels the whole band fills, for points on
+    // whole pixels and between them, and a band too narrow to cut.
+    void bandStripsFillWhatTheBandFills_data()
+    {
+        QTest::addColumn<QPolygonF>("line");
+        QTest::addColumn<bool>("cut");
+        QPolygonF rounded;
+        QPolygonF between;
+        for (int x = 0; x < 200; ++x) {
+            const double y = 60 + 40 * std::sin(x / 17.0);
+            rounded << QPointF(x, std::round(y - 3 - x % 4)) << QPointF(x, std::round(y + 2 + x % 3));
+            between << QPointF(x + 0.3, y - 2.5) << QPointF(x + 0.7, y + 1.7);
+        }
+        QTest::newRow("whole pixels") << rounded << true;
+        QTest::newRow("between pixels") << between << true;
+        QTest::newRow("narrower than a strip") << QPolygonF(rounded.mid(0, 24)) << false;
+    }
+
+    void bandStripsFillWhatTheBandFills()
+    {
+        QFETCH(QPolygonF, line);
+        QFETCH(bool, cut);
+        const QPolygonF band = EnvelopeBand::around(line, 1.0, -10.0, 300.0);
+        const QVector<QPolygonF> strips = EnvelopeBand::strips(band, 32.0);
+        QCOMPARE(strips.size() > 1, cut);
+        QVERIFY(strips.size() <= int(band.boundingRect().width() / 32.0) + 1);
+        const auto filled = [](const QVector<QPolygonF>& polygons) {
+            QImage image(220, 130, QImage::Format_RGB32);
+            image.fill(Qt::white);
+            QPainter painter(&image);
+            painter.setRenderHint(QPainter::Antialiasing);
+            painter.setPen(Qt::NoPen);
+            painter.setBrush(QColor(255, 0, 0));
+            for (const QPolygonF& polygon : polygons)
+                painter.drawPolygon(polygon);
+            return image;
+        };
+        QCOMPARE(filled(strips), filled({band}));
     }
 
     // The same samples stroked by a plain curve and drawn by the envelope

@@ -95,3 +95,27 @@ QPolygonF EnvelopeBand::around(const QPolygonF& line, double halfWidth, double l
     std::reverse(least.begin(), least.end());
     return greatest + least;
 }
+
+QVector<QPolygonF> EnvelopeBand::strips(const QPolygonF& band, double width)
+{
+    const int pairs = band.size() / 2;
+    if (pairs < 2)
+        return band.isEmpty() ? QVector<QPolygonF>() : QVector<QPolygonF>{band};
+    QVector<QPolygonF> result;
+    int from = 0;
+    for (int i = 1; i < pairs; ++i) {
+        const double x = band.at(i).x();
+        const bool cut = x - band.at(from).x() >= width && x == std::floor(x);
+        if (!cut && i < pairs - 1)
+            continue;
+        QPolygonF strip;
+        strip.reserve(2 * (i - from + 1));
+        for (int k = from; k <= i; ++k)
+            strip.append(band.at(k));
+        for (int k = i; k >= from; --k)
+            strip.append(band.at(band.size() - 1 - k));
+        result.append(strip);
+        from = i;
+    }
+    return result;
+}

@@ -12,8 +12,18 @@
 // The line's points are in pixels and run forward in x. Only the x range
 // [left, right] is outlined: the line's points far outside the canvas would
 // give a vertex per pixel nobody sees.
+//
+// Vertex i and vertex size() - 1 - i of a band lie at the same x.
 class EnvelopeBand
 {
 public:
     static QPolygonF around(const QPolygonF& line, double halfWidth, double left, double right);
+
+    // The band cut at whole-pixel x into strips at least `width` wide. Qt's
+    // rasterizer works through a polygon in horizontal bands of as many
+    // cells as its memory pool holds, each a pass over every edge, and the
+    // band of a curve across the canvas takes many passes; a strip takes
+    // one or two. Cut at pixel borders, the strips cover every pixel just
+    // as the whole band does.
+    static QVector<QPolygonF> strips(const QPolygonF& band, double width);
 };

@@ -11,6 +11,13 @@
 
 #include <cmath>
 
+namespace {
+
+// Pixels; narrower strips gained nothing more in the plot benchmark.
+constexpr double StripWidth = 32.0;
+
+} // namespace
+
 void EnvelopeCurve::drawLines(QPainter* painter, const QwtScaleMap& xMap, const QwtScaleMap& yMap,
                               const QRectF& canvasRect, int from, int to) const
 {
@@ -46,12 +53,12 @@ void EnvelopeCurve::drawLines(QPainter* painter, const QwtScaleMap& xMap, const 
     // rasterizer's range.
     const double margin = halfWidth + 1.0;
     const QRectF clip = canvasRect.adjusted(-margin, -margin, margin, margin);
-    const QPolygonF band =
-        QwtClipper::clipPolygonF(clip, EnvelopeBand::around(line, halfWidth, clip.left(), clip.right()), true);
+    const QPolygonF band = EnvelopeBand::around(line, halfWidth, clip.left(), clip.right());
 
     painter->save();
     painter->setPen(Qt::NoPen);
     painter->setBrush(pen().color());
-    painter->drawPolygon(band);
+    for (const QPolygonF& strip : EnvelopeBand::strips(band, StripWidth))
+        painter->drawPolygon(QwtClipper::clipPolygonF(clip, strip, true));
     painter->restore();
 }

@@ -5,9 +5,10 @@
 
 PlotCanvas::FrameKey PlotCanvas::frameKey() const
 {
-    const int state = (isEnabled() ? 1 : 0) | (isActiveWindow() ? 2 : 0) | (hasFocus() ? 4 : 0) | (underMouse() ? 8 : 0);
-    return FrameKey(size(), devicePixelRatioF(), frameStyle(), lineWidth(), midLineWidth(), palette().cacheKey(),
-                    style(), state);
+    const int state =
+        (isEnabled() ? 1 : 0) | (isActiveWindow() ? 2 : 0) | (hasFocus() ? 4 : 0) | (underMouse() ? 8 : 0);
+    return FrameKey(
+        size(), devicePixelRatioF(), frameStyle(), lineWidth(), midLineWidth(), palette().cacheKey(), style(), state);
 }
 
 void PlotCanvas::drawBorder(QPainter* painter)

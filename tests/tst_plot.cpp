@@ -1311,6 +1311,67 @@ private slots:
         QCOMPARE(plot.extraLogCount(), 0);
     }
 
+    // Long logs have their difference found in the background: the plot
+    // shows the temperatures until it is there, then the difference, which
+    // is kept for the next time; switched off or cleared away meanwhile, it
+    // shows nothing.
+    void longLogsFindTheirDifferenceInTheBackground_data()
+    {
+        QTest::addColumn<QString>("meanwhile");
+        QTest::newRow("nothing") << QString();
+        QTest::newRow("switched off") << QStringLiteral("off");
+        QTest::newRow("cleared") << QStringLiteral("clear");
+    }
+
+    void longLogsFindTheirDifferenceInTheBackground()
+    {
+        QFETCH(QString, meanwhile);
+        const int samples = CombinedPlot::DifferenceInPlace;
+        const auto constant = [](int) { return 20.0; };
+        const auto zero = [](int) { return 0.0; };
+        CombinedPlot plot;
+        plot.setLog(gaugeLog(
+            samples, constant, [](int i) { return double(i); }, zero));
+        plot.addLog(gaugeLog(
+                        samples, constant, [](int i) { return 2.0 * i; }, zero),
+                    QStringLiteral("second"));
+        QVERIFY(!plot.scansPending());
+        QSignalSpy ready(&plot, &CombinedPlot::envelopesReady);
+
+        plot.setDifference(true);
+        QVERIFY(plot.scansPending());
+        QVERIFY(plot.differenceCurves().isEmpty());
+        QVERIFY(plot.plotAxis(0).curves.first()->isVisible());
+        QCOMPARE(plot.axisTitle(QwtPlot::yLeft).text(), QStringLiteral("Temperature [C]"));
+        if (meanwhile == QLatin1String("off"))
+            plot.setDifference(false);
+        else if (meanwhile == QLatin1String("clear"))
+            plot.clear();
+        QVERIFY(ready.wait(20000));
+        QVERIFY(!plot.scansPending());
+
+        if (meanwhile == QLatin1String("clear")) {
+            QCOMPARE(plot.extraLogCount(), 0);
+            QVERIFY(plot.differenceCurves().isEmpty());
+            return;
+        }
+        if (meanwhile == QLatin1String("off")) {
+            QVERIFY(plot.differenceCurves().isEmpty());
+            QVERIFY(plot.plotAxis(0).curves.first()->isVisible());
+            plot.setDifference(true);
+            QVERIFY(!plot.scansPending());
+        }
+        QCOMPARE(plot.differenceCurves().size(), 1);
+        QVERIFY(!plot.plotAxis(0).curves.first()->isVisible());
+        QCOMPARE(plot.axisTitle(QwtPlot::yLeft).text(), QStringLiteral("Pressure difference [MPa]"));
+        // The second's pressure minus the first's is the sample's index.
+        const auto* difference = envelope(plot.differenceCurves().first());
+        QCOMPARE(difference->end() - difference->begin(), samples);
+        QCOMPARE(difference->boundingRect(),
+                 QRectF(QPointF(Start * 1000.0, 0.0), QPointF((Start + samples - 1) * 1000.0, samples - 1.0)));
+        QCOMPARE(plot.axisScaleDiv(QwtPlot::yLeft).upperBound(), double(samples - 1));
+    }
+
     void logsThatDoNotOverlapHaveNoDifference()
     {
         CombinedPlot plot;

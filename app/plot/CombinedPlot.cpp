@@ -20,6 +20,7 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QStandardPaths>
+#include <QtConcurrent>
 #include <qwt_date_scale_draw.h>
 #include <qwt_date_scale_engine.h>
 #include <qwt_legend.h>
@@ -253,6 +254,8 @@ void CombinedPlot::setLog(QSharedPointer<IDataLog> log, double shift)
     for (ExtraLog& extra : m_extra) {
         extra.difference.reset();
         extra.differenceFound = false;
+        // A difference to the log before is of no use when it comes.
+        extra.differenceFinding = nullptr;
     }
     for (int i = 0; i < 2; ++i) {
         for (int s = 0; s < segments; ++s)
@@ -312,9 +315,14 @@ void CombinedPlot::setDifference(bool on)
 {
     if (on == m_difference)
         return;
+    m_difference = on;
+    applyDifference();
+}
+
+void CombinedPlot::applyDifference()
+{
     const bool doReplot = autoReplot();
     setAutoReplot(false);
-    m_difference = on;
     rebuildDifference();
     applyTexts();
     rescale();
@@ -330,6 +338,10 @@ void CombinedPlot::rebuildDifference()
     m_differenceLabels.clear();
     for (int e = 0; m_difference && m_first && e < m_extra.size(); ++e) {
         ExtraLog& extra = m_extra[e];
+        if (!extra.differenceFound && qint64(extra.log->size()) + m_first->size() > DifferenceInPlace) {
+            findDifference(extra);
+            continue;
+        }
         if (!extra.differenceFound) {
             extra.difference = PressureDifference::of(*extra.log, extra.shift, *m_first, m_firstShift);
             extra.differenceFound = true;
@@ -409,6 +421,49 @@ QwtPlotCurve* CombinedPlot::addCurve(int axisIndex, const QSharedPointer<IDataLo
     return curve;
 }
 
+// Subtracting millions of samples writes as many into fresh memory, which
+// held the window up for most of a second.
+void CombinedPlot::findDifference(ExtraLog& extra)
+{
+    if (extra.differenceFinding)
+        return;
+    auto* finding = new QFutureWatcher<DataLogPtr>(this);
+    connect(finding, &QFutureWatcherBase::finished, this, [this, finding] { differenceFound(finding); });
+    extra.differenceFinding = finding;
+    m_differences.append(finding);
+    // The task holds both logs: the plot may drop them meanwhile.
+    finding->setFuture(
+        QtConcurrent::run([log = extra.log, shift = extra.shift, first = m_first, firstShift = m_firstShift] {
+            return PressureDifference::of(*log, shift, *first, firstShift);
+        }));
+}
+
+void CombinedPlot::differenceFound(QFutureWatcher<DataLogPtr>* finding)
+{
+    m_differences.removeOne(finding);
+    finding->deleteLater();
+    // A log cleared away or a first log changed meanwhile leaves it unowned.
+    for (ExtraLog& extra : m_extra) {
+        if (extra.differenceFinding != finding)
+            continue;
+        extra.differenceFinding = nullptr;
+        extra.difference = finding->result();
+        extra.differenceFound = true;
+        if (m_difference)
+            applyDifference();
+        break;
+    }
+    backgroundDone();
+}
+
+void CombinedPlot::backgroundDone()
+{
+    if (scansPending())
+        return;
+    replot();
+    emit envelopesReady();
+}
+
 void CombinedPlot::watchScan(const QwtPlotCurve* curve)
 {
     const QFuture<void> scanned = static_cast<const EnvelopeSeriesData*>(curve->data())->scanned();
@@ -418,10 +473,7 @@ void CombinedPlot::watchScan(const QwtPlotCurve* curve)
     connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher] {
         m_scans.removeOne(watcher);
         watcher->deleteLater();
-        if (m_scans.isEmpty()) {
-            replot();
-            emit envelopesReady();
-        }
+        backgroundDone();
     });
     m_scans.append(watcher);
     watcher->setFuture(scanned);

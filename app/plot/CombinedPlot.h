@@ -60,11 +60,18 @@ public:
     const PlotAxis& plotAxis(int index) const { return m_axes.at(index); }
     CursorText* tracker() const { return m_tracker; }
 
-    // True while a curve's samples are still being scanned in the background.
-    bool scansPending() const { return !m_scans.isEmpty(); }
+    // True while a curve's samples are still being scanned, or a pressure
+    // difference being found, in the background.
+    bool scansPending() const { return !m_scans.isEmpty() || !m_differences.isEmpty(); }
+
+    // Logs up to this many samples together have their difference found at
+    // once; longer ones in the background, the plot showing the temperatures
+    // until it is there.
+    static constexpr int DifferenceInPlace = 1 << 16;
 
 signals:
-    // Every curve's scan is done, and the plot replotted with them.
+    // Every curve's scan and every difference is done, and the plot
+    // replotted with them.
     void envelopesReady();
 
 public slots:
@@ -89,12 +96,20 @@ private:
         // shown and kept for the next; null when the logs do not overlap.
         DataLogPtr difference;
         bool differenceFound = false;
+        // Finding it in the background; null when not.
+        QFutureWatcher<DataLogPtr>* differenceFinding = nullptr;
     };
 
     QwtPlotCurve* addCurve(int axisIndex, const QSharedPointer<IDataLog>& log, int channel, int begin, int end,
                            bool inLegend, double shift, const QColor& colour);
     void rebuildDifference();
+    // Shows the differences, or the temperatures, as m_difference says.
+    void applyDifference();
+    void findDifference(ExtraLog& extra);
+    void differenceFound(QFutureWatcher<DataLogPtr>* finding);
     void watchScan(const QwtPlotCurve* curve);
+    // Replots and tells so once nothing runs in the background any more.
+    void backgroundDone();
     void rescale();
     void applyTexts();
     int pixelColumns() const;
@@ -111,6 +126,8 @@ private:
     QStringList m_differenceLabels;
     // The background scans of the curves' envelopes not done yet.
     QList<QFutureWatcher<void>*> m_scans;
+    // The differences being found in the background, for any log.
+    QList<QFutureWatcher<DataLogPtr>*> m_differences;
     CursorText* m_tracker = nullptr;
     QString m_saveFolder;
     TimeZoneChoice m_zone;

@@ -289,7 +289,7 @@ int main(int argc, char* argv[])
     timer.restart();
     overlaid.setDifference(true);
     const double differenceOnMs = timer.nsecsElapsed() / 1e6;
-    waitForScans(overlaid);
+    const double differenceShownMs = differenceOnMs + waitForScans(overlaid);
     Timing fourDifference;
     if (!timePlot(overlaid, Runs, &fourDifference)) {
         std::fprintf(stderr, "the difference plot did not paint on every replot\n");
@@ -321,7 +321,11 @@ int main(int argc, char* argv[])
                 four.zoomed,
                 (four.zoomed - envelope.zoomed) / 3.0,
                 envelope.zoomed);
-    std::printf("setDifference(true) with four logs: %.0f ms\n", differenceOnMs);
+    std::printf(
+        "setDifference(true) with four logs: %.0f ms; the differences found in the background and drawn "
+        "%.0f ms after the call\n",
+        differenceOnMs,
+        differenceShownMs);
     std::printf("replot, four logs and 3 differences, full view: median %7.1f ms, 1 %% zoom: %.1f ms\n",
                 fourDifference.full,
                 fourDifference.zoomed);

@@ -4,10 +4,12 @@
 
 // The outline of what a line of pen width 2 * halfWidth covers, as one
 // polygon: along the greatest y covered forward, then along the least back,
-// taken at every whole pixel x and at the line's ends. A dense
-// envelope (several samples per pixel column, a zigzag of column extremes)
-// drawn as this filled band looks like the stroked line, but filling it
-// costs a fraction of stroking the zigzag with joins in Qt's raster engine.
+// taken at every whole pixel x, at the line's ends, and at each of its
+// points and half a pen width to either side. A dense envelope (several
+// samples per pixel column, a zigzag of column extremes) drawn as this
+// filled band looks like the stroked line, but filling it costs a fraction
+// of stroking the zigzag with joins in Qt's raster engine. It also fills
+// the specks a zigzag's strokes leave between them.
 //
 // The line's points are in pixels and run forward in x. Only the x range
 // [left, right] is outlined: the line's points far outside the canvas would

@@ -16,7 +16,8 @@ public:
     virtual ~IDeviceExtension() = default;
 
     // Why the last read or dump left no file ("<path>: <reason>"); empty
-    // when it wrote one, found the gauge empty or has not run.
+    // when it wrote one, found the gauge empty, was cancelled with nothing
+    // lost, or has not run.
     virtual QString lastError() const = 0;
     // The most bytes a read or dump file of this gauge can take: what a
     // read checks the folder has room for before it stops the gauge.
@@ -36,9 +37,9 @@ public:
 
     // Asks the running read or dump to stop once the request now on the
     // wire is answered. It then ends as a read whose gauge fell silent does
-    // (timeOut, then deviceUpdate), with lastError() saying it was
-    // cancelled; a read keeps what it received for the next one to
-    // continue. Nothing happens when neither runs.
+    // (timeOut, then deviceUpdate), with lastCopyCancelled() true; a read
+    // keeps what it received for the next one to continue. Nothing happens
+    // when neither runs.
     virtual void cancel() = 0;
     // True, the default: a read continues the interrupted read of the same
     // gauge it finds in its folder. False: reads leave such files alone and
@@ -54,7 +55,12 @@ public:
     // The recording time those pages hold under the gauge's program as read
     // at identification; 0 when empty or unknown.
     virtual qint64 recordedSeconds() const = 0;
+    // Whether the last read or dump ended because cancel() asked it to, not
+    // because the gauge fell silent or was unplugged (a gauge silent before
+    // the cancel reached it did not answer). lastError() then says only
+    // what was lost with it, if anything.
+    virtual bool lastCopyCancelled() const = 0;
 };
 
-#define IDeviceExtension_iid "com.Corvane.Share.IDeviceExtension/1.4"
+#define IDeviceExtension_iid "com.Corvane.Share.IDeviceExtension/1.5"
 Q_DECLARE_INTERFACE(IDeviceExtension, IDeviceExtension_iid)

@@ -134,13 +134,14 @@ public:
     void interfaceRemoved() override { m_id = -1; }
     int workState() const override { return recording ? 1 : 0; }
     QString lastError() const override { return m_lastError; }
+    bool lastCopyCancelled() const override { return m_cancelled; }
     qint64 memoryFileBytes() const override { return fileBytes; }
     QString lastDamage() const override { return damage; }
     // The jobs name no files themselves; the zone is the command line's business.
     bool setFileNameTimeZone(const QByteArray&) override { return true; }
     double resentShare() const override { return resent; }
     // A cancelled copy ends as the drivers end it: like a gauge fallen
-    // silent, with the device's mark of the cancel before endError.
+    // silent, saying it was cancelled, with endError as its last error.
     void cancel() override
     {
         FakeReadControls::cancel();
@@ -149,8 +150,8 @@ public:
             return;
         m_pending = nullptr;
         QTimer::singleShot(0, this, [this] {
-            const QString mark = onCancel == EndsCancelled ? QStringLiteral("%1: cancelled").arg(port) : QString();
-            endSilent(mark.isEmpty() || endError.isEmpty() ? mark + endError : mark + QStringLiteral("; ") + endError);
+            m_cancelled = onCancel == EndsCancelled;
+            endSilent(endError);
         });
     }
 
@@ -191,8 +192,7 @@ public:
     // Reported during a read, in percent; none when negative.
     int readProgress = -1;
     CancelAnswer onCancel = EndsCancelled;
-    // What lastError() says after a sequence that ended in a time-out,
-    // beyond the mark of a cancel.
+    // What lastError() says after a sequence that ended in a time-out.
     QString endError;
 
 private:
@@ -231,6 +231,7 @@ private:
     void writeFile(const QString& folder, const QString& suffix)
     {
         m_lastError.clear();
+        m_cancelled = false;
         if (readProgress >= 0)
             emit valueProgress(m_id, static_cast<uint32_t>(readProgress));
         if (!fileError.isEmpty())
@@ -242,6 +243,7 @@ private:
     IDeviceId m_id;
     QString m_serial;
     QString m_lastError;
+    bool m_cancelled = false;
     std::function<void()> m_pending;
 };
 

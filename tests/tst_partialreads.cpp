@@ -181,7 +181,7 @@ private:
         disconnect(canceller);
         if (!ended || timeOuts.isEmpty() || !gauge.device->lastFileName().isEmpty())
             return QString();
-        if (fault == Cancelled && !gauge.extension->lastError().contains(QLatin1String("cancelled")))
+        if (fault == Cancelled && !gauge.extension->lastCopyCancelled())
             return QString();
         *keptPages =
             memoryRequests(gauge.sim->log().mid(before), model.memoryCode).answered.size() * model.pagesPerRequest;
@@ -368,7 +368,7 @@ private slots:
         disconnect(canceller);
         QVERIFY(ended);
         QCOMPARE(timeOuts.size(), 1);
-        QVERIFY(gauge.extension->lastError().contains(QLatin1String("cancelled")));
+        QVERIFY(gauge.extension->lastCopyCancelled());
         QVERIFY(gauge.device->lastFileName().isEmpty());
         QVERIFY(QDir(folder).entryList(QDir::Files | QDir::Hidden).isEmpty());
     }

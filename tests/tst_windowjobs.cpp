@@ -23,6 +23,7 @@ class HoldingGauge : public FakeGauge, public FakeReadControls
     Q_INTERFACES(IDeviceExtension)
 public:
     QString lastError() const override { return QString(); }
+    bool lastCopyCancelled() const override { return false; }
     qint64 memoryFileBytes() const override { return 0; }
     QString lastDamage() const override { return QString(); }
     bool setFileNameTimeZone(const QByteArray&) override { return true; }

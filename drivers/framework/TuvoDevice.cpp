@@ -168,6 +168,7 @@ void TuvoDevice::forgetLastFile()
     m_lastFileName.clear();
     m_lastError.clear();
     m_lastDamage.clear();
+    m_lastCopyCancelled = false;
 }
 
 void TuvoDevice::startWork()
@@ -303,8 +304,8 @@ void TuvoDevice::endSequence()
         return;
     }
     if (m_cancelRequested) {
-        m_lastError = QStringLiteral("%1: %2").arg(m_portName, tr("cancelled"));
-        DeviceLog::line(m_table, "endSequence", QStringLiteral(" ") + m_lastError);
+        m_lastCopyCancelled = true;
+        DeviceLog::line(m_table, "endSequence", QStringLiteral(" cancelled"));
     }
     m_keepingPages = false;
     state->timeout();

@@ -55,6 +55,7 @@ public:
     int maxCycloSteps() const override { return m_table.maxCycloSteps; }
 
     QString lastError() const override { return m_lastError; }
+    bool lastCopyCancelled() const override { return m_lastCopyCancelled; }
     qint64 memoryFileBytes() const override;
     QString lastDamage() const override { return m_lastDamage; }
     bool setFileNameTimeZone(const QByteArray& ianaIdOrEmpty) override;
@@ -145,6 +146,7 @@ private:
     int m_workState = 0;
     quint32 m_dataLength = 0;
     QString m_lastError;
+    bool m_lastCopyCancelled = false;
     QString m_lastDamage;
     bool m_cancelRequested = false;
     // The sequence being ended has its received pages written: it ends

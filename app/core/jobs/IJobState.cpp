@@ -302,7 +302,8 @@ void IJobState::settleInterruptedCopy(IDeviceId id)
     // A device without the extension cannot be cancelled nor say more: it
     // did not answer.
     const auto* extension = qobject_cast<IDeviceExtension*>(device(id));
-    const CopyEnding ending = CopyEnding::of(m_ports.value(id), extension ? extension->lastError() : QString());
+    const CopyEnding ending =
+        extension ? CopyEnding::of(extension->lastCopyCancelled(), extension->lastError()) : CopyEnding::of(false, {});
     fail(id, ending.outcome, ending.text);
 }
 

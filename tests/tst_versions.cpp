@@ -647,6 +647,45 @@ private slots:
         QCOMPARE(pressure->unit, QStringLiteral("MPa"));
     }
 
+    // A caller may stop converting part way: what it did not reach reads 0,
+    // whether it finishes the results or only takes the channels.
+    void conversionStoppedPartWay_data()
+    {
+        QTest::addColumn<bool>("finishFirst");
+        QTest::newRow("finished") << true;
+        QTest::newRow("only taken") << false;
+    }
+
+    void conversionStoppedPartWay()
+    {
+        QFETCH(bool, finishFirst);
+        const QByteArray cal = calibrationSection(
+            calibration(1600000000, {{0, 1, {{2.0, {1}}, {-5.0, {0}}}}, {1, 2, {{1.0, {0, 1}}, {0.5, {1, 0}}}}}));
+        Version_1 version;
+        QVERIFY(version.openFile(writeDataFile(
+            K1, cycloBlock(K1, {}), cal, {page(0, 2, 0, 1, {{10, 131072000}, {20, 131072000}, {30, 131072000}})})));
+        parseAll(version);
+        {
+            // Memory freed just before is where the result channels are
+            // likely to land: unset values would read as these.
+            QVector<double> dirt(3, 99.0);
+            QVector<double> moreDirt(3, 99.0);
+        }
+        version.createResultChannels();
+        version.convertSample();
+        QCOMPARE(version.position(), quint64(1));
+        if (finishFirst)
+            version.finishResults();
+        const QList<LogChannel*> channels = version.takeChannels();
+        QCOMPARE(channels.size(), 7);
+        const LogChannel* temperature = channels.at(5);
+        QCOMPARE(temperature->values, QVector<double>({15.0, 0.0, 0.0}));
+        QCOMPARE(temperature->minimum, 0.0);
+        QCOMPARE(temperature->maximum, 15.0);
+        QCOMPARE(channels.at(6)->values.mid(1), QVector<double>({0.0, 0.0}));
+        qDeleteAll(channels);
+    }
+
     void calibrations_data()
     {
         QTest::addColumn<Model>("model");

@@ -45,18 +45,12 @@ std::unique_ptr<LogChannel> makeChannel(const QString& name, const QString& unit
 
 // Channels are sized once and written through a pointer: appending value
 // by value, with its range checks, cost more than the decoding itself.
-void presize(LogChannel* channel, int samples)
-{
-    channel->values.reserve(samples);
-    FreshMemory::map(channel->values.constData(), qint64(samples) * qint64(sizeof(double)));
-    channel->values.resize(samples);
-}
-
-// The same without filling the values with zeros first, for channels whose
-// every kept value is written before anyone reads it (the parse writes the
-// base channels' samples and cuts them to what it wrote): a pass over
-// 300 MiB saved on the largest file. QVector has no resize that leaves the
-// values unset; it takes an allocation of its own kind instead.
+// Their values are left unset, not filled with zeros first, because every
+// kept value is written before anyone reads it (the parse writes the base
+// channels' samples and cuts them to what it wrote; what the conversion did
+// not reach is zeroed when the results are finished): a pass over 440 MiB
+// saved on the largest file. QVector has no resize that leaves the values
+// unset; it takes an allocation of its own kind instead.
 void presizeUnset(LogChannel* channel, int samples)
 {
     if (samples <= 0) {
@@ -478,27 +472,31 @@ void TuvoVersion::createResultChannels()
     m_temperature->precision = 5;
     m_pressure = makeChannel(MeasurementText::Pressure, MeasurementText::MegaPascal);
     m_pressure->precision = 3;
-    // Sized up front, each on its own core: samples left unconverted read
-    // 0, so every channel of the log keeps the length of the time channel.
+    // Sized up front, each on its own core, to the length of the time
+    // channel; samples left unconverted are zeroed when the results are
+    // finished.
     const QList<LogChannel*> channels{m_temperature.get(), m_pressure.get()};
     QtConcurrent::blockingMap(channels, [samples](LogChannel* channel) {
         channel->visible = true;
-        presize(channel, samples);
+        presizeUnset(channel, samples);
     });
     m_pageCount = quint64(samples);
     m_position = 0;
     m_resultRange = {};
+    m_resultsFinished = false;
 }
 
 void TuvoVersion::finishResults()
 {
+    m_resultsFinished = true;
     LogChannel* const channels[] = {m_temperature.get(), m_pressure.get()};
     for (std::size_t c = 0; c < m_resultRange.size(); ++c) {
         LogChannel* channel = channels[c];
         if (!channel)
             continue;
-        // Samples not converted yet read 0, which the range then holds too.
+        // Samples not converted read 0, which the range then holds too.
         if (m_position < m_pageCount) {
+            std::fill(channel->values.begin() + int(m_position), channel->values.end(), 0.0);
             channel->recalcRange();
         } else {
             channel->minimum = m_resultRange[c].low;
@@ -511,6 +509,8 @@ QList<LogChannel*> TuvoVersion::takeChannels()
 {
     if (m_time && m_time->values.size() != m_samples)
         finishParsing();
+    if (m_temperature && !m_resultsFinished)
+        finishResults();
     QList<LogChannel*> channels;
     for (std::unique_ptr<LogChannel>* channel :
          {&m_time, &m_temperatureSignal, &m_pressureSignal, &m_cycloItem, &m_battery, &m_temperature, &m_pressure}) {

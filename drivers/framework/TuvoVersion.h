@@ -101,10 +101,12 @@ public:
     bool hasCalibration() const;
 
     // Temperature ("C", 5 digits) and pressure ("MPa", 3 digits), visible,
-    // one value per sample (0 until converted); position and pageCount then
-    // count samples.
+    // one value per sample; position and pageCount then count samples. A
+    // value is unset until converted; finishResults (or takeChannels, which
+    // finishes them) sets those never converted to 0.
     void createResultChannels();
-    // Gives the result channels their value ranges.
+    // Gives the result channels their value ranges; samples not converted
+    // read 0.
     void finishResults();
 
     // Hands over, in log order, time, temperature signal, pressure signal,
@@ -179,6 +181,7 @@ private:
     int m_samples = 0;
     std::array<Range, BaseChannels> m_baseRange;
     std::array<Range, 2> m_resultRange;
+    bool m_resultsFinished = false;
     // The whole decompressed payload; pages are read in place, page i at
     // the blocks' end plus i pages. Freed once every page is parsed.
     QByteArray m_payload;

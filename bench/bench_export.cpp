@@ -1,7 +1,9 @@
 // LAS, TAB, BSP and CSV export of a log the size of the largest Tuvo-K1
 // data file (262140 pages of 30 samples, the seven channels a driver
 // builds), against the time the driver plug-in needs to open that file,
-// measured in the same run when the plug-ins are beside the benchmark.
+// measured in the same run when the plug-ins are beside the benchmark, and
+// the time the disk takes to write as many bytes already formatted (the
+// floor no export of that size can go below).
 // Prints medians; never passes or fails on time.
 //   bench_export [--no-open] [las|tab|bsp|csv ...]   (default: all four)
 #include "bench/LargestK1File.h"
@@ -18,6 +20,7 @@
 #include <QFileInfo>
 #include <QMap>
 #include <QRandomGenerator>
+#include <QSaveFile>
 #include <QTemporaryDir>
 
 #include <algorithm>
@@ -85,6 +88,29 @@ ToolManager::Options fileOnly()
     options.watchDevices = false;
     options.searchPorts = false;
     return options;
+}
+
+// Milliseconds to write this many bytes of text already formatted, the way
+// an export writes its file: what no export of that size can go below on
+// this machine's disk. Negative when the file could not be written.
+double writeOnlyMs(const QString& path, qint64 bytes)
+{
+    const QByteArray block(1 << 20, '7');
+    QElapsedTimer timer;
+    timer.start();
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return -1.0;
+    for (qint64 left = bytes; left > 0; left -= block.size()) {
+        const qint64 length = qMin<qint64>(left, block.size());
+        if (file.write(block.constData(), length) != length)
+            return -1.0;
+    }
+    if (!file.commit())
+        return -1.0;
+    const double ms = timer.nsecsElapsed() / 1e6;
+    QFile::remove(path);
+    return ms;
 }
 
 struct Figures
@@ -189,6 +215,19 @@ int main(int argc, char* argv[])
                     median(figure.processor),
                     mib,
                     mib / (ms / 1000.0));
+        if (open)
+            std::printf(", %.2f x the open time", ms / openMs);
+        std::printf("\n");
+    }
+    for (ExportFormat::Format format : qAsConst(formats)) {
+        QVector<double> writeOnly;
+        for (int run = 0; run < Runs; ++run)
+            writeOnly << writeOnlyMs(dir.filePath(QStringLiteral("write-only.txt")), figures[format].bytes);
+        const double ms = median(writeOnly);
+        std::printf("%s floor: writing its %.0f MiB already formatted %.1f ms",
+                    qPrintable(names.at(format)),
+                    figures[format].bytes / (1024.0 * 1024.0),
+                    ms);
         if (open)
             std::printf(", %.2f x the open time", ms / openMs);
         std::printf("\n");

@@ -7,7 +7,10 @@
 // each process's own, as /usr/bin/time reports it: a process started
 // straight from this one would count this one's memory too, which it
 // shares until it runs its program. In-process figures of the inflate and
-// of the plug-in's open follow for reference. Never passes or fails on time.
+// of the plug-in's open follow for reference, and the floor of this
+// machine: the inflate plus the first touch of as much fresh memory as the
+// channels take, which no open that builds them can beat. Never passes or
+// fails on time.
 //   bench_open [--file PATH] [--runs N]
 // With --file, an existing PATH is used as it is and a missing one is built
 // there and kept.
@@ -24,11 +27,15 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <fcntl.h>
 #include <libdeflate.h>
 #include <spawn.h>
+#include <sys/mman.h>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
+#include <vector>
 #include <zlib.h>
 
 extern char** environ;
@@ -55,6 +62,32 @@ struct Series
         ok = ok && child.ok;
     }
 };
+
+// Milliseconds to touch this much fresh memory for the first time, split
+// over the threads as the open splits its channels: what no open that
+// builds the channels can go below on this machine, whatever it decodes.
+double firstTouchMs(qint64 bytes, int threads)
+{
+    QElapsedTimer timer;
+    timer.start();
+    std::vector<std::thread> workers;
+    bool mapped = true;
+    for (int t = 0; t < threads; ++t) {
+        const std::size_t share = std::size_t(bytes / threads);
+        void* memory = mmap(nullptr, share, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        if (memory == MAP_FAILED) {
+            mapped = false;
+            break;
+        }
+        workers.emplace_back([memory, share] {
+            std::memset(memory, 1, share);
+            munmap(memory, share);
+        });
+    }
+    for (std::thread& worker : workers)
+        worker.join();
+    return mapped ? timer.nsecsElapsed() / 1e6 : -1.0;
+}
 
 double median(QVector<double> values)
 {
@@ -247,6 +280,10 @@ int main(int argc, char* argv[])
         }
     }
     libdeflate_free_decompressor(decompressor);
+    const int cores = int(sysconf(_SC_NPROCESSORS_ONLN));
+    QVector<double> touchMs;
+    for (int round = 0; round < qMin(runs, 5); ++round)
+        touchMs << firstTouchMs(qint64(channelsMiB * 1024 * 1024), qMax(1, cores));
 
     const double pythonMs = median(pythonRuns.ms);
     const double checkMs = median(checkRuns.ms);
@@ -256,7 +293,7 @@ int main(int argc, char* argv[])
     std::printf("load average (1, 5, 15 min): %s before, %s after; %d cores\n",
                 qPrintable(loadBefore),
                 qPrintable(loadAfter),
-                int(sysconf(_SC_NPROCESSORS_ONLN)));
+                cores);
     std::printf("processes, median of %d runs each:\n", runs);
     std::printf(
         "info --check: %.0f ms, python zlib %.0f ms, ratio %.2f, goal <= 0.5\n", checkMs, pythonMs, checkMs / pythonMs);
@@ -276,5 +313,14 @@ int main(int argc, char* argv[])
                 median(zlibMs),
                 median(libdeflateMs),
                 median(openMs));
+    const double floorMs = median(libdeflateMs) + median(touchMs);
+    std::printf("floor on this machine: libdeflate inflate %.0f ms + first touch of the channels' %.0f MiB on %d"
+                " threads %.0f ms = %.0f ms, ratio %.2f to python zlib\n",
+                median(libdeflateMs),
+                channelsMiB,
+                qMax(1, cores),
+                median(touchMs),
+                floorMs,
+                floorMs / pythonMs);
     return 0;
 }

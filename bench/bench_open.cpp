@@ -314,13 +314,14 @@ int main(int argc, char* argv[])
                 median(libdeflateMs),
                 median(openMs));
     const double floorMs = median(libdeflateMs) + median(touchMs);
-    std::printf("floor on this machine: libdeflate inflate %.0f ms + first touch of the channels' %.0f MiB on %d"
-                " threads %.0f ms = %.0f ms, ratio %.2f to python zlib\n",
-                median(libdeflateMs),
-                channelsMiB,
-                qMax(1, cores),
-                median(touchMs),
-                floorMs,
-                floorMs / pythonMs);
+    std::printf(
+        "floor on this machine: libdeflate inflate %.0f ms + first touch of the channels' %.0f MiB on %d"
+        " threads %.0f ms = %.0f ms, ratio %.2f to python zlib\n",
+        median(libdeflateMs),
+        channelsMiB,
+        qMax(1, cores),
+        median(touchMs),
+        floorMs,
+        floorMs / pythonMs);
     return 0;
 }

@@ -33,9 +33,7 @@
 #include <spawn.h>
 #include <sys/mman.h>
 #include <sys/wait.h>
-#include <thread>
 #include <unistd.h>
-#include <vector>
 #include <zlib.h>
 
 extern char** environ;
@@ -63,30 +61,19 @@ struct Series
     }
 };
 
-// Milliseconds to touch this much fresh memory for the first time, split
-// over the threads as the open splits its channels: what no open that
-// builds the channels can go below on this machine, whatever it decodes.
-double firstTouchMs(qint64 bytes, int threads)
+// Milliseconds one core takes to touch this much fresh memory for the
+// first time: work that no open building channels of that size can skip on
+// this machine, whatever it decodes. Negative when it cannot be mapped.
+double firstTouchMs(qint64 bytes)
 {
     QElapsedTimer timer;
     timer.start();
-    std::vector<std::thread> workers;
-    bool mapped = true;
-    for (int t = 0; t < threads; ++t) {
-        const std::size_t share = std::size_t(bytes / threads);
-        void* memory = mmap(nullptr, share, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-        if (memory == MAP_FAILED) {
-            mapped = false;
-            break;
-        }
-        workers.emplace_back([memory, share] {
-            std::memset(memory, 1, share);
-            munmap(memory, share);
-        });
-    }
-    for (std::thread& worker : workers)
-        worker.join();
-    return mapped ? timer.nsecsElapsed() / 1e6 : -1.0;
+    void* memory = mmap(nullptr, std::size_t(bytes), PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (memory == MAP_FAILED)
+        return -1.0;
+    std::memset(memory, 1, std::size_t(bytes));
+    munmap(memory, std::size_t(bytes));
+    return timer.nsecsElapsed() / 1e6;
 }
 
 double median(QVector<double> values)
@@ -283,7 +270,7 @@ int main(int argc, char* argv[])
     const int cores = int(sysconf(_SC_NPROCESSORS_ONLN));
     QVector<double> touchMs;
     for (int round = 0; round < qMin(runs, 5); ++round)
-        touchMs << firstTouchMs(qint64(channelsMiB * 1024 * 1024), qMax(1, cores));
+        touchMs << firstTouchMs(qint64(channelsMiB * 1024 * 1024));
 
     const double pythonMs = median(pythonRuns.ms);
     const double checkMs = median(checkRuns.ms);
@@ -313,14 +300,18 @@ int main(int argc, char* argv[])
                 median(zlibMs),
                 median(libdeflateMs),
                 median(openMs));
-    const double floorMs = median(libdeflateMs) + median(touchMs);
+    // The inflate is one stream on one core; the touching can go to the
+    // others, and at best the cores share all of it evenly.
+    const double inflateMs = median(libdeflateMs);
+    const double floorMs = qMax(inflateMs, (inflateMs + median(touchMs)) / qMax(1, cores));
     std::printf(
-        "floor on this machine: libdeflate inflate %.0f ms + first touch of the channels' %.0f MiB on %d"
-        " threads %.0f ms = %.0f ms, ratio %.2f to python zlib\n",
-        median(libdeflateMs),
+        "floor on this machine, before any page is parsed or sample converted: libdeflate inflate %.0f ms on one"
+        " core, first touch of the channels' %.0f MiB %.0f ms of one core; shared over %d cores at best %.0f ms,"
+        " ratio %.2f to python zlib\n",
+        inflateMs,
         channelsMiB,
-        qMax(1, cores),
         median(touchMs),
+        qMax(1, cores),
         floorMs,
         floorMs / pythonMs);
     return 0;

@@ -82,14 +82,6 @@ QSharedPointer<DataLog> largestLog()
     return log;
 }
 
-ToolManager::Options fileOnly()
-{
-    ToolManager::Options options = ToolManager::Options::standard();
-    options.watchDevices = false;
-    options.searchPorts = false;
-    return options;
-}
-
 // Milliseconds to write this many bytes of text already formatted, the way
 // an export writes its file: what no export of that size can go below on
 // this machine's disk. Negative when the file could not be written.
@@ -147,7 +139,7 @@ int main(int argc, char* argv[])
 
     // The open is timed in the same runs as the exports, one of each in
     // turn, so that a machine busy with something else slows both alike.
-    ToolManager tools(fileOnly());
+    ToolManager tools(ToolManager::Options::filesOnly(ToolManager::Options::standard().componentsDir));
     const QString dataFile = dir.filePath(QStringLiteral("largest-k1.kdt"));
     const bool open = measureOpen && !tools.loadedDrivers().isEmpty();
     if (measureOpen && !open)

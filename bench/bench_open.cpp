@@ -132,14 +132,6 @@ Child run(const QStringList& command, const QString& report)
     return child;
 }
 
-ToolManager::Options fileOnly()
-{
-    ToolManager::Options options = ToolManager::Options::standard();
-    options.watchDevices = false;
-    options.searchPorts = false;
-    return options;
-}
-
 int fail(const char* what)
 {
     std::fprintf(stderr, "%s\n", what);
@@ -224,7 +216,7 @@ int main(int argc, char* argv[])
 
     // The channels a full open builds, for the memory goal: the plug-in's
     // own log, opened in this process.
-    ToolManager tools(fileOnly());
+    ToolManager tools(ToolManager::Options::filesOnly(ToolManager::Options::standard().componentsDir));
     if (tools.loadedDrivers().isEmpty())
         return fail("no driver plug-ins beside the benchmark");
     QVector<double> openMs;

@@ -200,9 +200,7 @@ int CommandLine::run(const QStringList& arguments)
         m_err << error << "\n";
         return ExitUsage;
     }
-    options.watchDevices = false;
-    options.searchPorts = false;
-    ToolManager tools(options);
+    ToolManager tools(ToolManager::Options::filesOnly(options.componentsDir));
     if (doctor)
         return checkWorkstation(tools, options.componentsDir);
     if (tools.loadedDrivers().isEmpty())

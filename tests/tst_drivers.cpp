@@ -75,11 +75,7 @@ private slots:
     void initTestCase()
     {
         QVERIFY(m_dir.isValid());
-        ToolManager::Options options;
-        options.componentsDir = QStringLiteral(PLUGIN_DIR);
-        options.watchDevices = false;
-        options.searchPorts = false;
-        m_tools = std::make_unique<ToolManager>(options);
+        m_tools = std::make_unique<ToolManager>(ToolManager::Options::filesOnly(QStringLiteral(PLUGIN_DIR)));
         QCOMPARE(m_tools->loadedDrivers().size(), 2);
     }
 

@@ -24,15 +24,6 @@ bool writeFile(const QString& path, const QByteArray& content)
     return file.open(QIODevice::WriteOnly) && file.write(content) == content.size();
 }
 
-ToolManager::Options loadOnly(const QString& componentsDir)
-{
-    ToolManager::Options options;
-    options.componentsDir = componentsDir;
-    options.watchDevices = false;
-    options.searchPorts = false;
-    return options;
-}
-
 QList<Doctor::Line> linesAbout(const QList<Doctor::Line>& lines, const QString& word)
 {
     QList<Doctor::Line> found;
@@ -138,7 +129,7 @@ private slots:
         if (rule)
             QVERIFY(writeFile(where.udevRulesDirs.first() + QStringLiteral("/60-vandrel.rules"), "# rule\n"));
 
-        const ToolManager tools(loadOnly(where.componentsDir));
+        const ToolManager tools(ToolManager::Options::filesOnly(where.componentsDir));
         const QList<Doctor::Line> lines = Doctor::check(tools, where);
         const QList<Doctor::Line> ruleLines = linesAbout(lines, QStringLiteral("60-vandrel.rules"));
         const QList<Doctor::Line> modemLines = linesAbout(lines, QStringLiteral("ModemManager is"));
@@ -177,7 +168,7 @@ private slots:
             QVERIFY(writeFile(file, "x"));
             where.logFolder = file + QStringLiteral("/Documents/VandrelLogs");
         }
-        const ToolManager tools(loadOnly(components));
+        const ToolManager tools(ToolManager::Options::filesOnly(components));
         const QList<Doctor::Line> lines = Doctor::check(tools, where);
         QStringList failures;
         for (const Doctor::Line& line : lines) {
@@ -201,7 +192,7 @@ private slots:
         QFile rule(QStringLiteral(RULE_FILE));
         QVERIFY(rule.open(QIODevice::ReadOnly));
         const QString text = QString::fromUtf8(rule.readAll());
-        const ToolManager tools(loadOnly(QStringLiteral(PLUGIN_DIR)));
+        const ToolManager tools(ToolManager::Options::filesOnly(QStringLiteral(PLUGIN_DIR)));
         const QSet<quint16> vendors = tools.gaugeVendorIds();
         QCOMPARE(vendors.size(), 1);
         for (quint16 vendor : vendors) {
@@ -219,7 +210,7 @@ private slots:
         QVERIFY(writeFile(device, QByteArray()));
         where.ports = QStringList{plugIn(where.portsDir, device)};
         qputenv("VANDREL_PORTS_DIR", where.portsDir.toLocal8Bit());
-        const ToolManager tools(loadOnly(where.componentsDir));
+        const ToolManager tools(ToolManager::Options::filesOnly(where.componentsDir));
         const QList<Doctor::Line> lines = linesAbout(Doctor::check(tools, where), where.ports.first());
         qunsetenv("VANDREL_PORTS_DIR");
         QCOMPARE(lines.size(), 1);

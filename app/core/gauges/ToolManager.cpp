@@ -22,6 +22,15 @@ ToolManager::Options ToolManager::Options::standard()
     return options;
 }
 
+ToolManager::Options ToolManager::Options::filesOnly(const QString& componentsDir)
+{
+    Options options;
+    options.componentsDir = componentsDir;
+    options.watchDevices = false;
+    options.searchPorts = false;
+    return options;
+}
+
 ToolManager::ToolManager(QObject* parent)
     : ToolManager(Options::standard(), parent)
 {

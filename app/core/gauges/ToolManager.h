@@ -31,6 +31,9 @@ public:
         bool searchPorts = true;
 
         static Options standard();
+        // For tools that only open files: the plug-ins in componentsDir, no
+        // port offered to them and nothing watched.
+        static Options filesOnly(const QString& componentsDir);
     };
 
     struct LoadedDriver

@@ -60,7 +60,12 @@ public:
     // the cancel reached it did not answer). lastError() then says only
     // what was lost with it, if anything.
     virtual bool lastCopyCancelled() const = 0;
+    // Pages the last read kept for the next one to continue (in
+    // NAME.partial.kdt) when it ended early: cancelled, silent or unplugged.
+    // The next read continues from the page after them. 0 when nothing was
+    // kept, and before the first read.
+    virtual qint64 keptPages() const = 0;
 };
 
-#define IDeviceExtension_iid "com.Corvane.Share.IDeviceExtension/1.5"
+#define IDeviceExtension_iid "com.Corvane.Share.IDeviceExtension/1.6"
 Q_DECLARE_INTERFACE(IDeviceExtension, IDeviceExtension_iid)

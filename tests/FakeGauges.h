@@ -66,12 +66,14 @@ public:
     qint64 resumedFromPage() const override { return resumedFrom; }
     qint64 recordedPages() const override { return pages; }
     qint64 recordedSeconds() const override { return seconds; }
+    qint64 keptPages() const override { return kept; }
 
     int cancels = 0;
     bool resumeReads = true;
     qint64 resumedFrom = 0;
     qint64 pages = 0;
     qint64 seconds = 0;
+    qint64 kept = 0;
 };
 
 class FakeTools : public IToolManager

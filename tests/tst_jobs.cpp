@@ -603,8 +603,26 @@ private slots:
         QVERIFY(!report.succeeded());
         const GaugeResult failed = report.result(0);
         QCOMPARE(int(failed.outcome), int(GaugeResult::NoAnswer));
-        QCOMPARE(failed.toString(), bench.first->label() + QStringLiteral(": No answer"));
+        QCOMPARE(failed.text, QStringLiteral("No answer"));
         QCOMPARE(report.failures().first().deviceId, 0);
+        // What a start did before it stopped is said of both gauges: the
+        // silent one had its memory erased all the same, and the other one
+        // also went through the step the first fell silent in.
+        if (job == QLatin1String("start")) {
+            const QStringList steps{
+                GaugeResult::erasedText(), GaugeResult::programWrittenText(), GaugeResult::clockSetText()};
+            const QStringList order{
+                QStringLiteral("eraseMemory"), QStringLiteral("writeCyclogramma"), QStringLiteral("syncTime")};
+            const int before = operation == QLatin1String("startWork") ? 3 : qMax(0, int(order.indexOf(operation)));
+            const bool closedPort = answer == ScriptedGauge::CannotStart;
+            QCOMPARE(failed.actions, steps.mid(0, before));
+            QCOMPARE(failed.toString(),
+                     bench.first->label() + QStringLiteral(": No answer")
+                         + (before > 0 ? QStringLiteral("; ") + steps.mid(0, before).join(QStringLiteral("; "))
+                                       : QString()));
+            if (operation != QLatin1String("readStatus") && operation != QLatin1String("startWork") && !closedPort)
+                QCOMPARE(report.result(1).actions, steps.mid(0, before + 1));
+        }
     }
 
     void lastStepSettlesTheGaugesThatAnswered()

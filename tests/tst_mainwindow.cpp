@@ -347,7 +347,8 @@ private slots:
                             : QStringLiteral("<b><font color=blue> [status Ready] </font></b>"));
         }
         const bool failed = outcome != GaugeResult::Done && outcome != GaugeResult::Empty;
-        QCOMPARE(m_dialogs->criticals.size(), failed ? 1 : 0);
+        // The error box comes once the job has ended.
+        QTRY_COMPARE(m_dialogs->criticals.size(), failed ? 1 : 0);
         if (failed) {
             QVERIFY(m_dialogs->criticals.first().text.contains(QStringLiteral("Tuvo-K1 7 (/dev/ttyFAKE7)")));
             QVERIFY(m_dialogs->criticals.first().text.contains(GaugeResult::describe(GaugeResult::NoAnswer)));

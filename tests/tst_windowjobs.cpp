@@ -342,7 +342,9 @@ private slots:
         const QString ready = QStringLiteral("<b><font color=blue> [status Ready] </font></b>");
         QCOMPARE(rowStatus(*window, 3), ready);
         QCOMPARE(rowStatus(*window, 5), QStringLiteral("<b><font color=red> [status No answer] </font></b>"));
-        QCOMPARE(m_dialogs->criticals.size(), 1);
+        // The gauge that fell silent is an error; the cancelled one is not.
+        QTRY_COMPARE(m_dialogs->criticals.size(), 1);
+        QVERIFY(!m_dialogs->criticals.first().text.contains(QStringLiteral("Tuvo-K1 3 ")));
     }
 
     void resumedReadIsShownInTheTitle()

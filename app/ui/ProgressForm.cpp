@@ -116,6 +116,24 @@ void ProgressForm::setCancellable(bool cancellable)
 {
     m_cancel->setEnabled(cancellable);
     m_cancel->setVisible(cancellable);
+    if (cancellable && isVisible())
+        takeKeyboard();
+}
+
+void ProgressForm::takeKeyboard()
+{
+    // The main window is disabled under it: Esc and Space reach Cancel only
+    // when this window has the keyboard.
+    raise();
+    activateWindow();
+    m_cancel->setFocus();
+}
+
+void ProgressForm::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    if (isCancellable())
+        takeKeyboard();
 }
 
 bool ProgressForm::isCancellable() const

@@ -45,12 +45,14 @@ protected:
     // Esc cancels a task that can be cancelled, and otherwise does nothing:
     // closing the window would only hide a task that goes on.
     void keyPressEvent(QKeyEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     void setupUi();
     void retranslateUi();
     void showTimes();
     void requestCancel();
+    void takeKeyboard();
 
     QVBoxLayout* m_verticalLayout = nullptr;
     QLabel* m_title = nullptr;

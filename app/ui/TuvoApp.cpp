@@ -16,6 +16,7 @@
 #include "ui/CycloGrammaEditor.h"
 #include "ui/ExportBSPDialog.h"
 #include "ui/ExportTabDialog.h"
+#include "ui/JobLogPanel.h"
 #include "ui/LasDialog.h"
 #include "ui/LetterShortcutGuard.h"
 #include "ui/PlotHeaderText.h"
@@ -33,6 +34,7 @@
 #include <QActionGroup>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDateTime>
 #include <QDir>
 #include <QDockWidget>
 #include <QDragEnterEvent>
@@ -48,18 +50,12 @@
 #include <QStatusBar>
 #include <QStyle>
 #include <QStyleFactory>
+#include <QTimer>
 #include <QToolButton>
 #include <QUrl>
 #include <QVBoxLayout>
 
 namespace {
-
-// Repaints the progress window during long synchronous work without letting
-// the operator start a second task in the middle of it.
-void repaintPending()
-{
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-}
 
 const char* const KeyGeometry = "window/geometry";
 const char* const KeyState = "window/state";
@@ -89,6 +85,7 @@ TuvoApp::TuvoApp(QWidget* parent)
     m_toolInfo = new ToolInfoDlg(this);
 
     ui->setupUi(this);
+    buildJobLog();
     {
         const QSettings settings;
         restoreGeometry(settings.value(QString::fromLatin1(KeyGeometry)).toByteArray());
@@ -199,6 +196,22 @@ void TuvoApp::retranslateDesk()
     rebuildRecentMenu();
     rebuildZoneMenu();
     rebuildCloseMenu();
+}
+
+void TuvoApp::buildJobLog()
+{
+    m_jobLog = new JobLogPanel;
+    m_jobLogDock = new QDockWidget(this);
+    m_jobLogDock->setObjectName(QStringLiteral("jobLog"));
+    m_jobLogDock->setWidget(m_jobLog);
+    m_jobLogDock->setWindowTitle(tr("Job log"));
+    addDockWidget(Qt::RightDockWidgetArea, m_jobLogDock);
+    m_jobLogDock->hide();
+    QAction* toggle = m_jobLogDock->toggleViewAction();
+    toggle->setObjectName(QStringLiteral("actionJobLog"));
+    toggle->setText(tr("Job log"));
+    toggle->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_J));
+    ui->menuService->addAction(toggle);
 }
 
 void TuvoApp::applyShortcuts()
@@ -380,8 +393,10 @@ void TuvoApp::connectManagers()
 void TuvoApp::connectActions()
 {
     connect(ui->actionStart, &QAction::triggered, this, &TuvoApp::onStartWork);
+    connect(ui->actionStartGauges, &QAction::triggered, this, &TuvoApp::onStartWork);
     connect(ui->action_Open, &QAction::triggered, this, &TuvoApp::onOpenData);
     connect(ui->actionRead, &QAction::triggered, this, &TuvoApp::onReadData);
+    connect(ui->actionReadGauges, &QAction::triggered, this, &TuvoApp::onReadData);
     connect(ui->actionSave_as_LAS_file, &QAction::triggered, this, &TuvoApp::onCreateLAS);
     connect(ui->actionAbout, &QAction::triggered, this, &TuvoApp::onAboutShow);
     connect(ui->actionClear_memory, &QAction::triggered, this, &TuvoApp::onEraseAllMemory);
@@ -473,7 +488,12 @@ void TuvoApp::updateGaugeCommands()
     const bool idle = !jobRunning();
     ui->actionRead->setVisible(any);
     ui->actionStart->setVisible(any);
-    for (QAction* command : {ui->actionRead, ui->actionStart, ui->actionClear_memory, ui->actionRead_memory_dump})
+    for (QAction* command : {ui->actionRead,
+                             ui->actionStart,
+                             ui->actionReadGauges,
+                             ui->actionStartGauges,
+                             ui->actionClear_memory,
+                             ui->actionRead_memory_dump})
         command->setEnabled(any && idle);
     // A search opens ports, among them those of the gauges a job talks to.
     ui->actionRefresh->setEnabled(idle);
@@ -699,7 +719,6 @@ void TuvoApp::onTitleProgress(QString str)
 void TuvoApp::onValueProgress(uint32_t value)
 {
     m_progress->setValue(int(qMin<uint32_t>(value, 100)));
-    repaintPending();
 }
 
 void TuvoApp::onJobFinished(JobReport report)
@@ -710,7 +729,6 @@ void TuvoApp::onJobFinished(JobReport report)
 void TuvoApp::onCloseProgress()
 {
     m_progress->close();
-    repaintPending();
 }
 
 void TuvoApp::onJobCloseProgress()
@@ -735,6 +753,8 @@ void TuvoApp::finishJob()
         setEnabled(true);
     updateGaugeCommands();
     showJobLine(report);
+    m_jobLog->add(report, QDateTime::currentDateTime());
+    m_jobLogDock->show();
     // A gauge that did not answer says so in its row, not only in the
     // message. Only the report can say it: a cancelled copy ends in the same
     // time-out of the device as a gauge fallen silent.
@@ -742,7 +762,9 @@ void TuvoApp::finishJob()
         if (failure.outcome == GaugeResult::NoAnswer)
             ui->tools->showNoAnswer(failure.deviceId);
     }
-    showFailures(report);
+    // Asked once the job manager has finished ending the job: the message
+    // box runs an event loop of its own.
+    QTimer::singleShot(0, this, [this, report] { showFailures(report); });
     if (kind == JobReport::Read)
         openReadResult(report);
 }
@@ -774,7 +796,14 @@ void TuvoApp::showJobLine(const JobReport& report)
     }
     if (!files.isEmpty())
         line += QStringLiteral(": ") + files.join(QStringLiteral(", "));
-    const int failed = report.failures().size();
+    int failed = 0;
+    for (const GaugeResult& failure : report.failures()) {
+        // What a cancel kept is part of the line: the operator chose it.
+        if (failure.outcome == GaugeResult::Cancelled)
+            line += QStringLiteral("; ") + failure.toString();
+        else
+            ++failed;
+    }
     if (failed > 0)
         line += QStringLiteral("; ") + tr("%n gauge(s) failed", "", failed);
     // Damage the read found is said with the line, not in place of it.
@@ -786,7 +815,13 @@ void TuvoApp::showJobLine(const JobReport& report)
 
 void TuvoApp::showFailures(const JobReport& report)
 {
-    const QList<GaugeResult> failures = report.failures();
+    // A cancel is what the operator asked for: the job log says what it
+    // kept, an error box would not be news.
+    QList<GaugeResult> failures;
+    for (const GaugeResult& failure : report.failures()) {
+        if (failure.outcome != GaugeResult::Cancelled)
+            failures << failure;
+    }
     if (failures.isEmpty())
         return;
     QStringList lines{tr("The job did not succeed on every tool:")};
@@ -1057,6 +1092,8 @@ void TuvoApp::changeEvent(QEvent* event)
     retranslateDesk();
     applyShortcuts();
     ui->plotWidget->setWindowTitle(trUse(InterfaceText::PlotPanel));
+    m_jobLogDock->setWindowTitle(tr("Job log"));
+    m_jobLogDock->toggleViewAction()->setText(tr("Job log"));
     if (!m_status.isEmpty())
         showStatus(m_status);
     rebuildPlot();

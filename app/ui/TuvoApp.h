@@ -16,6 +16,8 @@
 
 class CombinedPlot;
 class ExportDialogBase;
+class JobLogPanel;
+class QDockWidget;
 class IJobManager;
 class Language;
 class ProgramFileActions;
@@ -134,6 +136,7 @@ private:
     bool refuseWhileBusy();
     // The commands that talk to gauges: offered for a selection, while no job runs.
     void updateGaugeCommands();
+    void buildJobLog();
     // "All data will be deleted..." with what each of these gauges holds.
     bool confirmErase(const QList<IDeviceId>& ids, bool (UserDialogs::*ask)(QWidget*, const QString&, const QString&));
     void openReadResult(const JobReport& report);
@@ -158,6 +161,8 @@ private:
     CombinedPlot* m_plot = nullptr;
     aboutDlg* m_about = nullptr;
     ProgressForm* m_progress = nullptr;
+    JobLogPanel* m_jobLog = nullptr;
+    QDockWidget* m_jobLogDock = nullptr;
     ToolInfoDlg* m_toolInfo = nullptr;
     LogSource m_source;
     QList<LogSource> m_logs;

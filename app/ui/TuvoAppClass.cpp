@@ -74,6 +74,10 @@ void TuvoAppClass::setupUi(QMainWindow* window)
     actionEn_2->setCheckable(true);
     actionSave_as_TAB_file = makeAction(window, "actionSave_as_TAB_file");
     actionSave_as_BSP_file = makeAction(window, "actionSave_as_BSP_file");
+    // The tool bar's Read and Start show only while gauges are selected;
+    // the Device menu's stay, greyed until then, so they can be found.
+    actionReadGauges = makeAction(window, "actionReadGauges", ":/TuvoApp/Resources/ReadBtn.png");
+    actionStartGauges = makeAction(window, "actionStartGauges", ":/TuvoApp/Resources/start.png");
 
     centralWidget = new QWidget(window);
     centralWidget->setObjectName(QStringLiteral("centralWidget"));
@@ -144,8 +148,11 @@ void TuvoAppClass::setupUi(QMainWindow* window)
     menu_File->addAction(actionSave_as_LAS_file);
     menu_File->addAction(actionSave_as_TAB_file);
     menu_File->addAction(actionSave_as_BSP_file);
-    menuService->addAction(actionClear_memory);
+    menuService->addAction(actionReadGauges);
+    menuService->addAction(actionStartGauges);
     menuService->addAction(actionRead_memory_dump);
+    menuService->addAction(actionClear_memory);
+    menuService->addSeparator();
     menuService->addAction(actionToolInfo);
     menuSettings->addAction(menuLanguage->menuAction());
     menu_About->addAction(actionAbout);
@@ -163,19 +170,27 @@ void TuvoAppClass::retranslateUi(QMainWindow*)
     actionProgramm->setToolTip(text("Programm"));
     actionStart->setText(text("Start"));
     actionStart->setToolTip(text("Start work"));
+    actionStartGauges->setText(text("Start work"));
+    // The commands that talk to gauges take Ctrl: a stray letter typed
+    // beside the editor must not erase a gauge's memory.
+    actionStartGauges->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_T));
     action_Open->setText(text("&Open"));
     action_Open->setShortcut(QKeySequence(QStringLiteral("O")));
     action_Save->setText(text("&Save"));
     action_Save->setShortcut(QKeySequence(QStringLiteral("S")));
     actionRead->setText(text("Read"));
+    actionReadGauges->setText(text("Read data"));
+    actionReadGauges->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_R));
     actionSave_as_LAS_file->setText(text("Save &as LAS file"));
     actionSave_as_LAS_file->setShortcut(QKeySequence(QStringLiteral("A")));
     actionRefresh->setText(text("Refresh"));
     actionRefresh->setToolTip(text("Refresh tool list"));
     actionAbout->setText(text("About"));
     actionClear_memory->setText(text("Clean memory"));
+    actionClear_memory->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_E));
     actionRead_memory_dump->setText(text("Read memory dump"));
-    actionToolInfo->setText(text("ToolInfo"));
+    actionRead_memory_dump->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_D));
+    actionToolInfo->setText(text("Tool information"));
     actionEn->setText(text("English"));
     actionEn_2->setText(QStringLiteral("en"));
     actionSave_as_TAB_file->setText(text("Save as &TAB file"));

@@ -35,6 +35,8 @@ public:
     QAction* actionEn_2 = nullptr;
     QAction* actionSave_as_TAB_file = nullptr;
     QAction* actionSave_as_BSP_file = nullptr;
+    QAction* actionReadGauges = nullptr;
+    QAction* actionStartGauges = nullptr;
     QWidget* centralWidget = nullptr;
     QHBoxLayout* horizontalLayout = nullptr;
     QVBoxLayout* verticalLayout_3 = nullptr;

@@ -13,6 +13,7 @@ add_library(vandrel_widgets STATIC
     ${CMAKE_CURRENT_LIST_DIR}/LasDialog.cpp ${CMAKE_CURRENT_LIST_DIR}/LasDialog.h
     ${CMAKE_CURRENT_LIST_DIR}/LogSource.h
     ${CMAKE_CURRENT_LIST_DIR}/GaugeHeaderText.cpp ${CMAKE_CURRENT_LIST_DIR}/GaugeHeaderText.h
+    ${CMAKE_CURRENT_LIST_DIR}/JobLogPanel.cpp ${CMAKE_CURRENT_LIST_DIR}/JobLogPanel.h
     ${CMAKE_CURRENT_LIST_DIR}/ProgramFileActions.cpp ${CMAKE_CURRENT_LIST_DIR}/ProgramFileActions.h
     ${CMAKE_CURRENT_LIST_DIR}/ToolInfoDlg.cpp ${CMAKE_CURRENT_LIST_DIR}/ToolInfoDlg.h
     ${CMAKE_CURRENT_LIST_DIR}/ToolList.cpp ${CMAKE_CURRENT_LIST_DIR}/ToolList.h

@@ -40,6 +40,8 @@ void ReadState::start()
     m_gaugeClockAt = QDateTime();
     fileWriter.forgetImage();
     device->setResumedFromPage(0);
+    device->setKeptPages(0);
+    m_partialPages = 0;
     send(GaugeCommand::DataLength, table().timeoutMs);
 }
 
@@ -106,6 +108,7 @@ void ReadState::beginPages()
             m_partialPath.clear();
             kept.clear();
         } else {
+            m_partialPages = kept.size() / TuvoVersion::PageSize;
             m_checkPages = kept.right(requestBytes);
             kept.chop(requestBytes);
             address = quint32(t.firstPage) + quint32(kept.size() / TuvoVersion::PageSize);
@@ -203,8 +206,11 @@ void ReadState::timeout()
 {
     DiagLog::plain(Q_FUNC_INFO);
     // Still checking: the partial it continues is the better copy, untouched.
-    if (!m_checkPages.isEmpty() || !m_pagesArrived)
+    if (!m_checkPages.isEmpty() || !m_pagesArrived) {
+        device->setKeptPages(m_partialPath.isEmpty() ? 0 : m_partialPages);
         return;
+    }
+    device->setKeptPages(qint64(address) - table().firstPage);
     const bool replaces = !m_partialPath.isEmpty();
     const QString path = replaces ? m_partialPath : PartialReadFile::claimFor(filePath());
     const QJsonObject fields = record();

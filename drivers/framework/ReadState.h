@@ -49,6 +49,8 @@ private:
     QString m_partialPath;
     // The partial's last request, until the gauge gave it back.
     QByteArray m_checkPages;
+    // Pages of the partial this read continues, as found.
+    qint64 m_partialPages = 0;
     // Pages that came over the line in this read.
     quint64 m_transferred = 0;
     // Whether the image holds pages of this read (with the kept ones it

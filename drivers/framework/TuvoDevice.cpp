@@ -239,6 +239,15 @@ void TuvoDevice::writeSerialNumber(const QByteArray& serial)
     begin(m_serialNumberState, false);
 }
 
+void TuvoDevice::keepInterruptedCopy()
+{
+    if (m_current != &m_readState)
+        return;
+    m_link.stop();
+    m_link.close();
+    m_readState.timeout();
+}
+
 void TuvoDevice::interfaceRemoved()
 {
     DiagLog::timed(DiagSignature::member("virtual void ", m_table.deviceClass, "interfaceRemoved()").constData());
@@ -396,6 +405,7 @@ void TuvoDevice::keepPagesInBackground(const QString& path, bool claimed, const 
             DeviceLog::line(m_table, "keepPagesInBackground", QStringLiteral(" kept in ") + path);
         } else {
             failure = tr("the pages read could not be kept: %1").arg(failure);
+            m_keptPages = 0;
             m_lastError += (m_lastError.isEmpty() ? QString() : QStringLiteral("; ")) + failure;
             DeviceLog::line(m_table, "keepPagesInBackground", QStringLiteral(" ") + failure);
         }

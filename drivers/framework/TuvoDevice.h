@@ -63,6 +63,7 @@ public:
     void cancel() override;
     void setResumeReads(bool resume) override { m_resumeReads = resume; }
     qint64 resumedFromPage() const override { return m_resumedFromPage; }
+    qint64 keptPages() const override { return m_keptPages; }
     qint64 recordedPages() const override { return m_dataLength; }
     qint64 recordedSeconds() const override;
     // What the read or dump being finished found damaged; empty when nothing.
@@ -93,6 +94,11 @@ public:
     bool cancelRequested() const { return m_cancelRequested; }
     bool resumesReads() const { return m_resumeReads; }
     void setResumedFromPage(qint64 page) { m_resumedFromPage = page; }
+    void setKeptPages(qint64 pages) { m_keptPages = pages; }
+    // An unplug ends a read as silence does: what it copied is kept for the
+    // next read. Called before anyone learns that the gauge is gone, so that
+    // keptPages() already tells them.
+    void keepInterruptedCopy();
     void setRtcTime(qint64 seconds) { m_rtcTime = seconds; }
     void clearStopTime() { m_stopTimeValid = false; }
     void emitValueProgress(int percent) { emit valueProgress(m_id, uint32_t(percent)); }
@@ -154,6 +160,7 @@ private:
     bool m_keepingPages = false;
     bool m_resumeReads = true;
     qint64 m_resumedFromPage = 0;
+    qint64 m_keptPages = 0;
     // Empty: the computer's zone.
     QByteArray m_fileNameZone;
 

@@ -145,6 +145,8 @@ void TuvoDriver::interfaceRemoved(const QString& interfaceName)
     if (id < 0)
         return;
     logLine("interfaceRemoved(const QString&)");
+    if (const QSharedPointer<TuvoDevice> device = m_devices.value(id))
+        device->keepInterruptedCopy();
     emit deviceRemoved(m_driverId, id);
     deviceRemove(id, m_devices);
 }

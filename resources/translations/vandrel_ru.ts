@@ -516,6 +516,10 @@ or cyclo size is big</source>
 <context>
     <name>TuvoAppClass</name>
     <message>
+        <source>Read data</source>
+        <translation>Читать данные</translation>
+    </message>
+    <message>
         <source>Tool bar</source>
         <translation>Панель инструментов</translation>
     </message>
@@ -600,8 +604,8 @@ or cyclo size is big</source>
         <translation>Запустить прибор</translation>
     </message>
     <message>
-        <source>ToolInfo</source>
-        <translation>Информация об приборе</translation>
+        <source>Tool information</source>
+        <translation>Сведения о приборе</translation>
     </message>
     <message>
         <source>Tools</source>
@@ -614,6 +618,10 @@ or cyclo size is big</source>
 </context>
 <context>
     <name>TuvoApp</name>
+    <message>
+        <source>Job log</source>
+        <translation>Журнал заданий</translation>
+    </message>
     <message>
         <source>Difference</source>
         <translation>Разность</translation>
@@ -850,7 +858,62 @@ or cyclo size is big</source>
     </message>
 </context>
 <context>
+    <name>JobLogPanel</name>
+    <message>
+        <source>Start</source>
+        <translation>Запуск</translation>
+    </message>
+    <message>
+        <source>Read</source>
+        <translation>Чтение</translation>
+    </message>
+    <message>
+        <source>Erase</source>
+        <translation>Стирание</translation>
+    </message>
+    <message>
+        <source>Memory dump</source>
+        <translation>Дамп памяти</translation>
+    </message>
+    <message>
+        <source>Clear</source>
+        <translation>Очистить</translation>
+    </message>
+    <message>
+        <source>Clear the job log</source>
+        <translation>Очистить журнал заданий</translation>
+    </message>
+</context>
+<context>
     <name>GaugeResult</name>
+    <message>
+        <source>read %1 pages</source>
+        <translation>прочитано страниц: %1</translation>
+    </message>
+    <message>
+        <source>continued from page %1</source>
+        <translation>продолжено со страницы %1</translation>
+    </message>
+    <message>
+        <source>memory erased</source>
+        <translation>память стёрта</translation>
+    </message>
+    <message>
+        <source>program written</source>
+        <translation>программа записана</translation>
+    </message>
+    <message>
+        <source>clock set</source>
+        <translation>часы установлены</translation>
+    </message>
+    <message>
+        <source>recording stopped</source>
+        <translation>запись остановлена</translation>
+    </message>
+    <message>
+        <source>kept %1 pages; the next read continues from page %2</source>
+        <translation>сохранено страниц: %1; следующее чтение продолжится со страницы %2</translation>
+    </message>
     <message>
         <source>the link re-sent %1% of its requests: unreliable</source>
         <translation>связь повторила %1% запросов: ненадежна</translation>

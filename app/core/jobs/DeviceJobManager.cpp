@@ -123,12 +123,15 @@ void DeviceJobManager::tellResume(IDeviceId id)
 {
     if (m_current->kind() != JobReport::Read || m_resumeTold.contains(id))
         return;
-    m_resumeTold.insert(id);
-    // A device without the extension always reads from the first page.
+    // A device without the extension always reads from the first page. The
+    // page is known once the gauge gave back the end of the kept pages; the
+    // progress before that says nothing yet.
     const auto* extension = qobject_cast<IDeviceExtension*>(m_gauges.value(id).data());
     const qint64 page = extension ? extension->resumedFromPage() : 0;
-    if (page > 0)
-        emit readResumed(id, page);
+    if (page <= 0)
+        return;
+    m_resumeTold.insert(id);
+    emit readResumed(id, page);
 }
 
 void DeviceJobManager::onCloseProgress(IDeviceId id)
@@ -159,7 +162,10 @@ void DeviceJobManager::onDeviceRemove(IDeviceId id)
 {
     if (!m_current)
         return;
-    m_current->onDeviceRemove(id);
+    // The device is asked while it is still at hand: its driver kept what a
+    // read had copied before it announced the unplug.
+    const auto* extension = qobject_cast<IDeviceExtension*>(m_gauges.value(id).data());
+    m_current->onDeviceRemove(id, extension ? extension->keptPages() : 0);
     DiagLog::plain(Q_FUNC_INFO) << "begin";
     if (IDevice* gauge = m_gauges.take(id))
         disconnect(gauge, nullptr, this, nullptr);

@@ -8,7 +8,52 @@
 
 QString GaugeResult::toString() const
 {
-    return text.isEmpty() ? gauge : gauge + QStringLiteral(": ") + text;
+    QStringList parts;
+    if (!text.isEmpty())
+        parts << text;
+    const QString more = details();
+    if (!more.isEmpty())
+        parts << more;
+    return parts.isEmpty() ? gauge : gauge + QStringLiteral(": ") + parts.join(QStringLiteral("; "));
+}
+
+QString GaugeResult::details() const
+{
+    QStringList parts = actions;
+    if (pages > 0)
+        parts << QCoreApplication::translate("GaugeResult", "read %1 pages").arg(pages);
+    if (resumedFromPage > 0)
+        parts << QCoreApplication::translate("GaugeResult", "continued from page %1").arg(resumedFromPage);
+    if (keptPages > 0)
+        parts << keptText(keptPages);
+    return parts.join(QStringLiteral("; "));
+}
+
+QString GaugeResult::erasedText()
+{
+    return QCoreApplication::translate("GaugeResult", "memory erased");
+}
+
+QString GaugeResult::programWrittenText()
+{
+    return QCoreApplication::translate("GaugeResult", "program written");
+}
+
+QString GaugeResult::clockSetText()
+{
+    return QCoreApplication::translate("GaugeResult", "clock set");
+}
+
+QString GaugeResult::recordingStoppedText()
+{
+    return QCoreApplication::translate("GaugeResult", "recording stopped");
+}
+
+QString GaugeResult::keptText(qint64 pages)
+{
+    return QCoreApplication::translate("GaugeResult", "kept %1 pages; the next read continues from page %2")
+        .arg(pages)
+        .arg(pages + 1);
 }
 
 bool GaugeResult::isUnreliable(double resentShare)

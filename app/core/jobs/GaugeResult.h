@@ -44,10 +44,31 @@ struct GaugeResult
     // What the operator should know although the gauge was done: damage
     // its memory held (written as it was), a link that had to re-send much.
     QStringList warnings;
+    // What the job did to the gauge, whatever its outcome ("memory erased",
+    // "program written"): a gauge left half-way is not reported untouched.
+    QStringList actions;
+    // A read: the pages its memory held when read whole, the page it
+    // continued an earlier read from (counted from 1), and the pages it kept
+    // for the next read when it ended early. 0 when none.
+    qint64 pages = 0;
+    qint64 resumedFromPage = 0;
+    qint64 keptPages = 0;
 
     bool isFailure() const { return outcome != Done && outcome != Empty; }
-    // "gauge: text", or the gauge alone when there is no text.
+    // "gauge: text; details", or the gauge alone when there is nothing to say.
     QString toString() const;
+    // What was done and kept, joined: "memory erased; program written",
+    // "read 480 pages; continued from page 241", "kept 120 pages; the next
+    // read continues from page 121".
+    QString details() const;
+
+    static QString erasedText();
+    static QString programWrittenText();
+    static QString clockSetText();
+    static QString recordingStoppedText();
+    // "kept N pages; the next read continues from page N+1": the one page
+    // number the window, the command line and the read record share.
+    static QString keptText(qint64 pages);
 
     // The operator's text of an outcome, in the current language.
     static QString describe(Outcome outcome);

@@ -26,6 +26,8 @@ void IJobState::prepareGauges(const QList<IDeviceId>& ids)
     m_labels.clear();
     m_ports.clear();
     m_results.clear();
+    m_actions.clear();
+    m_keptOfGone.clear();
     m_failed = false;
     m_cancelled = false;
     m_stops = 0;
@@ -153,10 +155,13 @@ void IJobState::onSilence(IDeviceId id)
     fail(id, GaugeResult::NoAnswer);
 }
 
-void IJobState::onDeviceRemove(IDeviceId id)
+void IJobState::onDeviceRemove(IDeviceId id, qint64 keptPages)
 {
-    if (m_devices.contains(id))
-        drop(id);
+    if (!m_devices.contains(id))
+        return;
+    if (keptPages > 0)
+        m_keptOfGone.insert(id, keptPages);
+    drop(id);
 }
 
 void IJobState::onTimeOut(const QString& interfaceName)
@@ -261,6 +266,13 @@ void IJobState::fail(IDeviceId id, GaugeResult::Outcome outcome, const QString& 
     m_failed = true;
 }
 
+void IJobState::noteDone(IDeviceId id, const QString& action)
+{
+    QStringList& actions = m_actions[id];
+    if (!actions.contains(action))
+        actions << action;
+}
+
 void IJobState::succeed(IDeviceId id, const QString& fileName)
 {
     record(id, GaugeResult::Done, QString(), fileName);
@@ -307,6 +319,20 @@ void IJobState::settleInterruptedCopy(IDeviceId id)
     fail(id, ending.outcome, ending.text);
 }
 
+void IJobState::describeRead(GaugeResult& result) const
+{
+    // A device without the extension tells nothing of its pages.
+    const auto* extension = qobject_cast<IDeviceExtension*>(device(result.deviceId));
+    if (result.outcome == GaugeResult::Done && extension) {
+        result.pages = extension->recordedPages();
+        result.resumedFromPage = extension->resumedFromPage();
+    } else if (result.outcome == GaugeResult::Gone) {
+        result.keptPages = m_keptOfGone.value(result.deviceId);
+    } else if (result.isFailure() && extension) {
+        result.keptPages = extension->keptPages();
+    }
+}
+
 JobReport IJobState::report() const
 {
     JobReport report;
@@ -319,6 +345,9 @@ JobReport IJobState::report() const
             result.outcome = GaugeResult::NotDone;
             result.text = GaugeResult::describe(GaugeResult::NotDone);
         }
+        result.actions = m_actions.value(id);
+        if (m_kind == JobReport::Read)
+            describeRead(result);
         report.gauges << result;
     }
     return report;

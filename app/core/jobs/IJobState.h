@@ -28,7 +28,9 @@ public:
 
     virtual void start() = 0;
     virtual void onDeviceUpdate(IDeviceId id);
-    virtual void onDeviceRemove(IDeviceId id);
+    // The gauge was unplugged; a read it was copying kept keptPages for the
+    // next read (what the device said before it went).
+    virtual void onDeviceRemove(IDeviceId id, qint64 keptPages = 0);
     virtual void onValueProgress(IDeviceId id, uint32_t value);
     virtual void onCloseProgress(IDeviceId id);
     virtual void onTimeOut(const QString& interfaceName);
@@ -97,6 +99,8 @@ protected:
     // answered, with what the device says went wrong.
     void settleInterruptedCopy(IDeviceId id);
     void finish() { m_running = false; }
+    // Something the job did to the gauge, reported with its outcome.
+    void noteDone(IDeviceId id, const QString& action);
     // What a job does at once when cancelled, beyond waiting for the step.
     virtual void cancelling() { }
 
@@ -113,6 +117,7 @@ private:
     void drop(IDeviceId id);
     void record(IDeviceId id, GaugeResult::Outcome outcome, const QString& text, const QString& fileName);
     void computeProgress();
+    void describeRead(GaugeResult& result) const;
 
     JobReport::Job m_kind;
     IToolManager* m_tools = nullptr;
@@ -120,6 +125,9 @@ private:
     QMap<IDeviceId, QString> m_labels;
     QMap<IDeviceId, QString> m_ports;
     QMap<IDeviceId, GaugeResult> m_results;
+    QMap<IDeviceId, QStringList> m_actions;
+    // Pages a read kept for the next one, of gauges already gone.
+    QMap<IDeviceId, qint64> m_keptOfGone;
     bool m_failed = false;
     bool m_cancelled = false;
     bool m_issued = false;

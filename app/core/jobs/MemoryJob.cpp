@@ -75,6 +75,8 @@ void MemoryJob::onAnswer(IDeviceId id)
 {
     if (m_step == MemoryOperation)
         finalAnswer(id);
+    else if (m_step == StopRecording)
+        noteDone(id, GaugeResult::recordingStoppedText());
 }
 
 void MemoryJob::onSilence(IDeviceId id)

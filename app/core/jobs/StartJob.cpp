@@ -126,8 +126,23 @@ void StartJob::nextStep()
 void StartJob::onAnswer(IDeviceId id)
 {
     const IDevice* gauge = device(id);
-    if (m_step != 7 || !gauge)
+    if (!gauge)
         return;
+    switch (m_step) {
+    case 3:
+        noteDone(id, GaugeResult::erasedText());
+        return;
+    case 4:
+        noteDone(id, GaugeResult::programWrittenText());
+        return;
+    case 6:
+        noteDone(id, GaugeResult::clockSetText());
+        return;
+    case 7:
+        break;
+    default:
+        return;
+    }
     if (WorkState::isRecording(gauge->workState()))
         succeed(id);
     else

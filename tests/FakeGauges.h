@@ -91,6 +91,8 @@ public:
         return QMap<int, ParamRule>{
             {ParamOnOff, {true, 0, 0, 0}}, {ParamInterval, {true, 86400, 1, 1}}, {ParamContinuous, {true, 0, 0, 0}}};
     };
+    // Rules of one gauge's driver in place of those above, by gauge.
+    QMap<IDeviceId, Rules> gaugeRules;
     // Logs logOpen gives by file name, and the names it was asked for.
     QMap<QString, QSharedPointer<IDataLog>> files;
     QStringList opened;
@@ -160,7 +162,10 @@ public:
         return {onOff, interval, continuous};
     }
 
-    QMap<int, ParamRule> invariantCycloStep(IDeviceId, const CycloStep& step) const override { return rules(step); }
+    QMap<int, ParamRule> invariantCycloStep(IDeviceId id, const CycloStep& step) const override
+    {
+        return gaugeRules.value(id, rules)(step);
+    }
 
 public slots:
     void refresh() override { }

@@ -22,6 +22,7 @@
 #include <QWidget>
 
 #include <memory>
+#include <optional>
 
 class ScriptedDialogs : public UserDialogs
 {
@@ -37,6 +38,11 @@ public:
     // The answer to a choice of several files; empty: file alone.
     QStringList files;
     QString zone;
+    // The answer to a choice among items; the item offered as current when unset.
+    std::optional<int> pick;
+    // The labels of the choices asked, and the items of the last one.
+    QStringList choiceLabels;
+    QStringList choiceItems;
     QString saveFile;
     bool yes = true;
     // Questions and warnings asked with No as the default, and their texts.
@@ -45,6 +51,8 @@ public:
     int confirmations = 0;
     QString lastFilter;
     QString lastCaption;
+    // The folder the last file dialog started in.
+    QString lastStart;
     QList<Message> criticals;
     QString exported;
     QString exportError;
@@ -55,8 +63,9 @@ public:
         lastCaption = caption;
         return folder;
     }
-    QString chooseFile(QWidget*, const QString& caption, const QString&, const QString& filter) override
+    QString chooseFile(QWidget*, const QString& caption, const QString& start, const QString& filter) override
     {
+        lastStart = start;
         lastCaption = caption;
         lastFilter = filter;
         return file;
@@ -69,11 +78,19 @@ public:
             return files;
         return one.isEmpty() ? QStringList() : QStringList{one};
     }
-    QString chooseSaveFile(QWidget*, const QString& caption, const QString&, const QString& filter) override
+    QString chooseSaveFile(QWidget*, const QString& caption, const QString& start, const QString& filter) override
     {
+        lastStart = start;
         lastCaption = caption;
         lastFilter = filter;
         return saveFile;
+    }
+    int chooseItem(QWidget*, const QString& title, const QString& label, const QStringList& items, int current) override
+    {
+        lastCaption = title;
+        choiceLabels << label;
+        choiceItems = items;
+        return pick.value_or(current);
     }
     QString chooseZone(QWidget*, const QString&) override { return zone; }
     bool questionYesDefaultNo(QWidget*, const QString&, const QString& text) override

@@ -2,6 +2,7 @@
 #include "jobs/CyclogramFile.h"
 #include "model/IDriver.h"
 #include "program/AppContext.h"
+#include "program/AppSettings.h"
 #include "tests/FakeGauges.h"
 #include "tests/ProgramSteps.h"
 #include "tests/SimProcess.h"
@@ -16,6 +17,7 @@
 #include <QMenu>
 #include <QSignalSpy>
 #include <QSpinBox>
+#include <QStandardPaths>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -30,6 +32,7 @@ class TestCycloEditor : public QObject
 
 private:
     std::unique_ptr<InstalledTools> m_tools;
+    QTemporaryDir m_settings;
 
     static QTableWidget* tableOf(CycloGrammaEditor& editor)
     {
@@ -113,7 +116,18 @@ private:
     }
 
 private slots:
-    void init() { m_tools = std::make_unique<InstalledTools>(); }
+    // Saving and loading remember folders: in a settings file of the test's own.
+    void initTestCase()
+    {
+        QVERIFY(m_settings.isValid());
+        keepSettingsIn(m_settings);
+    }
+
+    void init()
+    {
+        QSettings().clear();
+        m_tools = std::make_unique<InstalledTools>();
+    }
     void cleanup() { m_tools.reset(); }
 
     void agreeingProgramsShowEachGaugesValues()
@@ -293,6 +307,110 @@ private slots:
         QCOMPARE(tableOf(editor)->rowCount(), 4);
     }
 
+    // Once the operator has changed the program, a changed selection keeps
+    // it and gives it to the gauge that comes; until then the gauges' own
+    // programs fill the editor as before.
+    void operatorsProgramOutlivesTheSelection_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<Steps>("kept");
+
+        QTest::newRow("interval typed") << "interval" << Steps{{60, 1, 25, 0}, {120, 1, 10, 0}};
+        QTest::newRow("duration typed") << "duration" << Steps{{60, 1, 10, 0}, {180, 1, 10, 0}};
+        QTest::newRow("step inserted") << "insert" << Steps{{60, 1, 10, 0}, {60, 1, 5, 0}, {120, 1, 10, 0}};
+        QTest::newRow("step deleted") << "delete" << Steps{{60, 1, 10, 0}};
+        QTest::newRow("file loaded") << "load" << Steps{{3600, 1, 15, 0}};
+        // Gauge 1's own program and gauge 3's disagree: both start empty.
+        QTest::newRow("untouched") << "" << Steps{};
+    }
+
+    void operatorsProgramOutlivesTheSelection()
+    {
+        QFETCH(QString, change);
+        QFETCH(Steps, kept);
+        CycloGrammaEditor editor;
+        showTwo(editor, {{60, 1, 10, 0}, {120, 1, 10, 0}}, {{60, 1, 20, 0}, {120, 0, 1, 0}});
+        m_tools->add(3, QStringLiteral("Tuvo-K2"), 2043)->program = programOf({{300, 0, 1, 0}});
+        QTemporaryDir folder;
+        ScriptedDialogs dialogs;
+        ProgramFileActions actions(&editor, &editor, [&dialogs]() -> UserDialogs& { return dialogs; });
+        if (change == QLatin1String("interval")) {
+            cell<QSpinBox>(editor, 3, 6)->setValue(25);
+        } else if (change == QLatin1String("duration")) {
+            cell<QSpinBox>(editor, 4, 4)->setValue(3);
+        } else if (change == QLatin1String("insert")) {
+            action(rightClick(editor, 3, 0), 0)->trigger();
+        } else if (change == QLatin1String("delete")) {
+            action(rightClick(editor, 4, 0), 2)->trigger();
+        } else if (change == QLatin1String("load")) {
+            dialogs.file = writeFile(folder, QStringLiteral("well.txt"), "1h on 15 off\n");
+            actions.loadAction()->trigger();
+            QVERIFY(dialogs.criticals.isEmpty());
+        }
+        QCOMPARE(editor.programIsOperators(), !change.isEmpty());
+        const QSharedPointer<Cyclogramma> first = editor.cyclograms().value(1);
+
+        editor.setCurrentSelectedDevices({1, 3});
+        QCOMPARE(editor.shownGauges(), (QList<IDeviceId>{1, 3}));
+        QCOMPARE(stepsOf(*editor.cyclograms().value(1)), kept);
+        QCOMPARE(stepsOf(*editor.cyclograms().value(3)), kept);
+        QCOMPARE(tableOf(editor)->rowCount(), 3 + kept.size());
+        QCOMPARE(tableOf(editor)->columnCount(), 11);
+        if (!change.isEmpty()) {
+            // Whoever holds the kept gauge's program goes on seeing its edits.
+            QCOMPARE(editor.cyclograms().value(1), first);
+            QVERIFY(headerOf(editor, 8).startsWith(QStringLiteral("Tuvo-K2<br>SN: 2043<br>")));
+        }
+        // The gauges themselves keep their own programs until a start.
+        QCOMPARE(stepsOf(m_tools->gauges.value(3)->program), (Steps{{300, 0, 1, 0}}));
+    }
+
+    void selectionChangesTouchOnlyTheColumnsOfGaugesThatComeOrGo()
+    {
+        // Gauge 3's driver takes intervals up to 20 s only.
+        m_tools->gaugeRules.insert(3, [](const CycloStep&) {
+            return QMap<int, ParamRule>{
+                {ParamOnOff, {true, 0, 0, 0}}, {ParamInterval, {true, 20, 1, 1}}, {ParamContinuous, {true, 0, 0, 0}}};
+        });
+        CycloGrammaEditor editor;
+        showTwo(editor, {{60, 1, 10, 0}}, {{60, 1, 20, 0}});
+        m_tools->add(3, QStringLiteral("Tuvo-K2"), 2043)->program = programOf({{300, 0, 1, 0}});
+        editor.setCurrentDevice(1);
+        cell<QSpinBox>(editor, 3, 6)->setValue(600);
+
+        // The new gauge gets the current gauge's column, held within its own rules.
+        editor.setCurrentSelectedDevices({1, 2, 3});
+        QCOMPARE(stepsOf(*editor.cyclograms().value(1)), (Steps{{60, 1, 600, 0}}));
+        QCOMPARE(stepsOf(*editor.cyclograms().value(2)), (Steps{{60, 1, 20, 0}}));
+        QCOMPARE(stepsOf(*editor.cyclograms().value(3)), (Steps{{60, 1, 20, 0}}));
+        QCOMPARE(cell<QSpinBox>(editor, 3, 6)->value(), 600);
+        QCOMPARE(cell<QSpinBox>(editor, 3, 12)->value(), 20);
+        QCOMPARE(cell<QSpinBox>(editor, 3, 12)->maximum(), 20);
+
+        // A gauge that goes takes only its own column away.
+        editor.setCurrentSelectedDevices({2, 3});
+        QCOMPARE(editor.cyclograms().keys(), (QList<IDeviceId>{2, 3}));
+        QCOMPARE(stepsOf(*editor.cyclograms().value(2)), (Steps{{60, 1, 20, 0}}));
+        QCOMPARE(tableOf(editor)->columnCount(), 11);
+        QCOMPARE(cell<QSpinBox>(editor, 3, 6)->value(), 20);
+
+        // Without a gauge the program waits, and says so.
+        editor.setCurrentSelectedDevices({});
+        QCOMPARE(tableOf(editor)->rowCount(), 3);
+        QVERIFY(editor.cyclograms().isEmpty());
+        QCOMPARE(summaryOf(editor),
+                 QStringLiteral("No gauge is selected. The program stays in the editor for the gauges you select: "
+                                "1 step(s), 0 d 00:01:00."));
+
+        // What gauge 1 holds by now does not replace the operator's program.
+        m_tools->gauges.value(1)->program = programOf({{999, 0, 1, 0}});
+        emit m_tools->gauges.value(1)->deviceUpdate(1);
+        editor.setCurrentSelectedDevices({1});
+        QCOMPARE(stepsOf(*editor.cyclograms().value(1)), (Steps{{60, 1, 20, 0}}));
+        QCOMPARE(numbers(editor), QStringList{"1"});
+        QCOMPARE(cell<QSpinBox>(editor, 3, 4)->value(), 1);
+    }
+
     void memoryLineTurnsRedAtAHundred_data()
     {
         QTest::addColumn<int>("flash");
@@ -451,6 +569,123 @@ private slots:
         CyclogramFile saved;
         QVERIFY2(saved.load(dialogs.saveFile), qPrintable(saved.errorString()));
         QCOMPARE(stepsOf(saved.cyclogram()), (Steps{{9000, 1, 20, 0}, {86400, 1, 5, 1}}));
+    }
+
+    // A cyclogram file holds one program: gauges whose columns would write
+    // different files make the operator choose whose is saved.
+    void savingDifferentColumnsAsksWhose_data()
+    {
+        QTest::addColumn<Steps>("second");
+        QTest::addColumn<int>("pick");
+        QTest::addColumn<int>("questions");
+        QTest::addColumn<Steps>("saved");
+
+        const Steps first{{9000, 1, 10, 0}, {86400, 0, 1, 0}};
+        QTest::newRow("same columns") << first << 0 << 0 << first;
+        // A step sampling off is written without its interval.
+        QTest::newRow("differ where the file cannot tell")
+            << Steps{{9000, 1, 10, 0}, {86400, 0, 30, 0}} << 0 << 0 << first;
+        QTest::newRow("differ, first chosen") << Steps{{9000, 1, 20, 0}, {86400, 1, 5, 1}} << 0 << 1 << first;
+        QTest::newRow("differ, second chosen")
+            << Steps{{9000, 1, 20, 0}, {86400, 1, 5, 1}} << 1 << 1 << Steps{{9000, 1, 20, 0}, {86400, 1, 5, 1}};
+        QTest::newRow("differ, cancelled") << Steps{{9000, 1, 20, 0}, {86400, 1, 5, 1}} << -1 << 1 << Steps{};
+    }
+
+    void savingDifferentColumnsAsksWhose()
+    {
+        QFETCH(Steps, second);
+        QFETCH(int, pick);
+        QFETCH(int, questions);
+        QFETCH(Steps, saved);
+        CycloGrammaEditor editor;
+        showTwo(editor, {{9000, 1, 10, 0}, {86400, 0, 1, 0}}, second);
+        editor.setCurrentDevice(2);
+        QTemporaryDir folder;
+        ScriptedDialogs dialogs;
+        dialogs.pick = pick;
+        dialogs.saveFile = folder.filePath(QStringLiteral("program.txt"));
+        ProgramFileActions actions(&editor, &editor, [&dialogs]() -> UserDialogs& { return dialogs; });
+        actions.saveAction()->trigger();
+
+        QVERIFY(dialogs.criticals.isEmpty());
+        QCOMPARE(dialogs.choiceLabels.size(), questions);
+        if (questions > 0) {
+            QVERIFY(dialogs.choiceLabels.first().contains(QStringLiteral("not saved")));
+            QCOMPARE(dialogs.choiceItems, (QStringList{"Tuvo-K1 SN 1701", "Tuvo-K2 SN 2042"}));
+        }
+        if (saved.isEmpty()) {
+            QVERIFY(!QFileInfo::exists(dialogs.saveFile));
+            return;
+        }
+        CyclogramFile file;
+        QVERIFY2(file.load(dialogs.saveFile), qPrintable(file.errorString()));
+        QCOMPARE(stepsOf(file.cyclogram()), saved);
+    }
+
+    void savingAddsTheSuffixWhenNoneIsTyped_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("written");
+        QTest::newRow("no suffix") << "prog1"
+                                   << "prog1.txt";
+        QTest::newRow("a bare dot") << "prog1."
+                                    << "prog1.txt";
+        QTest::newRow("the filter's") << "prog1.txt"
+                                      << "prog1.txt";
+        QTest::newRow("another one typed") << "prog1.cyc"
+                                           << "prog1.cyc";
+    }
+
+    void savingAddsTheSuffixWhenNoneIsTyped()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, written);
+        CycloGrammaEditor editor;
+        showTwo(editor, {{60, 1, 10, 0}}, {{60, 1, 10, 0}});
+        QTemporaryDir folder;
+        ScriptedDialogs dialogs;
+        dialogs.saveFile = folder.filePath(typed);
+        ProgramFileActions actions(&editor, &editor, [&dialogs]() -> UserDialogs& { return dialogs; });
+        actions.saveAction()->trigger();
+
+        QVERIFY(dialogs.criticals.isEmpty());
+        QCOMPARE(dialogs.lastFilter, QStringLiteral("Cyclogram files (*.txt)"));
+        QCOMPARE(QDir(folder.path()).entryList(QDir::Files), QStringList{written});
+
+        // Saved again under the same typed name: the file with the suffix is the one replaced.
+        dialogs.yes = false;
+        actions.saveAction()->trigger();
+        QCOMPARE(dialogs.cautiousQuestions.size(), 1);
+        QVERIFY(dialogs.cautiousQuestions.first().contains(written));
+    }
+
+    // Load and Save start where a program was last saved or loaded, not
+    // where data files were opened.
+    void programFolderIsRememberedApartFromTheDataFolder()
+    {
+        CycloGrammaEditor editor;
+        showTwo(editor, {{60, 1, 10, 0}}, {{60, 1, 10, 0}});
+        QTemporaryDir folder;
+        QVERIFY(QDir(folder.path()).mkpath(QStringLiteral("saved")));
+        QVERIFY(QDir(folder.path()).mkpath(QStringLiteral("loaded")));
+        const QString data = folder.filePath(QStringLiteral("data"));
+        AppSettings::setLastFolder(data);
+        ScriptedDialogs dialogs;
+        ProgramFileActions actions(&editor, &editor, [&dialogs]() -> UserDialogs& { return dialogs; });
+
+        actions.loadAction()->trigger();
+        QCOMPARE(dialogs.lastStart, QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
+
+        dialogs.saveFile = folder.filePath(QStringLiteral("saved/prog1.txt"));
+        actions.saveAction()->trigger();
+        actions.loadAction()->trigger();
+        QCOMPARE(dialogs.lastStart, folder.filePath(QStringLiteral("saved")));
+
+        dialogs.file = writeFile(folder, QStringLiteral("loaded/prog2.txt"), "1h on 10 off\n");
+        actions.loadAction()->trigger();
+        actions.saveAction()->trigger();
+        QCOMPARE(dialogs.lastStart, folder.filePath(QStringLiteral("loaded")));
+        QCOMPARE(AppSettings::lastFolder(), data);
     }
 
     // The real plug-ins' rules over simulated gauges of both models.

@@ -236,6 +236,19 @@ private slots:
         QTest::newRow("cyclogram editor alone") << cyclogramEditor({0, 1}) << false;
         // Without steps the duration's columns are as wide as their titles alone.
         QTest::newRow("cyclogram editor without steps") << cyclogramEditor({2}) << false;
+        // A typed program kept while no gauge is selected says so under the table.
+        QTest::newRow("cyclogram editor keeping a program")
+            << Show([](TuvoApp&, std::unique_ptr<QWidget>& held) -> QWidget* {
+                   auto editor = std::make_unique<CycloGrammaEditor>();
+                   editor->setCurrentSelectedDevices({0});
+                   QString error;
+                   editor->applyProgram(programOf({{3600, 1, 5, 0}}), &error);
+                   editor->setCurrentSelectedDevices({});
+                   editor->show();
+                   held = std::move(editor);
+                   return held.get();
+               })
+            << false;
         QTest::newRow("tool row alone") << Show([](TuvoApp&, std::unique_ptr<QWidget>& held) -> QWidget* {
             held = std::make_unique<ToolWidget>(0);
             held->show();
@@ -305,6 +318,7 @@ private slots:
         QTest::newRow("save program") << "actionSaveProgram" << QList<int>{0} << true;
         QTest::newRow("save without a program") << "actionSaveProgram" << QList<int>{} << true;
         QTest::newRow("save a program no file can hold") << "actionSaveProgram" << QList<int>{3} << true;
+        QTest::newRow("save one of columns that differ") << "actionSaveProgram" << QList<int>{0, 4} << true;
         QTest::newRow("read into a folder") << "actionRead" << QList<int>{0} << true;
         // "Data Files (*.kdt *.csv)" has always been English, in every language.
         QTest::newRow("open a data file") << "action_Open" << QList<int>{} << false;
@@ -315,6 +329,8 @@ private slots:
         QFETCH(QString, action);
         QFETCH(QList<int>, selected);
         QFETCH(bool, filterIsLanguage);
+        // Gauge 0's steps, another interval: a file holds only one of the two.
+        m_tools->add(4, QStringLiteral("Tuvo-K2"), 1705)->program = programOf({{3600, 1, 7, 0}, {90061, 1, 10, 1}});
         TuvoApp window;
         auto dialogs = std::make_unique<ScriptedDialogs>();
         ScriptedDialogs* answers = dialogs.get();
@@ -331,6 +347,7 @@ private slots:
             shown << answers->lastFilter;
         for (const ScriptedDialogs::Message& message : qAsConst(answers->criticals))
             shown << message.title << message.text;
+        shown << answers->choiceLabels << answers->choiceItems;
         QVERIFY(!shown.isEmpty());
         QStringList english;
         for (const QString& text : qAsConst(shown)) {

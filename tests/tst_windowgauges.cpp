@@ -14,6 +14,8 @@
 #include <QDockWidget>
 #include <QSettings>
 #include <QSignalSpy>
+#include <QSpinBox>
+#include <QTableWidget>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -178,6 +180,41 @@ private slots:
         QVERIFY2(message.contains(QStringLiteral("4711")), qPrintable(message));
         QVERIFY2(message.contains(QStringLiteral("k2-")), qPrintable(message));
         QVERIFY(!window->progressForm()->isVisible());
+    }
+
+    // The program typed for one gauge while another is plugged in, selected
+    // beside it and unplugged again.
+    void typedProgramOutlivesAGaugeThatComesAndGoes()
+    {
+        const IDeviceId first = plug(QStringLiteral("k1"), {QStringLiteral("--record-length"), QStringLiteral("600")});
+        QVERIFY(first >= 0);
+        auto window = makeWindow();
+        selectGauges(*window, {first});
+        auto* editor = window->findChild<CycloGrammaEditor*>(QStringLiteral("cycloEditor"));
+        auto* table = editor->findChild<QTableWidget*>(QStringLiteral("table"));
+        QVERIFY(table->rowCount() > 3);
+        auto* days = qobject_cast<QSpinBox*>(table->cellWidget(3, 2));
+        days->setValue(days->value() + 1);
+        const Cyclogramma typed = *editor->cyclograms().value(first);
+
+        const IDeviceId second = plug(QStringLiteral("k2"), {QStringLiteral("--record-length"), QStringLiteral("600")});
+        QVERIFY(second >= 0);
+        QCOMPARE(editor->shownGauges(), QList<IDeviceId>{first});
+        QVERIFY(editor->cyclograms().value(first)->isEqual(typed));
+
+        selectGauges(*window, {first, second});
+        // Its own driver's rules hold the parameters; the steps are the typed ones.
+        QVERIFY(*editor->cyclograms().value(second) == typed);
+        QVERIFY(!(m_tools->get(second)->cyclogramma() == typed));
+
+        QSignalSpy removed(m_tools.get(), &IToolManager::deviceRemove);
+        m_sims.back()->stop();
+        m_sims.pop_back();
+        m_tools->refresh();
+        QTRY_COMPARE_WITH_TIMEOUT(removed.count(), 1, 10000);
+        QCOMPARE(editor->shownGauges(), QList<IDeviceId>{first});
+        QVERIFY(editor->cyclograms().value(first)->isEqual(typed));
+        QCOMPARE(qobject_cast<QSpinBox*>(table->cellWidget(3, 2))->value(), days->value());
     }
 
     // Two gauges side by side in the editor while a file is plotted. With

@@ -156,6 +156,12 @@ Cyclogramma CycloGrammaEditor::programToSave() const
     return gauges.isEmpty() ? Cyclogramma() : *m_rules.program(gauges.first());
 }
 
+QString CycloGrammaEditor::gaugeName(IDeviceId id) const
+{
+    const Descriptor gauge = m_descriptors.value(id);
+    return tr("%1 SN %2").arg(gauge.name, gauge.serial);
+}
+
 bool CycloGrammaEditor::applyProgram(const Cyclogramma& program, QString* error)
 {
     if (m_rules.gauges().isEmpty()) {
@@ -169,6 +175,7 @@ bool CycloGrammaEditor::applyProgram(const Cyclogramma& program, QString* error)
         return false;
     }
     m_rules.applyProgram(program);
+    markEdited();
     while (m_table->rowCount() > HeaderRows)
         m_table->removeRow(m_table->rowCount() - 1);
     addStepRows();
@@ -197,6 +204,15 @@ void CycloGrammaEditor::refreshSummary()
     const QString endText =
         m_zone.toDateTime(end).toString(QStringLiteral("yyyy-MM-dd HH:mm")) + QLatin1Char(' ') + m_zone.label(end);
     const QList<IDeviceId> gauges = m_rules.gauges();
+    if (gauges.isEmpty() && m_operatorsProgram && !m_kept.isEmpty()) {
+        quint64 kept = 0;
+        for (int i = 0; i < m_kept.size(); ++i)
+            kept += m_kept.at(i).interval.value();
+        lines << tr("No gauge is selected. The program stays in the editor for the gauges you select: %n step(s), %1.",
+                    "",
+                    m_kept.size())
+                     .arg(durationText(kept));
+    }
     for (IDeviceId id : gauges) {
         const Descriptor gauge = m_descriptors.value(id);
         if (total == 0)
@@ -220,33 +236,52 @@ void CycloGrammaEditor::clearTable()
         m_table->removeRow(m_table->rowCount() - 1);
     while (m_table->columnCount() > FixedColumns)
         m_table->removeColumn(m_table->columnCount() - 1);
-    m_rules = CycloProgramRules(tools());
-    m_descriptors.clear();
     m_firstColumn.clear();
 }
 
 void CycloGrammaEditor::setCurrentSelectedDevices(QList<IDeviceId> ids)
 {
-    clearTable();
+    // The operator's program outlives the selection; remembered from the
+    // gauges that show it now, for the gauges that come.
+    if (m_operatorsProgram && !m_rules.gauges().isEmpty())
+        m_kept = programToSave();
+    CycloProgramRules next(tools());
+    QMap<IDeviceId, Descriptor> descriptors;
     IToolManager* manager = tools();
     for (IDeviceId id : qAsConst(ids)) {
-        if (id == -1 || m_rules.contains(id))
+        if (id == -1 || next.contains(id))
             continue;
         IDevice* device = manager ? manager->get(id) : nullptr;
         if (!device) {
             DiagLog::plain(DiagSignature::EditorSelectedDevices) << "no such tool:" << id;
             continue;
         }
-        m_rules.addGauge(id, device->cyclogramma(), manager->CycloHeader(id));
-        m_descriptors.insert(id, device->descriptor());
+        const QList<CycloColumn> columns = manager->CycloHeader(id);
+        if (!m_operatorsProgram) {
+            next.addGauge(id, device->cyclogramma(), columns);
+        } else if (m_rules.contains(id)) {
+            next.addEditedGauge(id, m_rules.program(id), columns);
+        } else {
+            next.addGauge(id, Cyclogramma(), columns);
+            next.applyProgram(id, m_kept);
+        }
+        descriptors.insert(id, device->descriptor());
         connect(device, &IDevice::deviceUpdate, this, &CycloGrammaEditor::onDeviceUpdate, Qt::UniqueConnection);
     }
+    showGauges(next, descriptors);
+}
 
+void CycloGrammaEditor::showGauges(const CycloProgramRules& rules, const QMap<IDeviceId, Descriptor>& descriptors)
+{
+    clearTable();
+    m_rules = rules;
+    m_descriptors = descriptors;
     const QList<IDeviceId> gauges = m_rules.gauges();
     for (IDeviceId id : gauges)
         addBlock(id);
 
-    if (m_rules.programsAgree()) {
+    // The operator's program has the same steps for every gauge by construction.
+    if (m_operatorsProgram || m_rules.programsAgree()) {
         addStepRows();
     } else {
         m_rules.emptyPrograms();
@@ -255,6 +290,11 @@ void CycloGrammaEditor::setCurrentSelectedDevices(QList<IDeviceId> ids)
     }
     refreshSummary();
     refit();
+}
+
+void CycloGrammaEditor::markEdited()
+{
+    m_operatorsProgram = true;
 }
 
 void CycloGrammaEditor::addStepRows()
@@ -427,6 +467,7 @@ void CycloGrammaEditor::onValueChangedTime(QWidget* cell, int)
     };
     const quint32 seconds = value(DaysColumn) * 86400u + value(HoursColumn) * 3600u + value(MinutesColumn) * 60u;
     m_rules.setDuration(stepIndexAt(row), seconds);
+    markEdited();
     refreshHeaders();
 }
 
@@ -453,6 +494,7 @@ void CycloGrammaEditor::storeParam(QWidget* cell, int value)
                 shown.insert(column.id, box->value());
         }
         const QMap<int, ParamRule> rules = m_rules.setParam(id, stepIndexAt(row), paramId, value, &shown);
+        markEdited();
         showRules(id, row, rules, shown);
         refreshHeader(id);
         return;
@@ -530,6 +572,7 @@ void CycloGrammaEditor::insertStep(int stepIndex)
         DiagLog::plain(DiagSignature::EditorInsertStep) << "step limit reached:" << m_rules.stepLimit();
         return;
     }
+    markEdited();
     addStepRow(rowOfStep(stepIndex), CycloProgramRules::NewStepSeconds);
     const QList<IDeviceId> gauges = m_rules.gauges();
     for (IDeviceId id : gauges)
@@ -574,6 +617,7 @@ void CycloGrammaEditor::contextMenuRemoveThis(bool)
         return;
     if (!m_rules.removeStep(stepIndexAt(m_clickedRow)))
         return;
+    markEdited();
     m_table->removeRow(m_clickedRow);
     m_clickedRow = -1;
     renumber();

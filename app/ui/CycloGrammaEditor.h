@@ -25,6 +25,12 @@ class QVBoxLayout;
 // rows, the duration is shared, and each gauge has its own block of
 // parameter columns shaped by its driver. What may be entered is decided by
 // CycloProgramRules; the editor shows it and passes the cells' edits on.
+//
+// The gauges' own programs fill the editor only until the operator edits a
+// cell, inserts or deletes a step or loads a file. From then on the program
+// is the operator's: a gauge selected later gets it (held within its own
+// driver's rules), a gauge deselected or unplugged takes only its columns
+// away, and with no gauge selected the program waits for the next selection.
 class CycloGrammaEditor : public QWidget
 {
     Q_OBJECT
@@ -37,6 +43,14 @@ public:
     // The program a file is saved from: the current gauge's when it is
     // shown, else the first shown gauge's; empty without a gauge.
     Cyclogramma programToSave() const;
+    // The gauges shown, in the order of their column blocks.
+    QList<IDeviceId> shownGauges() const { return m_rules.gauges(); }
+    // "Model serial number" of a shown gauge.
+    QString gaugeName(IDeviceId id) const;
+    IDeviceId currentDevice() const { return m_currentDevice; }
+    // True once the operator has edited or loaded the program: the gauges'
+    // own programs no longer replace it.
+    bool programIsOperators() const { return m_operatorsProgram; }
     // Gives every shown gauge that program, held within the drivers' rules
     // as if it had been typed; false with the reason, and nothing changed,
     // when no gauge is shown or the program has more steps than they take.
@@ -82,6 +96,10 @@ private:
     void setupFixedPart();
     void retranslateFixedPart();
     void clearTable();
+    // Rebuilds the table for the gauges of rules, keeping their programs.
+    void showGauges(const CycloProgramRules& rules, const QMap<IDeviceId, Descriptor>& descriptors);
+    // The operator changed the program: from now on it is kept over selections.
+    void markEdited();
     void addBlock(IDeviceId id);
     void writeColumnTitles(IDeviceId id);
     void addStepRow(int row, quint32 seconds);
@@ -122,4 +140,7 @@ private:
     CycloProgramRules m_rules;
     QMap<IDeviceId, Descriptor> m_descriptors;
     QMap<IDeviceId, int> m_firstColumn;
+    bool m_operatorsProgram = false;
+    // The operator's program while no gauge is selected.
+    Cyclogramma m_kept;
 };

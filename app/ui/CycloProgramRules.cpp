@@ -19,6 +19,15 @@ void CycloProgramRules::addGauge(IDeviceId id, const Cyclogramma& program, const
     m_columns.insert(id, columns);
 }
 
+void CycloProgramRules::addEditedGauge(IDeviceId id, const QSharedPointer<Cyclogramma>& program,
+                                       const QList<CycloColumn>& columns)
+{
+    if (!m_programs.contains(id))
+        m_gauges << id;
+    m_programs.insert(id, program);
+    m_columns.insert(id, columns);
+}
+
 bool CycloProgramRules::programsAgree() const
 {
     if (m_programs.isEmpty())
@@ -147,29 +156,35 @@ bool CycloProgramRules::removeStep(int stepIndex)
 
 void CycloProgramRules::applyProgram(const Cyclogramma& program)
 {
-    for (IDeviceId id : qAsConst(m_gauges)) {
-        const QSharedPointer<Cyclogramma> edited = m_programs.value(id);
-        const QList<CycloColumn> columns = m_columns.value(id);
-        edited->clear();
-        for (int i = 0; i < program.size(); ++i) {
-            const CycloStep& given = program.at(i);
-            CycloStep step = newStep(id);
-            step.interval = given.interval;
-            edited->append(step);
-            for (const CycloColumn& column : columns) {
-                if (!given.params.contains(column.id))
-                    continue;
-                const int value = given.params.value(column.id).value();
-                // What the editor's number cells would show, the entered one included.
-                QMap<int, int> shown;
-                for (const CycloColumn& numeric : columns) {
-                    if (numeric.kind == CycloColumn::Numeric)
-                        shown.insert(numeric.id, edited->at(i).params.value(numeric.id).value());
-                }
-                if (column.kind == CycloColumn::Numeric)
-                    shown.insert(column.id, value);
-                setParam(id, i, column.id, value, &shown);
+    for (IDeviceId id : qAsConst(m_gauges))
+        applyProgram(id, program);
+}
+
+void CycloProgramRules::applyProgram(IDeviceId id, const Cyclogramma& program)
+{
+    const QSharedPointer<Cyclogramma> edited = m_programs.value(id);
+    if (!edited)
+        return;
+    const QList<CycloColumn> columns = m_columns.value(id);
+    edited->clear();
+    for (int i = 0; i < program.size(); ++i) {
+        const CycloStep& given = program.at(i);
+        CycloStep step = newStep(id);
+        step.interval = given.interval;
+        edited->append(step);
+        for (const CycloColumn& column : columns) {
+            if (!given.params.contains(column.id))
+                continue;
+            const int value = given.params.value(column.id).value();
+            // What the editor's number cells would show, the entered one included.
+            QMap<int, int> shown;
+            for (const CycloColumn& numeric : columns) {
+                if (numeric.kind == CycloColumn::Numeric)
+                    shown.insert(numeric.id, edited->at(i).params.value(numeric.id).value());
             }
+            if (column.kind == CycloColumn::Numeric)
+                shown.insert(column.id, value);
+            setParam(id, i, column.id, value, &shown);
         }
     }
 }

@@ -28,6 +28,9 @@ public:
 
     // Adds a gauge with the program it starts from and its driver's columns.
     void addGauge(IDeviceId id, const Cyclogramma& program, const QList<CycloColumn>& columns);
+    // Adds a gauge that goes on editing the program it had elsewhere: the
+    // pointer is shared, so whoever holds it still sees the edits.
+    void addEditedGauge(IDeviceId id, const QSharedPointer<Cyclogramma>& program, const QList<CycloColumn>& columns);
     QList<IDeviceId> gauges() const { return m_gauges; }
     bool contains(IDeviceId id) const { return m_programs.contains(id); }
     // The edited programs; the pointers are shared with the caller.
@@ -73,6 +76,8 @@ public:
     // by one through setParam() so that the rules hold them as if typed.
     // The caller checks the step limit first.
     void applyProgram(const Cyclogramma& program);
+    // The same for the program of one gauge.
+    void applyProgram(IDeviceId id, const Cyclogramma& program);
     // The sum of the step durations (they are the same in every program).
     quint64 totalSeconds() const;
     // A step as inserted: a minute, each parameter at its column's default.

@@ -12,9 +12,26 @@
 
 namespace {
 
-QString fileFilter()
+// Cyclogram files are plain text; Load shows them by this suffix.
+const QString Suffix = QStringLiteral("txt");
+
+QString loadFilter()
 {
     return ProgramFileActions::tr("Cyclogram files (*.txt);;All files (*)");
+}
+
+// Save offers cyclogram files only, so that a name typed without a suffix
+// gets the one Load looks for.
+QString saveFilter()
+{
+    return ProgramFileActions::tr("Cyclogram files (*.txt)");
+}
+
+QString withSuffix(const QString& path)
+{
+    if (!QFileInfo(path).suffix().isEmpty())
+        return path;
+    return path + (path.endsWith(QLatin1Char('.')) ? Suffix : QLatin1Char('.') + Suffix);
 }
 
 } // namespace
@@ -41,15 +58,44 @@ void ProgramFileActions::retranslate()
     m_load->setText(tr("Load program..."));
 }
 
+bool ProgramFileActions::chooseProgram(Cyclogramma* program)
+{
+    // Compared as the file would hold them: what it cannot tell apart is no difference.
+    const QList<IDeviceId> gauges = m_editor->shownGauges();
+    const QMap<IDeviceId, QSharedPointer<Cyclogramma>> programs = m_editor->cyclograms();
+    QStringList texts;
+    QStringList names;
+    for (IDeviceId id : gauges) {
+        texts << CyclogramFile::write(*programs.value(id));
+        names << m_editor->gaugeName(id);
+    }
+    texts.removeDuplicates();
+    if (texts.size() <= 1)
+        return true;
+    const int chosen =
+        m_dialogs().chooseItem(m_window,
+                               tr("Save program"),
+                               tr("The gauges' columns differ, and a cyclogram file holds one program. "
+                                  "Choose the gauge whose column is saved; the other gauges' columns are not saved."),
+                               names,
+                               qMax(0, gauges.indexOf(m_editor->currentDevice())));
+    if (chosen < 0 || chosen >= gauges.size())
+        return false;
+    *program = *programs.value(gauges.at(chosen));
+    return true;
+}
+
 void ProgramFileActions::save()
 {
     UserDialogs& dialogs = m_dialogs();
     const QString title = tr("Save program");
-    const Cyclogramma program = m_editor->programToSave();
+    Cyclogramma program = m_editor->programToSave();
     if (program.isEmpty()) {
         dialogs.critical(m_window, title, tr("There is no program to save: select a gauge and enter its steps."));
         return;
     }
+    if (!chooseProgram(&program))
+        return;
     // Refused before a file is chosen: what cannot be loaded again is not written.
     const QString text = CyclogramFile::write(program);
     CyclogramFile check;
@@ -58,9 +104,11 @@ void ProgramFileActions::save()
             m_window, title, tr("This program cannot be saved as a cyclogram file: %1").arg(check.errorString()));
         return;
     }
-    const QString path = dialogs.chooseSaveFile(m_window, title, AppSettings::lastFolder(), fileFilter());
-    if (path.isEmpty())
+    const QString chosen = dialogs.chooseSaveFile(m_window, title, AppSettings::programFolder(), saveFilter());
+    if (chosen.isEmpty())
         return;
+    const QString path = withSuffix(chosen);
+    AppSettings::setProgramFolder(QFileInfo(path).absolutePath());
     if (QFileInfo::exists(path)
         && !dialogs.questionYesDefaultNo(
             m_window, title, tr("%1 already exists. Replace it?").arg(QDir::toNativeSeparators(path)))) {
@@ -78,9 +126,10 @@ void ProgramFileActions::load()
 {
     UserDialogs& dialogs = m_dialogs();
     const QString title = tr("Load program");
-    const QString path = dialogs.chooseFile(m_window, title, AppSettings::lastFolder(), fileFilter());
+    const QString path = dialogs.chooseFile(m_window, title, AppSettings::programFolder(), loadFilter());
     if (path.isEmpty())
         return;
+    AppSettings::setProgramFolder(QFileInfo(path).absolutePath());
     CyclogramFile file;
     if (!file.load(path)) {
         dialogs.critical(

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "model/Cyclogramma.h"
+
 #include <QObject>
 
 #include <functional>
@@ -11,7 +13,10 @@ class UserDialogs;
 
 // "Save program..." and "Load program...": the editor's program in the
 // command line's cyclogram file format. A loaded program reaches the gauges
-// through the editor as if typed; a file with errors changes nothing.
+// through the editor as if typed; a file with errors changes nothing. A
+// file holds one program: when the gauges' columns differ the operator
+// picks whose is saved. Both remember their own folder, apart from the
+// data files'.
 class ProgramFileActions : public QObject
 {
     Q_OBJECT
@@ -27,6 +32,10 @@ public:
     void load();
 
 private:
+    // The program to save, asked of the operator when the gauges' columns
+    // differ; false when the operator cancels.
+    bool chooseProgram(Cyclogramma* program);
+
     CycloGrammaEditor* m_editor;
     QWidget* m_window;
     std::function<UserDialogs&()> m_dialogs;

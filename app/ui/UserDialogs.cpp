@@ -31,6 +31,14 @@ QStringList UserDialogs::chooseFiles(QWidget* parent, const QString& caption, co
     return QFileDialog::getOpenFileNames(parent, caption, start, filter);
 }
 
+int UserDialogs::chooseItem(QWidget* parent, const QString& title, const QString& label, const QStringList& items,
+                            int current)
+{
+    bool ok = false;
+    const QString item = QInputDialog::getItem(parent, title, label, items, current, false, &ok);
+    return ok ? items.indexOf(item) : -1;
+}
+
 QString UserDialogs::chooseZone(QWidget* parent, const QString& current)
 {
     QStringList zones;

@@ -24,6 +24,10 @@ public:
     // Existing files, or none when the operator cancels.
     virtual QStringList chooseFiles(QWidget* parent, const QString& caption, const QString& start,
                                     const QString& filter);
+    // The index of the item the operator picks, current at first; -1 when
+    // the operator cancels.
+    virtual int chooseItem(QWidget* parent, const QString& title, const QString& label, const QStringList& items,
+                           int current);
     // An IANA time zone name among those the system knows, or empty.
     virtual QString chooseZone(QWidget* parent, const QString& current);
     // True only when the operator answers Yes to a warning. No is the

@@ -749,6 +749,18 @@ or cyclo size is big</source>
         <translation>В программе шагов: %1; выбранные приборы принимают не более %2.</translation>
     </message>
     <message>
+        <source>%1 SN %2</source>
+        <translation>%1 SN %2</translation>
+    </message>
+    <message numerus="yes">
+        <source>No gauge is selected. The program stays in the editor for the gauges you select: %n step(s), %1.</source>
+        <translation>
+            <numerusform>Прибор не выбран. Программа остаётся в редакторе для приборов, которые вы выберете: %n шаг, %1.</numerusform>
+            <numerusform>Прибор не выбран. Программа остаётся в редакторе для приборов, которые вы выберете: %n шага, %1.</numerusform>
+            <numerusform>Прибор не выбран. Программа остаётся в редакторе для приборов, которые вы выберете: %n шагов, %1.</numerusform>
+        </translation>
+    </message>
+    <message>
         <source>%1 SN %2: no program</source>
         <translation>%1 SN %2: программы нет</translation>
     </message>
@@ -766,6 +778,14 @@ or cyclo size is big</source>
     <message>
         <source>Cyclogram files (*.txt);;All files (*)</source>
         <translation>Файлы циклограмм (*.txt);;Все файлы (*)</translation>
+    </message>
+    <message>
+        <source>Cyclogram files (*.txt)</source>
+        <translation>Файлы циклограмм (*.txt)</translation>
+    </message>
+    <message>
+        <source>The gauges&apos; columns differ, and a cyclogram file holds one program. Choose the gauge whose column is saved; the other gauges&apos; columns are not saved.</source>
+        <translation>Столбцы приборов различаются, а файл циклограммы хранит одну программу. Выберите прибор, чей столбец сохранить; столбцы остальных приборов не сохраняются.</translation>
     </message>
     <message>
         <source>Save program...</source>

@@ -33,6 +33,17 @@ void AppSettings::setLastFolder(const QString& folder)
     QSettings().setValue(QString::fromLatin1(KeyLastFolder), folder);
 }
 
+QString AppSettings::programFolder()
+{
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    return QSettings().value(QString::fromLatin1(KeyProgramFolder), documents).toString();
+}
+
+void AppSettings::setProgramFolder(const QString& folder)
+{
+    QSettings().setValue(QString::fromLatin1(KeyProgramFolder), folder);
+}
+
 QString AppSettings::logFolder()
 {
     const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);

@@ -16,6 +16,7 @@ public:
     static constexpr const char* KeyLanguage = "app/lang";
     static constexpr const char* KeyLanguageHandChanged = "app/lang_hand_changed";
     static constexpr const char* KeyLastFolder = "app/lastfolder";
+    static constexpr const char* KeyProgramFolder = "app/programfolder";
 
     // Sets the organisation, keeps the executable's base name as the
     // application name and makes file names and texts UTF-8 whatever the
@@ -29,6 +30,10 @@ public:
 
     static QString lastFolder();
     static void setLastFolder(const QString& folder);
+    // Where sampling programs were last saved or loaded, apart from the
+    // data files' folder; the documents folder at first.
+    static QString programFolder();
+    static void setProgramFolder(const QString& folder);
 
     // "<Documents>/VandrelLogs", created when missing; empty when it cannot be.
     static QString ensureLogFolder();

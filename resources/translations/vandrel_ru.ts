@@ -891,6 +891,14 @@ or cyclo size is big</source>
         <translation>первый журнал</translation>
     </message>
     <message>
+        <source>No pressure difference of %1 and %2: the logs do not overlap in time.</source>
+        <translation>Нет разности давлений %1 и %2: журналы не перекрываются по времени.</translation>
+    </message>
+    <message>
+        <source>No pressure difference of %1 and %2: a log has no pressure channel.</source>
+        <translation>Нет разности давлений %1 и %2: в журнале нет канала давления.</translation>
+    </message>
+    <message>
         <source>Pressure difference</source>
         <translation>Разность давлений</translation>
     </message>

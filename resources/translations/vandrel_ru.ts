@@ -479,7 +479,7 @@ or cyclo size is big</source>
     </message>
     <message>
         <source>SN:</source>
-        <translation>СН:</translation>
+        <translation>Зав. №:</translation>
     </message>
     <message>
         <source>status</source>
@@ -742,11 +742,11 @@ or cyclo size is big</source>
     </message>
     <message>
         <source>%1 SN %2: no program</source>
-        <translation>%1 SN %2: программы нет</translation>
+        <translation>%1 зав. № %2: программы нет</translation>
     </message>
     <message>
         <source>%1 SN %2: program %3, ends %4 if started now</source>
-        <translation>%1 SN %2: программа %3, при запуске сейчас закончится %4</translation>
+        <translation>%1 зав. № %2: программа %3, при запуске сейчас закончится %4</translation>
     </message>
     <message>
         <source>Cyclogram editor</source>
@@ -1023,7 +1023,7 @@ or cyclo size is big</source>
     <name>GaugeHeaderText</name>
     <message>
         <source>SN:</source>
-        <translation>СН:</translation>
+        <translation>Зав. №:</translation>
     </message>
 </context>
 <context>

@@ -86,6 +86,11 @@ public:
             text.remove(pattern);
         for (const QString& name : {QCoreApplication::applicationName(), QStringLiteral("Corvane")})
             text.remove(name);
+        // English abbreviations in capitals that a Russian reader does not
+        // read as codes.
+        static const QRegularExpression abbreviation(QStringLiteral("\\bSN\\b"));
+        if (abbreviation.match(text).hasMatch())
+            return true;
         // A word with a small letter; words all in capitals are codes and mnemonics.
         static const QRegularExpression word(QStringLiteral("\\b[A-Za-z]*[a-z][A-Za-z]*\\b"));
         auto words = word.globalMatch(text);

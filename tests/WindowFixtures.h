@@ -177,8 +177,8 @@ private:
     }
 };
 
-// A log as the drivers make it, with samples one second apart.
-inline QSharedPointer<IDataLog> gaugeLog(int samples)
+// A log as the drivers make it, with samples one second apart from start.
+inline QSharedPointer<IDataLog> gaugeLog(int samples, double start = 1700000000.0)
 {
     auto log = QSharedPointer<DataLog>::create(QStringLiteral("Tuvo-K1"));
     auto channel = [samples](const QString& name, const QString& unit, bool visible, double base, double slope) {
@@ -188,7 +188,7 @@ inline QSharedPointer<IDataLog> gaugeLog(int samples)
         c->visible = visible;
         return c;
     };
-    log->addChannel(0, channel(LogText::Time, LogText::Sec, false, 1700000000.0, 1.0));
+    log->addChannel(0, channel(LogText::Time, LogText::Sec, false, start, 1.0));
     log->addChannel(1, channel(LogText::CycloItem, LogText::Signal, false, 0.0, 0.0));
     log->addChannel(2, channel(MeasurementText::Temperature, MeasurementText::Celsius, true, 20.0, 0.01));
     log->addChannel(3, channel(MeasurementText::Pressure, MeasurementText::MegaPascal, true, 10.0, 0.002));

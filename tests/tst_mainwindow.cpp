@@ -1,5 +1,6 @@
 #include "model/InterfaceText.h"
 #include "plot/CombinedPlot.h"
+#include "plot/Zoomer.h"
 #include "program/AppContext.h"
 #include "program/AppSettings.h"
 #include "program/Language.h"
@@ -603,7 +604,10 @@ private slots:
         QTest::addColumn<QStringList>("checked");
         QTest::newRow("en") << "en" << QStringList{"en"};
         QTest::newRow("ru") << "ru" << QStringList{"ru"};
-        QTest::newRow("de") << "de" << QStringList{};
+        // Without a translation the window stays English.
+        QTest::newRow("de") << "de" << QStringList{"en"};
+        QTest::newRow("locale C") << "C" << QStringList{"en"};
+        QTest::newRow("no code") << "" << QStringList{"en"};
     }
 
     void languageMenu()
@@ -638,7 +642,23 @@ private slots:
         const int curves = curveCount(*window->plot());
         QVERIFY(curves > 0);
 
+        CombinedPlot* plot = window->plot();
+        Zoomer* zoomer = plot->plotAxis(0).zoomer;
+        const QRectF base = zoomer->zoomBase();
+        zoomer->zoom(QRectF(base.left() + base.width() / 4, base.top(), base.width() / 2, base.height() / 2));
+        const QwtInterval zoomed = plot->axisInterval(QwtPlot::xBottom);
+        QVERIFY(zoomed.width() < base.width());
+
         auto* menu = window->findChild<QMenu*>(QStringLiteral("menuLanguage"));
+        const auto checkedEntries = [menu] {
+            QStringList checked;
+            for (QAction* entry : menu->actions()) {
+                if (entry->isChecked())
+                    checked << entry->text();
+            }
+            return checked;
+        };
+        QCOMPARE(checkedEntries(), QStringList{"en"});
         menu->actions().at(1)->trigger();
 
         QCOMPARE(QSettings().value(QStringLiteral("app/lang")).toString(), QStringLiteral("ru"));
@@ -652,11 +672,18 @@ private slots:
         QVERIFY(plotDock(*window)->isVisible());
         QCOMPARE(curveCount(*window->plot()), curves);
         QCOMPARE(window->plot()->axisTitle(QwtPlot::yLeft).text(), QStringLiteral("Температура [C]"));
+        QCOMPARE(checkedEntries(), QStringList{"ru"});
+        // The view stays as the operator zoomed it.
+        QCOMPARE(zoomer->zoomRectIndex(), 1u);
+        QCOMPARE(plot->axisInterval(QwtPlot::xBottom).minValue(), zoomed.minValue());
+        QCOMPARE(plot->axisInterval(QwtPlot::xBottom).maxValue(), zoomed.maxValue());
 
         menu->actions().at(0)->trigger();
         QCOMPARE(QSettings().value(QStringLiteral("app/lang")).toString(), QStringLiteral("en"));
         QTRY_COMPARE(action(*window, "actionRead")->text(), QStringLiteral("Read"));
         QCOMPARE(window->plot()->axisTitle(QwtPlot::yLeft).text(), QStringLiteral("Temperature [C]"));
+        QCOMPARE(checkedEntries(), QStringList{"en"});
+        QCOMPARE(zoomer->zoomRectIndex(), 1u);
     }
 };
 

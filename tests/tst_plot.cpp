@@ -14,8 +14,10 @@
 #include "text/TimeZoneChoice.h"
 
 #include <QImage>
+#include <QLayout>
 #include <QPainter>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTranslator>
 #include <QXmlStreamReader>
@@ -27,7 +29,9 @@
 #include <qwt_plot_curve.h>
 #include <qwt_scale_draw.h>
 #include <qwt_text.h>
+#include <qwt_text_label.h>
 
+#include <atomic>
 #include <cmath>
 #include <functional>
 
@@ -79,7 +83,11 @@ public:
     }
     int count() const override { return m_log->count(); }
     int size() const override { return m_log->size(); }
-    double value(int c, int i) const override { return m_log->value(c, i); }
+    double value(int c, int i) const override
+    {
+        ++reads;
+        return m_log->value(c, i);
+    }
     double maximum(int c) const override { return m_log->maximum(c); }
     double minimum(int c) const override { return m_log->minimum(c); }
     int timeChannel() const override { return m_log->timeChannel(); }
@@ -88,6 +96,9 @@ public:
     QString unit(int c) const override { return m_log->unit(c); }
     QString deviceName() const override { return m_log->deviceName(); }
     int precision(int c) const override { return m_log->precision(c); }
+
+    // Samples read so far, from any thread.
+    mutable std::atomic<qint64> reads{0};
 
 private:
     QSharedPointer<DataLog> m_log;
@@ -151,6 +162,30 @@ EnvelopePyramid::Extremes bruteForceExtremes(const LogColumn& values, int from, 
         any = true;
     }
     return found;
+}
+
+// The legend's entries as it shows them, in order.
+QStringList legendEntries(const CombinedPlot& plot)
+{
+    QStringList entries;
+    const QLayout* layout = static_cast<const QwtLegend*>(plot.legend())->contentsWidget()->layout();
+    for (int i = 0; i < layout->count(); ++i) {
+        const auto* label = qobject_cast<const QwtLegendLabel*>(layout->itemAt(i)->widget());
+        if (label && !label->isHidden())
+            entries << label->text().text();
+    }
+    return entries;
+}
+
+QStringList trackerLines(const CombinedPlot& plot, double seconds)
+{
+    return plot.tracker()->trackerTextF(QPointF((Start + seconds) * 1000.0, 0.0)).text().split(QLatin1Char('\n'));
+}
+
+void setPrecisions(const QSharedPointer<DataLog>& log, int temperature, int pressure)
+{
+    const_cast<LogChannel*>(log->channel(5))->precision = temperature;
+    const_cast<LogChannel*>(log->channel(6))->precision = pressure;
 }
 
 QImage grabCanvas(CombinedPlot& plot)
@@ -385,7 +420,6 @@ private slots:
         plot.setLog(log);
         QVERIFY(plot.itemList(QwtPlotItem::Rtti_PlotCurve).isEmpty());
         QVERIFY(plot.plotAxis(0).curves.isEmpty());
-        QCOMPARE(plot.tracker()->startTime(), 0.0);
         QVERIFY(plot.autoReplot());
     }
 
@@ -407,7 +441,6 @@ private slots:
         QCOMPARE(plot.axisScaleDiv(QwtPlot::yLeft).upperBound(), 55.99);
         QCOMPARE(plot.axisScaleDiv(QwtPlot::yRight).lowerBound(), 6.401);
         QCOMPARE(plot.axisScaleDiv(QwtPlot::yRight).upperBound(), 10.0);
-        QCOMPARE(plot.tracker()->startTime(), Start * 1000.0);
         QCOMPARE(plot.plotAxis(0).zoomer->zoomBase(), plot.plotAxis(0).zoomer->zoomRect());
         QCOMPARE(plot.plotAxis(0).zoomer->zoomBase().left(), Start * 1000.0);
         QCOMPARE(plot.plotAxis(1).zoomer->zoomBase().top(), 6.401);
@@ -432,8 +465,9 @@ private slots:
         QCOMPARE(plot.axisTitle(QwtPlot::yLeft).text(), QStringLiteral("Температура [C]"));
         QCOMPARE(plot.axisTitle(QwtPlot::yRight).text(), QStringLiteral("Давление [МПа]"));
         QCOMPARE(plot.plotAxis(1).curves.last()->title().text(), QStringLiteral("Давление"));
-        QCOMPARE(plot.tracker()->trackerTextF(QPointF((Start + 90) * 1000.0, 85.25)).text(),
-                 QStringLiteral("90[c] : \n 85.250[C]  12.525000[МПа]"));
+        plot.setTimeZone(TimeZoneChoice::utc());
+        QCOMPARE(plot.tracker()->trackerTextF(QPointF((Start + 5) * 1000.0, 85.25)).text(),
+                 QStringLiteral("14.11.2023 22:13:25\nТемпература = 85 [C]\nДавление = 12.5 [МПа]"));
 
         QCoreApplication::removeTranslator(&russian);
         QCoreApplication::processEvents();
@@ -460,44 +494,168 @@ private slots:
         QVERIFY(std::isfinite(plot.axisScaleDiv(QwtPlot::xBottom).upperBound()));
     }
 
-    void trackerTextNamesTimeAndBothValues_data()
+    // One sample a second from 22:13:20 UTC: temperature 80 + i, pressure
+    // 12 + i / 10. The mouse reads the sample nearest in time, a few pixels
+    // beyond either end too, and nothing farther out.
+    void trackerReadsTheNearestSampleOfEachCurve_data()
     {
         QTest::addColumn<double>("seconds");
+        QTest::addColumn<QString>("zone");
         QTest::addColumn<QString>("pressureUnit");
-        QTest::addColumn<QString>("expected");
-        QTest::newRow("90 s") << 90.0 << MeasurementText::MegaPascal
-                              << QStringLiteral("90[c] : \n 85.250[C]  12.525000[MPa]");
-        QTest::newRow("2.4 s rounds down")
-            << 2.4 << MeasurementText::MegaPascal << QStringLiteral("2[c] : \n 85.250[C]  12.525000[MPa]");
-        QTest::newRow("2.6 s rounds up") << 2.6 << MeasurementText::MegaPascal
-                                         << QStringLiteral("3[c] : \n 85.250[C]  12.525000[MPa]");
-        QTest::newRow("just before the start")
-            << -0.3 << MeasurementText::MegaPascal << QStringLiteral("0[c] : \n 85.250[C]  12.525000[MPa]");
+        QTest::addColumn<QStringList>("expected");
+        const QString utc = QStringLiteral("UTC");
+        const QString mpa = MeasurementText::MegaPascal;
+        QTest::newRow("at a sample") << 4.0 << utc << mpa
+                                     << QStringList{"14.11.2023 22:13:24",
+                                                    "Temperature = 84.00 [C]",
+                                                    "Pressure = 12.400 [MPa]"};
+        QTest::newRow("nearer the sample before")
+            << 4.4 << utc << mpa
+            << QStringList{"14.11.2023 22:13:24", "Temperature = 84.00 [C]", "Pressure = 12.400 [MPa]"};
+        QTest::newRow("nearer the sample after")
+            << 4.6 << utc << mpa
+            << QStringList{"14.11.2023 22:13:24", "Temperature = 85.00 [C]", "Pressure = 12.500 [MPa]"};
         QTest::newRow("pressure in pascal")
-            << 90.0 << MeasurementText::Pascal << QStringLiteral("90[c] : \n 85.250[C]  12.525000[Pa]");
+            << 10.0 << utc << MeasurementText::Pascal
+            << QStringList{"14.11.2023 22:13:30", "Temperature = 90.00 [C]", "Pressure = 13.000 [Pa]"};
+        QTest::newRow("within reach before the first sample")
+            << -0.02 << utc << mpa
+            << QStringList{"14.11.2023 22:13:19", "Temperature = 80.00 [C]", "Pressure = 12.000 [MPa]"};
+        QTest::newRow("a second before the first sample") << -1.0 << utc << mpa << QStringList{"14.11.2023 22:13:19"};
+        QTest::newRow("a second after the last sample") << 11.0 << utc << mpa << QStringList{"14.11.2023 22:13:31"};
+        QTest::newRow("in a named zone") << 4.0 << QStringLiteral("Asia/Yekaterinburg") << mpa
+                                         << QStringList{"15.11.2023 03:13:24",
+                                                        "Temperature = 84.00 [C]",
+                                                        "Pressure = 12.400 [MPa]"};
+        QTest::newRow("in the computer's zone")
+            << 4.0 << QStringLiteral("local") << mpa
+            << QStringList{"15.11.2023 01:13:24", "Temperature = 84.00 [C]", "Pressure = 12.400 [MPa]"};
     }
 
-    void trackerTextNamesTimeAndBothValues()
+    void trackerReadsTheNearestSampleOfEachCurve()
     {
         QFETCH(double, seconds);
+        QFETCH(QString, zone);
         QFETCH(QString, pressureUnit);
-        QFETCH(QString, expected);
+        QFETCH(QStringList, expected);
         CombinedPlot plot;
         plot.resize(800, 500);
         plot.show();
         QVERIFY(QTest::qWaitForWindowExposed(&plot));
-        plot.setLog(gaugeLog(
+        TimeZoneChoice choice;
+        QVERIFY(TimeZoneChoice::fromName(zone, &choice));
+        plot.setTimeZone(choice);
+        const auto log = gaugeLog(
             11,
             [](int i) { return 80.0 + i; },
             [](int i) { return 12.0 + i / 10.0; },
             [](int) { return 0.0; },
-            pressureUnit));
-        // Left axis 80..90 and right axis 12..13: the row of 85.25 on the
-        // left is 12.525 on the right.
-        QCOMPARE(plot.axisScaleDiv(QwtPlot::yRight).upperBound(), 13.0);
+            pressureUnit);
+        setPrecisions(log, 2, 3);
+        plot.setLog(log);
+        QCOMPARE(trackerLines(plot, seconds), expected);
+    }
 
-        const QPointF at((Start + seconds) * 1000.0, 85.25);
-        QCOMPARE(plot.tracker()->trackerTextF(at).text(), expected);
+    // The first log from 0 s to 10 s, the second from 5 s to 15 s, both a
+    // sample a second; temperature 20 + i and pressure i in the first,
+    // 30 + i and 100 + 2 i in the second.
+    void trackerReadsTheCurvesInViewOverTheirOwnTime_data()
+    {
+        QTest::addColumn<bool>("difference");
+        QTest::addColumn<double>("seconds");
+        QTest::addColumn<QStringList>("expected");
+        QTest::newRow("only the first holds the time")
+            << false << 2.0 << QStringList{"14.11.2023 22:13:22", "K1: Temperature = 22 [C]", "K1: Pressure = 2 [MPa]"};
+        QTest::newRow("both hold the time") << false << 7.0
+                                            << QStringList{"14.11.2023 22:13:27",
+                                                           "K1: Temperature = 27 [C]",
+                                                           "K1: Pressure = 7 [MPa]",
+                                                           "K2: Temperature = 32 [C]",
+                                                           "K2: Pressure = 104 [MPa]"};
+        QTest::newRow("only the second holds the time")
+            << false << 13.0
+            << QStringList{"14.11.2023 22:13:33", "K2: Temperature = 38 [C]", "K2: Pressure = 116 [MPa]"};
+        QTest::newRow("differences hide the temperatures") << true << 7.0
+                                                           << QStringList{"14.11.2023 22:13:27",
+                                                                          "K1: Pressure = 7 [MPa]",
+                                                                          "K2: Pressure = 104 [MPa]",
+                                                                          "K2 − K1: Pressure difference = 97 [MPa]"};
+        QTest::newRow("no difference outside the time both hold")
+            << true << 2.0 << QStringList{"14.11.2023 22:13:22", "K1: Pressure = 2 [MPa]"};
+    }
+
+    void trackerReadsTheCurvesInViewOverTheirOwnTime()
+    {
+        QFETCH(bool, difference);
+        QFETCH(double, seconds);
+        QFETCH(QStringList, expected);
+        CombinedPlot plot;
+        plot.resize(800, 500);
+        plot.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&plot));
+        plot.setTimeZone(TimeZoneChoice::utc());
+        const auto zero = [](int) { return 0.0; };
+        plot.setLog(gaugeLog(
+            11, [](int i) { return 20.0 + i; }, [](int i) { return double(i); }, zero));
+        plot.setLogLabel(QStringLiteral("K1"));
+        plot.addLog(gaugeLog(
+                        11, [](int i) { return 30.0 + i; }, [](int i) { return 100.0 + 2 * i; }, zero),
+                    QStringLiteral("K2"),
+                    5.0);
+        plot.setDifference(difference);
+        QCOMPARE(trackerLines(plot, seconds), expected);
+    }
+
+    // A curve cut at cyclogram steps is not drawn between them: at steps
+    // 1 1 2 2 2 1, a sample a second, nothing is read between 1 s and 2 s.
+    void trackerReadsNothingBetweenSteps_data()
+    {
+        QTest::addColumn<double>("seconds");
+        QTest::addColumn<int>("lines");
+        QTest::newRow("last sample of the first step") << 1.0 << 3;
+        QTest::newRow("between the steps") << 1.5 << 1;
+        QTest::newRow("first sample of the second step") << 2.0 << 3;
+    }
+
+    void trackerReadsNothingBetweenSteps()
+    {
+        QFETCH(double, seconds);
+        QFETCH(int, lines);
+        CombinedPlot plot;
+        plot.resize(800, 500);
+        plot.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&plot));
+        const QVector<double> steps{1, 1, 2, 2, 2, 1};
+        plot.setLog(gaugeLog(
+            6, [](int i) { return 80.0 + i; }, [](int i) { return 12.0 + i; }, [&](int i) { return steps.at(i); }));
+        QCOMPARE(plot.plotAxis(0).curves.size(), 3);
+        const QStringList text = trackerLines(plot, seconds);
+        QCOMPARE(text.size(), lines);
+        if (lines > 1)
+            QCOMPARE(text.at(1), QStringLiteral("Temperature = %1 [C]").arg(80 + int(seconds)));
+    }
+
+    // A million samples: the read-out finds its samples by binary search,
+    // reading a few dozen of them, not every one.
+    void trackerSearchesInsteadOfReadingEverySample()
+    {
+        const int samples = 1 << 20;
+        auto log = QSharedPointer<InterfaceOnlyLog>::create(gaugeLog(samples, wave, wave, [](int) { return 0.0; }));
+        CombinedPlot plot;
+        plot.resize(800, 500);
+        plot.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&plot));
+        QSignalSpy ready(&plot, &CombinedPlot::envelopesReady);
+        plot.setLog(log);
+        if (plot.scansPending())
+            QVERIFY(ready.wait(20000));
+        plot.replot();
+        log->reads = 0;
+        const int at = 654321;
+        const QStringList text = trackerLines(plot, at);
+        QVERIFY2(log->reads < 400, qPrintable(QString::number(log->reads)));
+        QCOMPARE(text.size(), 3);
+        QCOMPARE(text.at(1), QStringLiteral("Temperature = %1 [C]").arg(wave(at), 0, 'g', 6));
     }
 
     void rightAxisLabelsHaveFourDecimals_data()
@@ -1372,16 +1530,110 @@ private slots:
         QCOMPARE(plot.axisScaleDiv(QwtPlot::yLeft).upperBound(), double(samples - 1));
     }
 
-    void logsThatDoNotOverlapHaveNoDifference()
+    // No difference curve, and the footer and the log say why.
+    void logsWithoutADifferenceSayWhy_data()
     {
+        QTest::addColumn<double>("shift");
+        QTest::addColumn<QString>("secondPressureName");
+        QTest::addColumn<QString>("note");
+        QTest::addColumn<QString>("logged");
+        QTest::newRow("an hour apart") << 3600.0 << MeasurementText::Pressure
+                                       << "No pressure difference of later and first log: the logs do not "
+                                          "overlap in time."
+                                       << "the two do not overlap in time";
+        QTest::newRow("no pressure channel")
+            << 0.0 << QStringLiteral("Depth")
+            << "No pressure difference of later and first log: a log has no pressure channel."
+            << "either has no pressure channel";
+    }
+
+    void logsWithoutADifferenceSayWhy()
+    {
+        QFETCH(double, shift);
+        QFETCH(QString, secondPressureName);
+        QFETCH(QString, note);
+        QFETCH(QString, logged);
         CombinedPlot plot;
         const auto zero = [](int) { return 0.0; };
         plot.setLog(gaugeLog(10, zero, zero, zero));
-        plot.addLog(gaugeLog(10, zero, zero, zero), QStringLiteral("later"), 3600.0);
+        const auto second = gaugeLog(10, zero, zero, zero);
+        const_cast<LogChannel*>(second->channel(6))->name = secondPressureName;
+        plot.addLog(second, QStringLiteral("later"), shift);
+        QVERIFY(plot.footer().isEmpty());
+
+        QTest::ignoreMessage(QtInfoMsg, QRegularExpression(QStringLiteral("later.*") + logged));
         plot.setDifference(true);
         QVERIFY(plot.differenceCurves().isEmpty());
         QVERIFY(plot.plotAxis(0).curves.first()->isVisible());
-        QCOMPARE(plot.axisScaleDiv(QwtPlot::xBottom).upperBound(), (Start + 3609) * 1000.0);
+        QCOMPARE(plot.footer().text(), note);
+        QVERIFY(!plot.footerLabel()->isHidden());
+        QCOMPARE(plot.axisScaleDiv(QwtPlot::xBottom).upperBound(), (Start + 9 + shift) * 1000.0);
+
+        plot.setDifference(false);
+        QVERIFY(plot.footer().isEmpty());
+        plot.setDifference(true);
+        QCOMPARE(plot.footer().text(), note);
+        plot.clear();
+        QVERIFY(plot.footer().isEmpty());
+    }
+
+    // Two logs over the same time: their temperatures leave the legend
+    // while the difference takes the left axis, and come back in their
+    // places when it goes.
+    void hiddenCurvesLeaveTheLegend()
+    {
+        CombinedPlot plot;
+        plot.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&plot));
+        const auto zero = [](int) { return 0.0; };
+        const QVector<double> steps{1, 1, 2, 2, 2, 1};
+        plot.setLog(gaugeLog(6, wave, wave, [&](int i) { return steps.at(i); }));
+        plot.setLogLabel(QStringLiteral("K1"));
+        plot.addLog(gaugeLog(6, wave, wave, zero), QStringLiteral("K2"));
+        const QStringList all{"K1: Temperature", "K1: Pressure", "K2: Temperature", "K2: Pressure"};
+        QCOMPARE(legendEntries(plot), all);
+
+        plot.setDifference(true);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCOMPARE(legendEntries(plot), (QStringList{"K1: Pressure", "K2: Pressure", "K2 − K1: Pressure difference"}));
+
+        plot.setDifference(false);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCOMPARE(legendEntries(plot), all);
+        for (const QwtPlotCurve* piece : plot.plotAxis(0).curves)
+            QVERIFY(piece->isVisible());
+    }
+
+    // However many logs are open, no two curves share a colour; the
+    // differences least of all with the temperatures they replace.
+    void everyCurveHasAColourOfItsOwn_data()
+    {
+        QTest::addColumn<int>("extraLogs");
+        QTest::newRow("one further log") << 1;
+        QTest::newRow("more further logs than the palette holds") << 7;
+    }
+
+    void everyCurveHasAColourOfItsOwn()
+    {
+        QFETCH(int, extraLogs);
+        CombinedPlot plot;
+        const auto zero = [](int) { return 0.0; };
+        plot.setLog(gaugeLog(
+            10, zero, [](int i) { return double(i); }, zero));
+        for (int e = 0; e < extraLogs; ++e)
+            plot.addLog(gaugeLog(
+                            10, zero, [e](int i) { return double(i + e); }, zero),
+                        QStringLiteral("log %1").arg(e));
+        plot.setDifference(true);
+        QCOMPARE(plot.differenceCurves().size(), extraLogs);
+        QSet<QRgb> colours;
+        int curves = 0;
+        for (const QwtPlotItem* item : plot.itemList(QwtPlotItem::Rtti_PlotCurve)) {
+            colours << static_cast<const QwtPlotCurve*>(item)->pen().color().rgb();
+            ++curves;
+        }
+        QCOMPARE(curves, 2 + 3 * extraLogs);
+        QCOMPARE(colours.size(), curves);
     }
 
     void timeAxisInAChosenZone()

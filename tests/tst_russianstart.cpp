@@ -108,7 +108,7 @@ private slots:
             if (auto* label = qobject_cast<QLabel*>(table->cellWidget(0, column)))
                 headers << label->text();
         }
-        QVERIFY2(headers.join(QLatin1Char('|')).contains(QStringLiteral("<br>СН: ")),
+        QVERIFY2(headers.join(QLatin1Char('|')).contains(QStringLiteral("<br>Зав. №: ")),
                  qPrintable(headers.join(QLatin1Char('|'))));
 
         window.findChild<QAction*>(QStringLiteral("action_Open"))->trigger();

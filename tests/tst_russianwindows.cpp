@@ -10,6 +10,7 @@
 #include "ui/CycloGrammaEditor.h"
 #include "ui/ExportBSPDialog.h"
 #include "ui/ExportTabDialog.h"
+#include "ui/GaugeHeaderText.h"
 #include "ui/LasDialog.h"
 #include "ui/LogSource.h"
 #include "ui/ProgressForm.h"
@@ -126,7 +127,9 @@ private slots:
         QTest::newRow("English beside a model name") << "Tuvo-K1 SN 1701: no program" << true;
         QTest::newRow("Russian") << "Минуты" << false;
         QTest::newRow("Russian rich text") << "<b><font color=red> [статус Нет ответа] </font></b>" << false;
-        QTest::newRow("model name and codes") << "Tuvo-K1 SN 1701: программы нет" << false;
+        QTest::newRow("model name and number") << "Tuvo-K1 зав. № 1701: программы нет" << false;
+        QTest::newRow("English abbreviation among Russian") << "Tuvo-K1 SN 1701: программы нет" << true;
+        QTest::newRow("code in capitals") << "Tuvo-K1 CRC: ошибка" << false;
         QTest::newRow("file format") << "Сокранить &как LAS файл" << false;
         QTest::newRow("file format in small letters") << "Мастер Bsp файлов" << false;
         QTest::newRow("quoted keywords") << "измерения: \"of\" вместо \"on\" или «off»" << false;
@@ -371,6 +374,46 @@ private slots:
                 english << text;
         }
         QVERIFY2(english.isEmpty(), qPrintable(report(english)));
+    }
+
+    // The serial number's caption in a tool row and in a gauge's header.
+    void serialNumberIsNamedInRussian()
+    {
+        ToolWidget row(0);
+        Descriptor descriptor;
+        descriptor.name = QStringLiteral("Tuvo-K1");
+        descriptor.serial = QStringLiteral("1701");
+        switchTo(QStringLiteral("ru"));
+        QCOMPARE(row.findChild<QLabel*>(QStringLiteral("label"))->text(), QStringLiteral("Зав. №:"));
+        QVERIFY(gaugeHeaderText(descriptor, 0, 1.0, 10).startsWith(QStringLiteral("Tuvo-K1<br>Зав. №: 1701<br>")));
+    }
+
+    // Two logs a day apart have no pressure difference: the note under the
+    // plot says why, in Russian too.
+    void missingDifferenceIsExplainedInRussian()
+    {
+        TuvoApp window;
+        window.setDialogs(std::make_unique<ScriptedDialogs>());
+        window.show();
+        const QString first = m_dir.filePath(QStringLiteral("Tuvo-K1-1701_2023-11-15_01-14-00.kdt"));
+        const QString second = m_dir.filePath(QStringLiteral("Tuvo-K1-1702_2023-11-16_01-14-00.kdt"));
+        for (const QString& path : {first, second}) {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("x");
+        }
+        m_tools->files.insert(first, gaugeLog(30));
+        m_tools->files.insert(second, gaugeLog(30, 1700000000.0 + 86400.0));
+        QVERIFY(window.openFiles({first, second}, false));
+        window.findChild<QAction*>(QStringLiteral("actionDifference"))->trigger();
+        QVERIFY(window.plot()->differenceCurves().isEmpty());
+        switchTo(QStringLiteral("ru"));
+        const QString note = window.plot()->footer().text();
+        QVERIFY(note.contains(QStringLiteral("Tuvo-K1 1702")));
+        QVERIFY2(!TextAudit::isEnglish(note), qPrintable(note));
+        TextAudit audit;
+        audit.walk(&window);
+        QVERIFY2(audit.untranslated().isEmpty(), qPrintable(report(audit.untranslated())));
     }
 
     // The time zone question is a dialog of the toolkit's with our texts;

@@ -28,6 +28,7 @@
 #include <qwt_plot_canvas.h>
 #include <qwt_plot_curve.h>
 #include <qwt_plot_grid.h>
+#include <qwt_text.h>
 
 #include <cmath>
 #include <limits>
@@ -114,14 +115,35 @@ double valuePadding(double value)
     return std::max(std::abs(value) * 1e-3, 1e-3);
 }
 
-// Colours of the further logs: a temperature and a pressure colour each,
-// apart from the first log's blue and red.
-const QColor ExtraColours[][2] = {
-    {QColor(0, 150, 150), QColor(230, 120, 0)},
-    {QColor(120, 0, 180), QColor(200, 0, 130)},
-    {QColor(0, 110, 0), QColor(130, 80, 20)},
+// Colours of the further logs: temperature, pressure and pressure
+// difference, apart from the first log's blue and red and from each other.
+const QColor ExtraColours[][3] = {
+    {QColor(0, 150, 150), QColor(230, 120, 0), QColor(0, 0, 0)},
+    {QColor(120, 0, 180), QColor(200, 0, 130), QColor(110, 110, 110)},
+    {QColor(0, 110, 0), QColor(130, 80, 20), QColor(160, 160, 0)},
 };
 constexpr int ExtraColourCount = int(sizeof ExtraColours / sizeof ExtraColours[0]);
+constexpr int DifferenceRole = 2;
+
+// role: 0 temperature, 1 pressure, DifferenceRole. Past the palette, hues a
+// golden angle apart, at a brightness no colour of the palette has: no two
+// curves look alike however many logs are open.
+QColor extraColour(int log, int role)
+{
+    if (log < ExtraColourCount)
+        return ExtraColours[log][role];
+    const int k = (log - ExtraColourCount) * 3 + role;
+    return QColor::fromHsv(int(std::fmod(20.0 + k * 137.508, 360.0)), 255, role == DifferenceRole ? 95 : 215);
+}
+
+// A hidden curve leaves the legend; its legend entry is its last piece.
+void showCurve(const QList<QwtPlotCurve*>& pieces, bool on)
+{
+    for (QwtPlotCurve* piece : pieces)
+        piece->setVisible(on);
+    if (!pieces.isEmpty())
+        pieces.last()->setItemAttribute(QwtPlotItem::Legend, on);
+}
 
 QVector<int> visibleChannels(const IDataLog& log)
 {
@@ -217,6 +239,7 @@ void CombinedPlot::clear()
     m_first.reset();
     m_firstShift = 0.0;
     m_firstLabel.clear();
+    applyTexts();
     replot();
 }
 
@@ -235,7 +258,6 @@ void CombinedPlot::setLog(QSharedPointer<IDataLog> log, double shift)
     }
 
     const int time = log->timeChannel();
-    m_tracker->setStartTime(log->size() > 0 ? log->value(time, 0) * 1000.0 : 0.0);
     if (log->size() > 0 && std::isfinite(log->value(time, 0))) {
         m_firstSample = qint64(log->value(time, 0));
         if (!m_zone.isComputer())
@@ -245,7 +267,6 @@ void CombinedPlot::setLog(QSharedPointer<IDataLog> log, double shift)
         m_axes[i].unit = log->unit(visible[i]);
         m_axes[i].name = log->name(visible[i]);
     }
-    m_tracker->setUnits(m_axes[0].unit, m_axes[1].unit);
 
     const QVector<int> bounds = stepBoundaries(*log);
     const int segments = bounds.size() - 1;
@@ -284,13 +305,13 @@ void CombinedPlot::addLog(QSharedPointer<IDataLog> log, const QString& label, do
     extra.log = log;
     extra.label = label;
     extra.shift = shift;
-    const int colour = m_extra.size() % ExtraColourCount;
+    const int colour = m_extra.size();
     const QVector<int> bounds = stepBoundaries(*log);
     const int segments = bounds.size() - 1;
     for (int i = 0; i < 2; ++i) {
         for (int s = 0; s < segments; ++s) {
             QwtPlotCurve* curve = addCurve(
-                i, log, visible[i], bounds[s], bounds[s + 1], s == segments - 1, shift, ExtraColours[colour][i]);
+                i, log, visible[i], bounds[s], bounds[s + 1], s == segments - 1, shift, extraColour(colour, i));
             extra.curves.append(curve);
             if (i == 0)
                 extra.leftCurves.append(curve);
@@ -336,6 +357,8 @@ void CombinedPlot::rebuildDifference()
     qDeleteAll(m_differenceCurves);
     m_differenceCurves.clear();
     m_differenceLabels.clear();
+    for (ExtraLog& extra : m_extra)
+        extra.differenceMissing = false;
     for (int e = 0; m_difference && m_first && e < m_extra.size(); ++e) {
         ExtraLog& extra = m_extra[e];
         if (!extra.differenceFound && qint64(extra.log->size()) + m_first->size() > DifferenceInPlace) {
@@ -348,24 +371,40 @@ void CombinedPlot::rebuildDifference()
         }
         const DataLogPtr difference = extra.difference;
         if (!difference) {
-            DiagLog::plain(Q_FUNC_INFO) << m_extra.at(e).label << "does not overlap the first log: no difference";
+            extra.differenceMissing = true;
+            DiagLog::plain(Q_FUNC_INFO) << extra.label << "has no pressure difference to the first log:"
+                                        << (hasPressures(extra) ? "the two do not overlap in time"
+                                                                : "either has no pressure channel");
             continue;
         }
-        // The log's temperature colour: its temperature is hidden meanwhile,
-        // and its pressure colour stays with its pressure.
-        const QColor colour = ExtraColours[e % ExtraColourCount][0];
-        QwtPlotCurve* curve = addCurve(0, difference, 1, 0, difference->size(), true, 0.0, colour);
+        QwtPlotCurve* curve =
+            addCurve(0, difference, 1, 0, difference->size(), true, 0.0, extraColour(e, DifferenceRole));
         m_differenceCurves.append(curve);
-        m_differenceLabels.append(m_extra.at(e).label);
+        m_differenceLabels.append(extra.label);
     }
     // The differences take the left axis; without any it keeps the temperatures.
     const bool showTemperature = m_differenceCurves.isEmpty();
-    for (QwtPlotCurve* curve : qAsConst(m_axes[0].curves))
-        curve->setVisible(showTemperature);
-    for (const ExtraLog& extra : qAsConst(m_extra)) {
-        for (QwtPlotCurve* curve : extra.leftCurves)
-            curve->setVisible(showTemperature);
-    }
+    showCurve(m_axes[0].curves, showTemperature);
+    for (const ExtraLog& extra : qAsConst(m_extra))
+        showCurve(extra.leftCurves, showTemperature);
+    refreshLegend();
+}
+
+// Qwt leaves an entry in the legend when its curve leaves it, and appends
+// one that comes back at the end: every entry is taken out and those of the
+// curves in it put back, in the curves' order.
+void CombinedPlot::refreshLegend()
+{
+    const QwtPlotItemList items = itemList();
+    for (QwtPlotItem* item : items)
+        emit legendDataChanged(itemToInfo(item), QList<QwtLegendData>());
+    updateLegend();
+}
+
+bool CombinedPlot::hasPressures(const ExtraLog& extra) const
+{
+    return PressureDifference::pressureKey(*extra.log) >= 0 && m_first
+        && PressureDifference::pressureKey(*m_first) >= 0;
 }
 
 // Every log's time range on the x axis; the left axis holds the
@@ -502,10 +541,22 @@ void CombinedPlot::applyTexts()
         extra.leftCurves.last()->setTitle(named(extra.label, trUse(extra.log->name(visible[0]))));
         extra.curves.last()->setTitle(named(extra.label, trUse(extra.log->name(visible[1]))));
     }
+    const QString firstName = m_firstLabel.isEmpty() ? tr("first log") : m_firstLabel;
     for (int d = 0; d < m_differenceCurves.size(); ++d)
-        m_differenceCurves.at(d)->setTitle(m_differenceLabels.at(d) + QStringLiteral(" − ")
-                                           + (m_firstLabel.isEmpty() ? tr("first log") : m_firstLabel)
+        m_differenceCurves.at(d)->setTitle(m_differenceLabels.at(d) + QStringLiteral(" − ") + firstName
                                            + QStringLiteral(": ") + tr("Pressure difference"));
+    QStringList missing;
+    for (const ExtraLog& extra : qAsConst(m_extra)) {
+        if (!extra.differenceMissing)
+            continue;
+        missing << (hasPressures(extra) ? tr("No pressure difference of %1 and %2: the logs do not overlap in time.")
+                                              .arg(extra.label, firstName)
+                                        : tr("No pressure difference of %1 and %2: a log has no pressure channel.")
+                                              .arg(extra.label, firstName));
+    }
+    QwtText note(missing.join(QLatin1Char('\n')), QwtText::PlainText);
+    note.setColor(QColor(170, 0, 0));
+    setFooter(note);
     if (!m_differenceCurves.isEmpty())
         setAxisTitle(yLeft,
                      tr("Pressure difference") + QStringLiteral(" [") + trUse(m_axes[1].unit) + QLatin1Char(']'));

@@ -20,7 +20,10 @@ class CursorText;
 // Its context menu (outside the canvas, where the right button zooms out)
 // saves the plot as PNG, PDF or SVG. Further logs (a second gauge in the
 // same well) are drawn over the first in colours of their own; on request
-// the left axis shows the pressure of each of them minus the first's.
+// the left axis shows the pressure of each of them minus the first's, again
+// in a colour of its own, and a note under the plot says why a log has none.
+// A curve hidden (the temperatures while differences are shown) leaves the
+// legend and comes back to it when shown again.
 class CombinedPlot : public QwtPlot
 {
     Q_OBJECT
@@ -40,7 +43,8 @@ public:
     void setLogLabel(const QString& label);
     // The pressure of each further log minus the first's, on the first's
     // unit and over the time both hold, on the left axis in place of the
-    // temperatures.
+    // temperatures. A further log that does not overlap the first in time
+    // gets no curve but a line in the footer naming it and why.
     void setDifference(bool on);
     bool showsDifference() const { return m_difference; }
     // Further logs drawn, and their difference curves (one per further log
@@ -98,6 +102,8 @@ private:
         bool differenceFound = false;
         // Finding it in the background; null when not.
         QFutureWatcher<DataLogPtr>* differenceFinding = nullptr;
+        // Asked for, found, and there is none: the plot says why.
+        bool differenceMissing = false;
     };
 
     QwtPlotCurve* addCurve(int axisIndex, const QSharedPointer<IDataLog>& log, int channel, int begin, int end,
@@ -106,11 +112,14 @@ private:
     // Shows the differences, or the temperatures, as m_difference says.
     void applyDifference();
     void findDifference(ExtraLog& extra);
+    // Both logs have a pressure channel to subtract.
+    bool hasPressures(const ExtraLog& extra) const;
     void differenceFound(QFutureWatcher<DataLogPtr>* finding);
     void watchScan(const QwtPlotCurve* curve);
     // Replots and tells so once nothing runs in the background any more.
     void backgroundDone();
     void rescale();
+    void refreshLegend();
     void applyTexts();
     int pixelColumns() const;
     void applyTimeZone();

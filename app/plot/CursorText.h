@@ -1,26 +1,21 @@
 #pragma once
 
-#include <QString>
 #include <qwt_plot_picker.h>
 
-// The read-out under the mouse: seconds since the first sample, the left
-// axis value and the right axis value at the mouse, each with its unit.
+// The read-out beside the mouse: the date and time under it, in the zone
+// the time axis shows, and for every curve in view its value there: the
+// sample nearest in time, named as the legend names the curve, with its
+// unit. A curve with no sample within a few pixels of the mouse's time
+// (before its first, after its last, or in the gap between two cyclogram
+// steps, where it is not drawn either) gives no line. Samples are found by
+// binary search, so the read-out keeps up with logs of millions of samples.
 class CursorText : public QwtPlotPicker
 {
 public:
     explicit CursorText(QWidget* canvas);
 
-    // Milliseconds since the epoch of the log's first sample.
-    double startTime() const { return m_startTime; }
-    void setStartTime(double milliseconds) { m_startTime = milliseconds; }
-
-    // Units of the channels on the left and right axis, as the log names them.
-    void setUnits(const QString& left, const QString& right);
-
     QwtText trackerTextF(const QPointF& pos) const override;
 
-private:
-    double m_startTime = 0.0;
-    QString m_leftUnit;
-    QString m_rightUnit;
+    // How far from the mouse, in pixels, a sample may lie and still be read.
+    static constexpr double ReachPixels = 4.0;
 };

@@ -180,6 +180,19 @@ void EnvelopeSeriesData::findPoints() const
         m_points.append(inViewEnd);
 }
 
+int EnvelopeSeriesData::nearest(double at, double tolerance) const
+{
+    adoptScan();
+    if (m_begin == m_end || !timeAscending() || !(at >= x(m_begin) - tolerance) || !(at <= x(m_end - 1) + tolerance))
+        return -1;
+    const int after = firstAtOrAfter(at, m_begin, m_end);
+    if (after == m_end)
+        return m_end - 1;
+    if (after == m_begin)
+        return m_begin;
+    return at - x(after - 1) <= x(after) - at ? after - 1 : after;
+}
+
 int EnvelopeSeriesData::firstAtOrAfter(double bound, int from, int to) const
 {
     return search([this, bound](int i) { return x(i) < bound; }, bound, from, to);

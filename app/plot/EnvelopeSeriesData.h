@@ -70,6 +70,17 @@ public:
 
     int begin() const { return m_begin; }
     int end() const { return m_end; }
+    const IDataLog& log() const { return *m_log; }
+    int channel() const { return m_channel; }
+    double value(int index) const { return m_value.at(index); }
+    // The time of a sample as drawn: milliseconds, shifted.
+    double x(int index) const { return (m_time.at(index) + m_shift) * 1000.0; }
+
+    // The index of [begin, end) whose time lies nearest x (milliseconds,
+    // shifted as drawn), found by binary search; -1 when x lies more than
+    // tolerance before the first sample or after the last, or when the
+    // times go backwards and cannot be searched.
+    int nearest(double x, double tolerance) const;
 
     // Finished once the scan is done (at once for a series scanned in
     // place); the points found next use it.
@@ -101,7 +112,6 @@ private:
     // The view of the whole series, before Qwt sets one.
     QRectF spanRect() const;
 
-    double x(int index) const { return (m_time.at(index) + m_shift) * 1000.0; }
     int firstAtOrAfter(double x, int from, int to) const;
     int firstAfter(double x, int from, int to) const;
     // The first index of [from, to) that is not before(), to when all are.

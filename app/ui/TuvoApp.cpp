@@ -435,11 +435,14 @@ void TuvoApp::buildLanguageMenu(const QStringList& codes, const QString& current
     ui->menuLanguage->clear();
     auto* group = new QActionGroup(ui->menuLanguage);
     group->setExclusive(true);
+    // Language leaves the window English for a code it has no translation
+    // for (a system locale of "C" or "de"): English is then the one shown.
+    const QString shown = codes.contains(current) ? current : QStringLiteral("en");
     for (const QString& code : codes) {
         QAction* action = ui->menuLanguage->addAction(code);
         action->setData(code);
         action->setCheckable(true);
-        action->setChecked(!current.isEmpty() && code.contains(current));
+        action->setChecked(code == shown);
         group->addAction(action);
     }
     connect(group, &QActionGroup::triggered, this, &TuvoApp::onTranslate);
@@ -1075,13 +1078,6 @@ void TuvoApp::onTranslate(QAction* action)
         m_language->setLanguage(code);
 }
 
-void TuvoApp::rebuildPlot()
-{
-    if (m_logs.isEmpty())
-        return;
-    showLogs();
-}
-
 void TuvoApp::changeEvent(QEvent* event)
 {
     if (event->type() != QEvent::LanguageChange) {
@@ -1096,5 +1092,6 @@ void TuvoApp::changeEvent(QEvent* event)
     m_jobLogDock->toggleViewAction()->setText(tr("Job log"));
     if (!m_status.isEmpty())
         showStatus(m_status);
-    rebuildPlot();
+    // The plot retranslates itself and keeps its zoom and its curves.
+    m_plotHeader->setText(plotHeader());
 }

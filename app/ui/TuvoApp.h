@@ -42,8 +42,8 @@ public:
     ~TuvoApp() override;
 
     void setLanguage(Language* language);
-    // One checkable entry per code in the Language menu; the entry of the
-    // current code is checked.
+    // One checkable entry per code in the Language menu, one of them checked:
+    // the current code's, or English when there is no translation for it.
     void buildLanguageMenu(const QStringList& codes, const QString& current);
     // Replaces the modal dialogs, for instance by a test's answers.
     void setDialogs(std::unique_ptr<UserDialogs> dialogs);
@@ -144,7 +144,6 @@ private:
     QString chooseFolder();
     void runExport(ExportDialogBase& dialog);
     void showStatus(const QString& sharedText);
-    void rebuildPlot();
     void showLogs();
     void buildDeskActions();
     void applyShortcuts();

@@ -479,7 +479,7 @@ or cyclo size is big</source>
     </message>
     <message>
         <source>SN:</source>
-        <translation>СН:</translation>
+        <translation>Зав. №:</translation>
     </message>
     <message>
         <source>status</source>
@@ -762,11 +762,11 @@ or cyclo size is big</source>
     </message>
     <message>
         <source>%1 SN %2: no program</source>
-        <translation>%1 SN %2: программы нет</translation>
+        <translation>%1 зав. № %2: программы нет</translation>
     </message>
     <message>
         <source>%1 SN %2: program %3, ends %4 if started now</source>
-        <translation>%1 SN %2: программа %3, при запуске сейчас закончится %4</translation>
+        <translation>%1 зав. № %2: программа %3, при запуске сейчас закончится %4</translation>
     </message>
     <message>
         <source>Cyclogram editor</source>
@@ -974,6 +974,14 @@ or cyclo size is big</source>
         <translation>первый журнал</translation>
     </message>
     <message>
+        <source>No pressure difference of %1 and %2: the logs do not overlap in time.</source>
+        <translation>Нет разности давлений %1 и %2: журналы не перекрываются по времени.</translation>
+    </message>
+    <message>
+        <source>No pressure difference of %1 and %2: a log has no pressure channel.</source>
+        <translation>Нет разности давлений %1 и %2: в журнале нет канала давления.</translation>
+    </message>
+    <message>
         <source>Pressure difference</source>
         <translation>Разность давлений</translation>
     </message>
@@ -1098,7 +1106,7 @@ or cyclo size is big</source>
     <name>GaugeHeaderText</name>
     <message>
         <source>SN:</source>
-        <translation>СН:</translation>
+        <translation>Зав. №:</translation>
     </message>
 </context>
 <context>

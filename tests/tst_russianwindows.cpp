@@ -9,6 +9,7 @@
 #include "tests/WindowFixtures.h"
 #include "ui/CycloGrammaEditor.h"
 #include "ui/ExportBSPDialog.h"
+#include "ui/ExportCsvDialog.h"
 #include "ui/ExportTabDialog.h"
 #include "ui/LasDialog.h"
 #include "ui/LogSource.h"
@@ -249,7 +250,7 @@ private slots:
                    m_source = LogSource{m_dir.filePath(QStringLiteral("refused.kdt")), gaugeLog(10)};
                    QDir(m_dir.path()).mkpath(QStringLiteral("refused.LAS"));
                    auto wizard = std::make_unique<LasDialog>(&window);
-                   wizard->setSource(&m_source);
+                   wizard->addSource(m_source, QStringLiteral("refused.kdt"));
                    wizard->show();
                    wizard->findChild<QPushButton*>(QStringLiteral("createbutton"))->click();
                    held = std::move(wizard);
@@ -260,6 +261,8 @@ private slots:
         QTest::newRow("TAB wizard opened in Russian") << exportWizard<ExportTabDialog>() << true;
         QTest::newRow("BSP wizard") << exportWizard<ExportBSPDialog>() << false;
         QTest::newRow("BSP wizard opened in Russian") << exportWizard<ExportBSPDialog>() << true;
+        QTest::newRow("CSV wizard") << exportWizard<ExportCsvDialog>() << false;
+        QTest::newRow("CSV wizard opened in Russian") << exportWizard<ExportCsvDialog>() << true;
     }
 
     void windowsAreRussian()
@@ -301,13 +304,16 @@ private slots:
         QTest::addColumn<QString>("action");
         QTest::addColumn<QList<int>>("selected");
         QTest::addColumn<bool>("filterIsLanguage");
-        QTest::newRow("load program") << "actionLoadProgram" << QList<int>{0} << true;
-        QTest::newRow("save program") << "actionSaveProgram" << QList<int>{0} << true;
-        QTest::newRow("save without a program") << "actionSaveProgram" << QList<int>{} << true;
-        QTest::newRow("save a program no file can hold") << "actionSaveProgram" << QList<int>{3} << true;
-        QTest::newRow("read into a folder") << "actionRead" << QList<int>{0} << true;
+        QTest::addColumn<bool>("withLog");
+        QTest::newRow("load program") << "actionLoadProgram" << QList<int>{0} << true << false;
+        QTest::newRow("save program") << "actionSaveProgram" << QList<int>{0} << true << false;
+        QTest::newRow("save without a program") << "actionSaveProgram" << QList<int>{} << true << false;
+        QTest::newRow("save a program no file can hold") << "actionSaveProgram" << QList<int>{3} << true << false;
+        QTest::newRow("read into a folder") << "actionRead" << QList<int>{0} << true << false;
         // "Data Files (*.kdt *.csv)" has always been English, in every language.
-        QTest::newRow("open a data file") << "action_Open" << QList<int>{} << false;
+        QTest::newRow("open a data file") << "action_Open" << QList<int>{} << false << false;
+        // Where the CSV export of the open log goes.
+        QTest::newRow("export as CSV") << "actionSave_as_CSV_file" << QList<int>{} << true << true;
     }
 
     void fileDialogTextsAreRussian()
@@ -315,12 +321,21 @@ private slots:
         QFETCH(QString, action);
         QFETCH(QList<int>, selected);
         QFETCH(bool, filterIsLanguage);
+        QFETCH(bool, withLog);
         TuvoApp window;
         auto dialogs = std::make_unique<ScriptedDialogs>();
         ScriptedDialogs* answers = dialogs.get();
         window.setDialogs(std::move(dialogs));
         window.show();
         selectGauges(window, selected);
+        if (withLog) {
+            const QString data = m_dir.filePath(QStringLiteral("dialogs.kdt"));
+            QFile file(data);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.close();
+            m_tools->files.insert(data, gaugeLog(10));
+            QVERIFY(window.openFiles({data}, false));
+        }
         switchTo(QStringLiteral("ru"));
         window.findChild<QAction*>(action)->trigger();
 

@@ -51,10 +51,8 @@ void ExportCsvDialog::onCreateClicked(bool)
 {
     if (!source())
         return;
-    const QString chosen = dialogs().chooseSaveFile(this,
-                                                    windowTitle(),
-                                                    ExportTarget::path(source()->fileName, QStringLiteral("csv")),
-                                                    tr("CSV files (*.csv)"));
+    const QString chosen = dialogs().chooseSaveFile(
+        this, windowTitle(), ExportTarget::path(source()->fileName, QStringLiteral("csv")), tr("CSV files (*.csv)"));
     if (chosen.isEmpty())
         return;
     const QString path = withSuffix(chosen);

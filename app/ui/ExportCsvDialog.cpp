@@ -11,6 +11,18 @@
 #include <QSpacerItem>
 #include <QVBoxLayout>
 
+namespace {
+
+// The name the operator chose, with ".csv" added when it has no such suffix.
+QString withSuffix(const QString& path)
+{
+    if (QFileInfo(path).suffix().compare(QLatin1String("csv"), Qt::CaseInsensitive) == 0)
+        return path;
+    return path + QStringLiteral(".csv");
+}
+
+} // namespace
+
 ExportCsvDialog::ExportCsvDialog(QWidget* parent)
     : ExportDialogBase(parent)
 {
@@ -38,13 +50,6 @@ void ExportCsvDialog::changeEvent(QEvent* event)
     if (event->type() == QEvent::LanguageChange)
         retranslate();
     ExportDialogBase::changeEvent(event);
-}
-
-QString ExportCsvDialog::withSuffix(const QString& path)
-{
-    if (QFileInfo(path).suffix().compare(QLatin1String("csv"), Qt::CaseInsensitive) == 0)
-        return path;
-    return path + QStringLiteral(".csv");
 }
 
 void ExportCsvDialog::onCreateClicked(bool)

@@ -11,9 +11,6 @@ class ExportCsvDialog : public ExportDialogBase
 public:
     explicit ExportCsvDialog(QWidget* parent = nullptr);
 
-    // The name the operator chose, with ".csv" added when it has no such suffix.
-    static QString withSuffix(const QString& path);
-
 public slots:
     void onCreateClicked(bool flag = false);
     void onCancelClicked(bool flag = false);

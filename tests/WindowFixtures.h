@@ -14,10 +14,12 @@
 #include "ui/TuvoApp.h"
 #include "ui/UserDialogs.h"
 
+#include <QComboBox>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
 #include <QSettings>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QWidget>
 
@@ -56,6 +58,10 @@ public:
     QList<Message> criticals;
     QString exported;
     QString exportError;
+    // Export wizards: the log chosen (by its place in the list), and the
+    // names of the logs the last one offered.
+    int logChoice = 0;
+    QStringList offeredLogs;
 
     QString chooseFolder(QWidget*, const QString& caption, const QString&) override
     {
@@ -109,14 +115,22 @@ public:
         return yes;
     }
     void critical(QWidget*, const QString& title, const QString& text) override { criticals << Message{title, text}; }
-    // Export wizards: "Create" with what they offer at first.
+    // Export wizards: "Create" with what they offer at first, but for the log.
     void run(QDialog& dialog) override
     {
         auto* wizard = qobject_cast<ExportDialogBase*>(&dialog);
         auto* create = dialog.findChild<QPushButton*>(QStringLiteral("createbutton"));
         if (!wizard || !create)
             return;
+        offeredLogs.clear();
+        for (int i = 0; i < wizard->sourceBox()->count(); ++i)
+            offeredLogs << wizard->sourceBox()->itemText(i);
+        wizard->sourceBox()->setCurrentIndex(logChoice);
         create->click();
+        // The file is written on a worker thread; the wizard says when it is done.
+        QSignalSpy done(wizard, &ExportDialogBase::exportFinished);
+        if (wizard->isWriting())
+            done.wait(60000);
         exported = wizard->writtenFile();
         exportError = wizard->lastError();
     }

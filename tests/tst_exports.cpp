@@ -183,6 +183,9 @@ void TstExports::initTestCase()
     QVERIFY(m_dir.isValid());
 }
 
+// Nobody typed well data here: each well line keeps its mnemonic and
+// description with an empty value, as LAS 2.0 allows, and no example
+// passes for a fact about the well.
 void TstExports::lasWholeFile()
 {
     const QString path = m_dir.filePath(QStringLiteral("whole.LAS"));
@@ -195,23 +198,23 @@ void TstExports::lasWholeFile()
         "#END VERSION INFORMATION",
         "#",
         "~WELL INFORMATION",
-        "#MNEM.UNIT  DATA                  : DESCRIPTION OF MNEMONIC",
-        "#---------  --------------------  : -----------------------",
-        "COMP.       Company name          : COMPANY",
-        "WELL.       Well name             : WELL NAME",
-        "FLD.        Field name            : FIELD NAME",
-        "LOC.        123-location          : LOCATION",
-        "CNTV.       Volga Federal County  : COUNTY",
-        "STAT.       Tatarstan             : STATE",
-        "CTRY.       Russia                : COUNTRY",
-        "SRVC.       Good Company          : SERVICE COMPANY",
-        "API.        1234-567-890          : API NUMBER",
-        "STRT.sec    0                     : Start Time",
-        "STOP.sec    20                    : Stop Time",
-        "STEP.sec    10                    : Step Time",
-        "NULL.       -999.250              : NULL VALUE",
-        "DATE.       14.03.2024            : LOG DATE",
-        "TIMS.       14.03.2024 10:20:30   : LOG START TIME",
+        "#MNEM.UNIT  DATA                 : DESCRIPTION OF MNEMONIC",
+        "#---------  -------------------  : -----------------------",
+        "COMP.                            : COMPANY",
+        "WELL.                            : WELL NAME",
+        "FLD.                             : FIELD NAME",
+        "LOC.                             : LOCATION",
+        "CNTV.                            : COUNTY",
+        "STAT.                            : STATE",
+        "CTRY.                            : COUNTRY",
+        "SRVC.                            : SERVICE COMPANY",
+        "API.                             : API NUMBER",
+        "STRT.sec    0                    : Start Time",
+        "STOP.sec    20                   : Stop Time",
+        "STEP.sec    10                   : Step Time",
+        "NULL.       -999.250             : NULL VALUE",
+        "DATE.       14.03.2024           : LOG DATE",
+        "TIMS.       14.03.2024 10:20:30  : LOG START TIME",
         "#END WELL INFORMATION",
         "#",
         "~CURVE INFORMATION",
@@ -397,7 +400,13 @@ void TstExports::lasIndependentReader()
                              .arg(readerDir)));
     const QString path = m_dir.filePath(QStringLiteral("reader.LAS"));
     QString error;
-    QVERIFY2(LasWriter(*driverLog()).write(path, &error), qPrintable(error));
+    // One well value typed, the others left empty.
+    const auto log = driverLog();
+    LasWriter writer(*log);
+    QVector<LasRow> wellRows = LasWriter::defaultWellRows();
+    wellRows[1].value = QStringLiteral("Well 42");
+    writer.setWellRows(wellRows);
+    QVERIFY2(writer.write(path, &error), qPrintable(error));
 
     QProcess node;
     node.start(QStringLiteral(NODE_EXECUTABLE), {readerDir + QStringLiteral("/read_las.js"), path});
@@ -427,8 +436,12 @@ void TstExports::lasIndependentReader()
     // reads those rows. The rows it does read must hold our values.
     const QJsonObject well = read.value("well").toObject();
     QCOMPARE(well.value("NULL").toString(), QStringLiteral("-999.250"));
-    QCOMPARE(well.value("WELL").toString(), QStringLiteral("Well name"));
-    QCOMPARE(well.value("CNTV").toString(), QStringLiteral("Volga Federal County"));
+    QCOMPARE(well.value("WELL").toString(), QStringLiteral("Well 42"));
+    // An empty value is read as empty, and the lines after it as they are.
+    for (const char* empty : {"COMP", "FLD", "LOC", "CNTV", "STAT", "CTRY", "SRVC", "API"}) {
+        QVERIFY2(well.contains(QLatin1String(empty)), empty);
+        QVERIFY2(well.value(QLatin1String(empty)).toString().isEmpty(), empty);
+    }
     QCOMPARE(well.value("DATE").toString(), QStringLiteral("14.03.2024"));
 
     const QJsonArray rows = read.value("rows").toArray();

@@ -53,14 +53,16 @@ private:
     {
         return action(window, "actionSave_as_LAS_file")->isEnabled()
             && action(window, "actionSave_as_TAB_file")->isEnabled()
-            && action(window, "actionSave_as_BSP_file")->isEnabled();
+            && action(window, "actionSave_as_BSP_file")->isEnabled()
+            && action(window, "actionSave_as_CSV_file")->isEnabled();
     }
 
     static bool exportsDisabled(TuvoApp& window)
     {
         return !action(window, "actionSave_as_LAS_file")->isEnabled()
             && !action(window, "actionSave_as_TAB_file")->isEnabled()
-            && !action(window, "actionSave_as_BSP_file")->isEnabled();
+            && !action(window, "actionSave_as_BSP_file")->isEnabled()
+            && !action(window, "actionSave_as_CSV_file")->isEnabled();
     }
 
     QString existingFile(const QString& name, const QByteArray& content = "x")
@@ -142,6 +144,7 @@ private slots:
                               "actionSave_as_LAS_file",
                               "actionSave_as_TAB_file",
                               "actionSave_as_BSP_file",
+                              "actionSave_as_CSV_file",
                               "",
                               "actionLoadProgram",
                               "actionSaveProgram",
@@ -477,6 +480,7 @@ private slots:
         QTest::newRow("las") << "actionSave_as_LAS_file" << 30 << "export.LAS";
         QTest::newRow("tab") << "actionSave_as_TAB_file" << 30 << "export.tab";
         QTest::newRow("bsp") << "actionSave_as_BSP_file" << 30 << "export.bsp";
+        QTest::newRow("csv") << "actionSave_as_CSV_file" << 30 << "export.csv";
         QTest::newRow("las of no samples") << "actionSave_as_LAS_file" << 0 << "";
     }
 
@@ -492,6 +496,8 @@ private slots:
         m_tools->files.insert(source, gaugeLog(samples));
         auto window = makeWindow();
         m_dialogs->file = source;
+        // Where the CSV export is saved: the suffix is added.
+        m_dialogs->saveFile = QDir(folder).filePath(QStringLiteral("export"));
         action(*window, "action_Open")->trigger();
         action(*window, command.toLatin1().constData())->trigger();
 
@@ -505,6 +511,52 @@ private slots:
         QCOMPARE(m_dialogs->exported, path);
         QVERIFY(QFileInfo(path).size() > 0);
         QVERIFY(window->statusBar()->currentMessage().contains(path));
+    }
+
+    // With several logs on the plot every export names them and writes the
+    // one the operator chose, not just the first.
+    void exportsOfSeveralLogs_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<QString>("suffix");
+        QTest::newRow("las") << "actionSave_as_LAS_file"
+                             << "LAS";
+        QTest::newRow("tab") << "actionSave_as_TAB_file"
+                             << "tab";
+        QTest::newRow("bsp") << "actionSave_as_BSP_file"
+                             << "bsp";
+        QTest::newRow("csv") << "actionSave_as_CSV_file"
+                             << "csv";
+    }
+
+    void exportsOfSeveralLogs()
+    {
+        QFETCH(QString, command);
+        QFETCH(QString, suffix);
+        const QString folder = m_dir.filePath(QStringLiteral("several-%1").arg(QTest::currentDataTag()));
+        QDir().mkpath(folder);
+        const QStringList names{QStringLiteral("Tuvo-K1-1701_2024-03-14_10-20-30"),
+                                QStringLiteral("Tuvo-K1-1702_2024-03-14_10-25-00")};
+        QStringList files;
+        for (const QString& name : names) {
+            files << QDir(folder).filePath(name + QStringLiteral(".kdt"));
+            QFile(files.constLast()).open(QIODevice::WriteOnly);
+            m_tools->files.insert(files.constLast(), gaugeLog(20));
+        }
+        auto window = makeWindow();
+        QVERIFY(window->openFiles(files, false));
+        QCOMPARE(window->logs().size(), 2);
+        m_dialogs->logChoice = 1;
+        m_dialogs->saveFile = QDir(folder).filePath(names.at(1));
+        action(*window, command.toLatin1().constData())->trigger();
+
+        QCOMPARE(m_dialogs->offeredLogs,
+                 QStringList({QStringLiteral("Tuvo-K1 1701 — ") + names.at(0) + QStringLiteral(".kdt"),
+                              QStringLiteral("Tuvo-K1 1702 — ") + names.at(1) + QStringLiteral(".kdt")}));
+        const QString written = QDir(folder).filePath(names.at(1) + QLatin1Char('.') + suffix);
+        QCOMPARE(m_dialogs->exported, written);
+        QVERIFY(QFileInfo(written).size() > 0);
+        QVERIFY(!QFileInfo::exists(QDir(folder).filePath(names.at(0) + QLatin1Char('.') + suffix)));
     }
 
     void progress()

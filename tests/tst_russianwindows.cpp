@@ -9,6 +9,7 @@
 #include "tests/WindowFixtures.h"
 #include "ui/CycloGrammaEditor.h"
 #include "ui/ExportBSPDialog.h"
+#include "ui/ExportCsvDialog.h"
 #include "ui/ExportTabDialog.h"
 #include "ui/GaugeHeaderText.h"
 #include "ui/LasDialog.h"
@@ -265,7 +266,7 @@ private slots:
                    m_source = LogSource{m_dir.filePath(QStringLiteral("refused.kdt")), gaugeLog(10)};
                    QDir(m_dir.path()).mkpath(QStringLiteral("refused.LAS"));
                    auto wizard = std::make_unique<LasDialog>(&window);
-                   wizard->setSource(&m_source);
+                   wizard->addSource(m_source, QStringLiteral("refused.kdt"));
                    wizard->show();
                    wizard->findChild<QPushButton*>(QStringLiteral("createbutton"))->click();
                    held = std::move(wizard);
@@ -276,6 +277,8 @@ private slots:
         QTest::newRow("TAB wizard opened in Russian") << exportWizard<ExportTabDialog>() << true;
         QTest::newRow("BSP wizard") << exportWizard<ExportBSPDialog>() << false;
         QTest::newRow("BSP wizard opened in Russian") << exportWizard<ExportBSPDialog>() << true;
+        QTest::newRow("CSV wizard") << exportWizard<ExportCsvDialog>() << false;
+        QTest::newRow("CSV wizard opened in Russian") << exportWizard<ExportCsvDialog>() << true;
     }
 
     void windowsAreRussian()
@@ -317,14 +320,17 @@ private slots:
         QTest::addColumn<QString>("action");
         QTest::addColumn<QList<int>>("selected");
         QTest::addColumn<bool>("filterIsLanguage");
-        QTest::newRow("load program") << "actionLoadProgram" << QList<int>{0} << true;
-        QTest::newRow("save program") << "actionSaveProgram" << QList<int>{0} << true;
-        QTest::newRow("save without a program") << "actionSaveProgram" << QList<int>{} << true;
-        QTest::newRow("save a program no file can hold") << "actionSaveProgram" << QList<int>{3} << true;
-        QTest::newRow("save one of columns that differ") << "actionSaveProgram" << QList<int>{0, 4} << true;
-        QTest::newRow("read into a folder") << "actionRead" << QList<int>{0} << true;
+        QTest::addColumn<bool>("withLog");
+        QTest::newRow("load program") << "actionLoadProgram" << QList<int>{0} << true << false;
+        QTest::newRow("save program") << "actionSaveProgram" << QList<int>{0} << true << false;
+        QTest::newRow("save without a program") << "actionSaveProgram" << QList<int>{} << true << false;
+        QTest::newRow("save a program no file can hold") << "actionSaveProgram" << QList<int>{3} << true << false;
+        QTest::newRow("save one of columns that differ") << "actionSaveProgram" << QList<int>{0, 4} << true << false;
+        QTest::newRow("read into a folder") << "actionRead" << QList<int>{0} << true << false;
         // "Data Files (*.kdt *.csv)" has always been English, in every language.
-        QTest::newRow("open a data file") << "action_Open" << QList<int>{} << false;
+        QTest::newRow("open a data file") << "action_Open" << QList<int>{} << false << false;
+        // Where the CSV export of the open log goes.
+        QTest::newRow("export as CSV") << "actionSave_as_CSV_file" << QList<int>{} << true << true;
     }
 
     void fileDialogTextsAreRussian()
@@ -332,6 +338,7 @@ private slots:
         QFETCH(QString, action);
         QFETCH(QList<int>, selected);
         QFETCH(bool, filterIsLanguage);
+        QFETCH(bool, withLog);
         // Gauge 0's steps, another interval: a file holds only one of the two.
         m_tools->add(4, QStringLiteral("Tuvo-K2"), 1705)->program = programOf({{3600, 1, 7, 0}, {90061, 1, 10, 1}});
         TuvoApp window;
@@ -340,6 +347,14 @@ private slots:
         window.setDialogs(std::move(dialogs));
         window.show();
         selectGauges(window, selected);
+        if (withLog) {
+            const QString data = m_dir.filePath(QStringLiteral("dialogs.kdt"));
+            QFile file(data);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.close();
+            m_tools->files.insert(data, gaugeLog(10));
+            QVERIFY(window.openFiles({data}, false));
+        }
         switchTo(QStringLiteral("ru"));
         window.findChild<QAction*>(action)->trigger();
 

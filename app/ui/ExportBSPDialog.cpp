@@ -2,7 +2,7 @@
 
 #include "export/BspWriter.h"
 #include "export/ExportTarget.h"
-#include "ui/LogSource.h"
+#include "export/RowSelection.h"
 
 #include <QEvent>
 #include <QPushButton>
@@ -16,6 +16,7 @@ ExportBSPDialog::ExportBSPDialog(QWidget* parent)
     resize(400, 59);
     auto* layout = new QVBoxLayout(this);
     layout->setObjectName(QStringLiteral("verticalLayout"));
+    addSourceRow(layout);
     addButtonRow(layout);
     layout->addItem(new QSpacerItem(20, 40, QSizePolicy::Minimum, QSizePolicy::Expanding));
 
@@ -39,18 +40,21 @@ void ExportBSPDialog::changeEvent(QEvent* event)
 
 void ExportBSPDialog::onCreateClicked(bool)
 {
-    if (!source() || !source()->log)
+    if (!source())
         return;
     const QString path = ExportTarget::path(source()->fileName, QStringLiteral("bsp"));
     if (!mayWrite(path))
         return;
-    BspWriter writer(*source()->log);
-    writer.setRows(selectedRows());
-    writer.setZone(zone());
-    writer.setProgress([this](int percent) { setProgress(percent); });
-    QString error;
-    const bool written = writer.write(path, &error);
-    finish(written, path, error);
+    const QSharedPointer<IDataLog> log = source()->log;
+    const ExportWindow window = selectedWindow();
+    const TimeZoneChoice shownZone = zone();
+    startWriting(path, [log, window, shownZone, path](const ExportProgress::Callback& progress, QString* error) {
+        BspWriter writer(*log);
+        writer.setRows(RowSelection::pick(*log, window));
+        writer.setZone(shownZone);
+        writer.setProgress(progress);
+        return writer.write(path, error);
+    });
 }
 
 void ExportBSPDialog::onCancelClicked(bool)

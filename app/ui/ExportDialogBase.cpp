@@ -2,23 +2,49 @@
 
 #include "export/ExportTarget.h"
 #include "model/DiagLog.h"
-#include "ui/LogSource.h"
+#include "model/IDataLog.h"
 #include "ui/UserDialogs.h"
 
-#include <QApplication>
 #include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
 #include <QDir>
 #include <QDoubleSpinBox>
+#include <QFileInfo>
+#include <QFutureWatcher>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSpacerItem>
 #include <QVBoxLayout>
+#include <QtConcurrent>
 
 ExportDialogBase::ExportDialogBase(QWidget* parent)
     : QDialog(parent)
 {
+}
+
+ExportDialogBase::~ExportDialogBase()
+{
+    // The writing thread reports its progress through this object.
+    m_running.waitForFinished();
+}
+
+void ExportDialogBase::addSourceRow(QVBoxLayout* layout)
+{
+    auto* row = new QHBoxLayout;
+    row->setObjectName(QStringLiteral("sourceLayout"));
+    m_sourceLabel = new QLabel(this);
+    m_sourceLabel->setObjectName(QStringLiteral("sourceLabel"));
+    row->addWidget(m_sourceLabel);
+    m_sourceBox = new QComboBox(this);
+    m_sourceBox->setObjectName(QStringLiteral("sourceChoice"));
+    m_sourceBox->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    m_sourceLabel->setBuddy(m_sourceBox);
+    row->addWidget(m_sourceBox, 1);
+    layout->addLayout(row);
+    connect(m_sourceBox, QOverload<int>::of(&QComboBox::currentIndexChanged), this, &ExportDialogBase::showChoice);
 }
 
 void ExportDialogBase::addButtonRow(QVBoxLayout* layout)
@@ -67,10 +93,12 @@ void ExportDialogBase::addButtonRow(QVBoxLayout* layout)
     m_cancel->setObjectName(QStringLiteral("cancelbutton"));
     row->addWidget(m_cancel);
     layout->addLayout(row);
+    connect(this, &ExportDialogBase::progressed, m_progress, &QProgressBar::setValue, Qt::QueuedConnection);
 }
 
 void ExportDialogBase::retranslateButtons()
 {
+    m_sourceLabel->setText(tr("Log:"));
     m_create->setText(tr("Create"));
     m_cancel->setText(tr("Cancel"));
     m_visibleOnly->setText(tr("Only the visible range"));
@@ -78,30 +106,112 @@ void ExportDialogBase::retranslateButtons()
     m_seconds->setText(tr("seconds"));
 }
 
-void ExportDialogBase::setVisibleRange(double from, double to)
+void ExportDialogBase::addSource(const LogSource& source, const QString& gauge, const ExportWindow& visible)
 {
-    m_visible.from = from;
-    m_visible.to = to;
-    m_visibleOnly->setEnabled(from <= to);
+    if (!source.log)
+        return;
+    // The gauge's name comes from the file's name when the read named it;
+    // whatever is missing from it is added, so that two logs never look alike.
+    const QString file = QFileInfo(source.fileName).fileName();
+    QString text = gauge;
+    const QString model = source.log->deviceName();
+    if (!model.isEmpty() && !text.contains(model))
+        text += QStringLiteral(" ") + model;
+    if (!text.contains(file))
+        text += QStringLiteral(" — ") + file;
+    m_choices.append({source, visible});
+    m_sourceBox->addItem(text);
+    m_sourceBox->setItemData(m_sourceBox->count() - 1, QDir::toNativeSeparators(source.fileName), Qt::ToolTipRole);
+    showChoice();
 }
 
-RowSelection ExportDialogBase::selectedRows() const
+const LogSource* ExportDialogBase::source() const
+{
+    const int index = m_sourceBox->currentIndex();
+    return index >= 0 && index < m_choices.size() ? &m_choices.at(index).source : nullptr;
+}
+
+void ExportDialogBase::showChoice()
+{
+    const int index = m_sourceBox->currentIndex();
+    const bool hasRange = index >= 0 && index < m_choices.size() && m_choices.at(index).visible.from
+        && m_choices.at(index).visible.to && *m_choices.at(index).visible.from <= *m_choices.at(index).visible.to;
+    m_visibleOnly->setEnabled(hasRange);
+    m_sourceBox->setToolTip(m_sourceBox->itemData(index, Qt::ToolTipRole).toString());
+    m_progress->setValue(0);
+}
+
+ExportWindow ExportDialogBase::selectedWindow() const
 {
     ExportWindow window;
     if (m_visibleOnly->isEnabled() && m_visibleOnly->isChecked()) {
-        window.from = m_visible.from;
-        window.to = m_visible.to;
+        const ExportWindow& visible = m_choices.at(m_sourceBox->currentIndex()).visible;
+        window.from = visible.from;
+        window.to = visible.to;
     }
     if (m_thin->isChecked())
         window.every = m_every->value();
-    return RowSelection::pick(*m_source->log, window);
+    return window;
 }
 
-void ExportDialogBase::setProgress(int percent)
+UserDialogs& ExportDialogBase::dialogs()
 {
-    m_progress->setValue(percent);
-    // Exports of millions of samples take seconds: keep the bar moving.
-    QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    if (m_dialogs)
+        return *m_dialogs;
+    if (!m_ownDialogs)
+        m_ownDialogs = std::make_unique<UserDialogs>();
+    return *m_ownDialogs;
+}
+
+void ExportDialogBase::startWriting(const QString& path, const Writing& write)
+{
+    setWriting(true);
+    m_errorLine->hide();
+    m_progress->setValue(0);
+    auto error = std::make_shared<QString>();
+    auto* watcher = new QFutureWatcher<bool>(this);
+    connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher, path, error] {
+        const bool written = watcher->result();
+        watcher->deleteLater();
+        setWriting(false);
+        finish(written, path, *error);
+    });
+    m_running = QtConcurrent::run(
+        [this, write, error] { return write([this](int percent) { emit progressed(percent); }, error.get()); });
+    watcher->setFuture(m_running);
+}
+
+void ExportDialogBase::setWriting(bool writing)
+{
+    m_writing = writing;
+    if (writing) {
+        m_frozen.clear();
+        for (QWidget* child : findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+            if (child != m_progress && child->isEnabled()) {
+                child->setEnabled(false);
+                m_frozen << child;
+            }
+        }
+        return;
+    }
+    for (QWidget* child : qAsConst(m_frozen))
+        child->setEnabled(true);
+    m_frozen.clear();
+}
+
+void ExportDialogBase::reject()
+{
+    if (!m_writing)
+        QDialog::reject();
+}
+
+void ExportDialogBase::closeEvent(QCloseEvent* event)
+{
+    if (m_writing) {
+        event->ignore();
+        return;
+    }
+    QDialog::closeEvent(event);
 }
 
 void ExportDialogBase::finish(bool written, const QString& path, const QString& error)
@@ -109,7 +219,9 @@ void ExportDialogBase::finish(bool written, const QString& path, const QString& 
     if (written) {
         m_written = path;
         m_error.clear();
+        m_progress->setValue(100);
         close();
+        emit exportFinished(true);
         return;
     }
     m_written.clear();
@@ -118,20 +230,22 @@ void ExportDialogBase::finish(bool written, const QString& path, const QString& 
     m_errorLine->setText(m_error);
     m_errorLine->show();
     m_progress->setValue(0);
+    emit exportFinished(false);
 }
 
 bool ExportDialogBase::mayWrite(const QString& path)
 {
-    const QString refused = ExportTarget::refusal(path, true);
+    const QString refused = ExportTarget::isSource(source()->fileName, path)
+        ? QObject::tr("this is the file the log was read from")
+        : ExportTarget::refusal(path, true);
     if (!refused.isEmpty()) {
         finish(false, path, refused);
         return false;
     }
     if (!ExportTarget::exists(path))
         return true;
-    UserDialogs fallback;
-    UserDialogs* ask = m_dialogs ? m_dialogs : &fallback;
-    if (ask->questionYes(this, windowTitle(), tr("%1 exists already. Replace it?").arg(QDir::toNativeSeparators(path))))
+    if (dialogs().questionYes(
+            this, windowTitle(), tr("%1 exists already. Replace it?").arg(QDir::toNativeSeparators(path))))
         return true;
     finish(false, path, tr("exists already"));
     return false;

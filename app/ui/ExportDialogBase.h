@@ -1,72 +1,124 @@
 #pragma once
 
-#include "export/RowSelection.h"
+#include "export/ExportProgress.h"
+#include "export/ExportWindow.h"
 #include "text/TimeZoneChoice.h"
+#include "ui/LogSource.h"
 
 #include <QDialog>
+#include <QFuture>
+#include <QList>
 #include <QString>
+#include <QVector>
+
+#include <functional>
+#include <memory>
 
 class QCheckBox;
+class QCloseEvent;
+class QComboBox;
 class QDoubleSpinBox;
-class QHBoxLayout;
 class QLabel;
 class QProgressBar;
 class QPushButton;
 class QVBoxLayout;
-struct LogSource;
 class UserDialogs;
 
-// What the three export wizards share: the log source, the part of it to
-// write (the range the plot shows, thinned) and the time zone, the progress
-// bar, "Create" and "Cancel", and a line that says why a file was not
-// written (the dialog then stays open instead of closing as if it had worked).
+// What the export wizards share: the choice among the logs the window has
+// open, each named by its gauge and file; the part of it to write (the range
+// the plot shows, thinned) and the time zone; the progress bar, "Create" and
+// "Cancel"; and a line that says why a file was not written (the dialog then
+// stays open instead of closing as if it had worked). The file is written on
+// a worker thread: the window stays responsive and the bar moves, and the
+// wizard cannot be closed until the writing has ended.
 class ExportDialogBase : public QDialog
 {
     Q_OBJECT
 public:
-    void setSource(const LogSource* source) { m_source = source; }
-    // The time range the plot shows (seconds since 1970-01-01 UTC), offered
-    // as "Only the visible range"; without it that choice is disabled.
-    void setVisibleRange(double from, double to);
+    ~ExportDialogBase() override;
+
+    // Offers a log of the window; the first one offered is chosen at first.
+    // gauge names it as the window does ("Tuvo-K1 1701"); visible, when it
+    // has both ends, is the part of the log's own times the plot shows,
+    // offered as "Only the visible range".
+    void addSource(const LogSource& source, const QString& gauge, const ExportWindow& visible = ExportWindow());
+    // The log chosen; null while none is offered.
+    const LogSource* source() const;
+    QComboBox* sourceBox() const { return m_sourceBox; }
     void setZone(const TimeZoneChoice& zone) { m_zone = zone; }
     // The file the last "Create" wrote; empty when it wrote none.
     QString writtenFile() const { return m_written; }
     QString lastError() const { return m_error; }
+    // From "Create" until the file is written or refused.
+    bool isWriting() const { return m_writing; }
     // Who asks before an existing file is replaced; a default one when not set.
     void setUserDialogs(UserDialogs* dialogs) { m_dialogs = dialogs; }
+    // Esc and the window's close button wait while the file is written.
+    void reject() override;
+
+signals:
+    // Emitted by the writing thread; the bar takes it queued.
+    void progressed(int percent);
+    // At the end of every "Create" that tried to write, written or not.
+    void exportFinished(bool written);
 
 protected:
+    // What a wizard writes, run on a worker thread: it may only read the
+    // log and its own copies of the choices. False with the reason on failure.
+    using Writing = std::function<bool(const ExportProgress::Callback& progress, QString* error)>;
+
     explicit ExportDialogBase(QWidget* parent);
 
-    // Builds the bottom row (progress, spacer, Create, Cancel) into layout.
+    // The row that names the log written and lets the operator choose another.
+    void addSourceRow(QVBoxLayout* layout);
+    // Builds the choice of rows and the bottom row (progress, spacer,
+    // Create, Cancel) into layout.
     void addButtonRow(QVBoxLayout* layout);
-    const LogSource* source() const { return m_source; }
-    void setProgress(int percent);
-    // Closes after a write, or shows the reason and stays open.
-    void finish(bool written, const QString& path, const QString& error);
-    // Whether an export may go to path: what is not a regular file is
-    // refused (shown as a failure), an existing file only after the
-    // operator agrees to replace it.
+    // Whether an export may go to path: the data file itself and what is
+    // not a regular file are refused (shown as a failure), an existing file
+    // is replaced only after the operator agrees.
     bool mayWrite(const QString& path);
+    // Runs write for path off the GUI thread; finish() follows on this one.
+    void startWriting(const QString& path, const Writing& write);
     void retranslateButtons();
-    // The rows of the source's log the choices leave.
-    RowSelection selectedRows() const;
+    // The part of the chosen log the choices leave.
+    ExportWindow selectedWindow() const;
     const TimeZoneChoice& zone() const { return m_zone; }
+    UserDialogs& dialogs();
+
+    void closeEvent(QCloseEvent* event) override;
 
     QProgressBar* m_progress = nullptr;
     QPushButton* m_create = nullptr;
     QPushButton* m_cancel = nullptr;
 
 private:
-    const LogSource* m_source = nullptr;
+    struct Choice
+    {
+        LogSource source;
+        ExportWindow visible;
+    };
+
+    // Closes after a write, or shows the reason and stays open.
+    void finish(bool written, const QString& path, const QString& error);
+    void setWriting(bool writing);
+    void showChoice();
+
+    QVector<Choice> m_choices;
     UserDialogs* m_dialogs = nullptr;
+    std::unique_ptr<UserDialogs> m_ownDialogs;
+    QLabel* m_sourceLabel = nullptr;
+    QComboBox* m_sourceBox = nullptr;
     QLabel* m_errorLine = nullptr;
     QCheckBox* m_visibleOnly = nullptr;
     QCheckBox* m_thin = nullptr;
     QDoubleSpinBox* m_every = nullptr;
     QLabel* m_seconds = nullptr;
-    ExportWindow m_visible;
     TimeZoneChoice m_zone;
     QString m_written;
     QString m_error;
+    bool m_writing = false;
+    QFuture<bool> m_running;
+    // What the writing disabled, to enable again afterwards.
+    QList<QWidget*> m_frozen;
 };

@@ -1,9 +1,9 @@
 #include "ui/ExportTabDialog.h"
 
 #include "export/ExportTarget.h"
+#include "export/RowSelection.h"
 #include "export/TabUnit.h"
 #include "export/TabWriter.h"
-#include "ui/LogSource.h"
 
 #include <QComboBox>
 #include <QEvent>
@@ -19,6 +19,7 @@ ExportTabDialog::ExportTabDialog(QWidget* parent)
     resize(463, 90);
     auto* layout = new QVBoxLayout(this);
     layout->setObjectName(QStringLiteral("verticalLayout"));
+    addSourceRow(layout);
     auto* unitRow = new QHBoxLayout;
     unitRow->setObjectName(QStringLiteral("horizontalLayout_2"));
     unitRow->setContentsMargins(-1, 0, -1, -1);
@@ -54,19 +55,24 @@ void ExportTabDialog::changeEvent(QEvent* event)
 
 void ExportTabDialog::onCreateClicked(bool)
 {
-    if (!source() || !source()->log)
+    if (!source())
         return;
     const QString path = ExportTarget::path(source()->fileName, QStringLiteral("tab"));
     if (!mayWrite(path))
         return;
-    TabWriter writer(*source()->log, source()->fileName);
-    writer.setRows(selectedRows());
-    writer.setZone(zone());
-    writer.setUnit(TabUnit::Code(qMax(0, m_unit->currentIndex())));
-    writer.setProgress([this](int percent) { setProgress(percent); });
-    QString error;
-    const bool written = writer.write(path, &error);
-    finish(written, path, error);
+    const LogSource chosen = *source();
+    const ExportWindow window = selectedWindow();
+    const TimeZoneChoice shownZone = zone();
+    const auto unit = TabUnit::Code(qMax(0, m_unit->currentIndex()));
+    startWriting(path,
+                 [chosen, window, shownZone, unit, path](const ExportProgress::Callback& progress, QString* error) {
+                     TabWriter writer(*chosen.log, chosen.fileName);
+                     writer.setRows(RowSelection::pick(*chosen.log, window));
+                     writer.setZone(shownZone);
+                     writer.setUnit(unit);
+                     writer.setProgress(progress);
+                     return writer.write(path, error);
+                 });
 }
 
 void ExportTabDialog::onCancelClicked(bool)

@@ -2,11 +2,12 @@
 
 #include "export/ExportTarget.h"
 #include "export/LasWriter.h"
-#include "ui/LogSource.h"
+#include "export/RowSelection.h"
 
 #include <QCheckBox>
 #include <QEvent>
 #include <QHeaderView>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QSettings>
 #include <QTableWidget>
@@ -21,24 +22,31 @@ LasDialog::LasDialog(QWidget* parent)
     layout->setObjectName(QStringLiteral("verticalLayout"));
     layout->setSpacing(5);
     layout->setContentsMargins(5, 5, 5, 5);
+    addSourceRow(layout);
 
     const QVector<LasRow> rows = LasWriter::defaultWellRows();
     m_table = new QTableWidget(rows.size(), 3, this);
     m_table->setObjectName(QStringLiteral("ParamTableWidget"));
     m_table->horizontalHeader()->setStretchLastSection(true);
     m_table->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    // Values are typed into their fields; key and description are fixed.
+    m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
     QFont bold = m_table->horizontalHeader()->font();
     bold.setBold(true);
     m_table->horizontalHeader()->setFont(bold);
     for (int row = 0; row < rows.size(); ++row) {
-        const QString texts[3] = {rows.at(row).mnemonic, rows.at(row).value, rows.at(row).description};
-        for (int column = 0; column < 3; ++column) {
-            auto* item = new QTableWidgetItem(texts[column]);
+        for (int column : {0, 2}) {
+            auto* item = new QTableWidgetItem(column == 0 ? rows.at(row).mnemonic : rows.at(row).description);
             item->setTextAlignment(Qt::AlignCenter);
-            if (column != 1)
-                item->setFlags(item->flags() & ~Qt::ItemIsEditable);
+            item->setFlags(item->flags() & ~Qt::ItemIsEditable);
             m_table->setItem(row, column, item);
         }
+        auto* value = new QLineEdit;
+        value->setObjectName(QStringLiteral("wellValue_") + rows.at(row).mnemonic);
+        value->setAlignment(Qt::AlignCenter);
+        value->setFrame(false);
+        m_table->setCellWidget(row, 1, value);
+        m_values << value;
     }
     restoreWellValues();
     layout->addWidget(m_table);
@@ -61,6 +69,9 @@ void LasDialog::retranslate()
 {
     setWindowTitle(tr("LAS files wizard"));
     m_table->setHorizontalHeaderLabels({tr("Key"), tr("Value"), tr("Description")});
+    const QVector<LasRow> rows = LasWriter::defaultWellRows();
+    for (int row = 0; row < rows.size(); ++row)
+        m_values.at(row)->setPlaceholderText(tr(rows.at(row).example.toUtf8().constData()));
     m_splitCyclo->setText(tr("Split on the basis of cyclogramm"));
     m_relativePressure->setText(tr("Zero calibration"));
     retranslateButtons();
@@ -75,25 +86,30 @@ void LasDialog::changeEvent(QEvent* event)
 
 void LasDialog::create(bool)
 {
-    if (!source() || !source()->log)
+    if (!source())
         return;
     const QString path = ExportTarget::path(source()->fileName, QStringLiteral("LAS"));
     if (!mayWrite(path))
         return;
     storeWellValues();
-    QVector<LasRow> rows;
-    for (int row = 0; row < m_table->rowCount(); ++row)
-        rows.append(
-            {m_table->item(row, 0)->text(), QString(), m_table->item(row, 1)->text(), m_table->item(row, 2)->text()});
-    LasWriter writer(*source()->log);
-    writer.setRows(selectedRows());
-    writer.setZone(zone());
-    writer.setWellRows(rows);
-    writer.setZeroCalibration(m_relativePressure->isChecked());
-    writer.setProgress([this](int percent) { setProgress(percent); });
-    QString error;
-    const bool written = writer.write(path, &error);
-    finish(written, path, error);
+    QVector<LasRow> rows = LasWriter::defaultWellRows();
+    for (int row = 0; row < rows.size(); ++row)
+        rows[row].value = m_values.at(row)->text().trimmed();
+    const QSharedPointer<IDataLog> log = source()->log;
+    const ExportWindow window = selectedWindow();
+    const TimeZoneChoice shownZone = zone();
+    const bool zeroCalibration = m_relativePressure->isChecked();
+    startWriting(path,
+                 [log, window, shownZone, rows, zeroCalibration, path](const ExportProgress::Callback& progress,
+                                                                       QString* error) {
+                     LasWriter writer(*log);
+                     writer.setRows(RowSelection::pick(*log, window));
+                     writer.setZone(shownZone);
+                     writer.setWellRows(rows);
+                     writer.setZeroCalibration(zeroCalibration);
+                     writer.setProgress(progress);
+                     return writer.write(path, error);
+                 });
 }
 
 namespace {
@@ -108,18 +124,22 @@ QString wellKey(const QString& mnemonic)
 void LasDialog::restoreWellValues()
 {
     const QSettings settings;
-    for (int row = 0; row < m_table->rowCount(); ++row) {
-        const QVariant value = settings.value(wellKey(m_table->item(row, 0)->text()));
-        if (value.isValid())
-            m_table->item(row, 1)->setText(value.toString());
+    const QVector<LasRow> rows = LasWriter::defaultWellRows();
+    for (int row = 0; row < rows.size(); ++row) {
+        const QString value = settings.value(wellKey(rows.at(row).mnemonic)).toString();
+        // Earlier versions offered the examples as values and kept them as
+        // if typed: such a value is no fact about the well.
+        if (value != rows.at(row).example)
+            m_values.at(row)->setText(value);
     }
 }
 
 void LasDialog::storeWellValues() const
 {
     QSettings settings;
-    for (int row = 0; row < m_table->rowCount(); ++row)
-        settings.setValue(wellKey(m_table->item(row, 0)->text()), m_table->item(row, 1)->text());
+    const QVector<LasRow> rows = LasWriter::defaultWellRows();
+    for (int row = 0; row < rows.size(); ++row)
+        settings.setValue(wellKey(rows.at(row).mnemonic), m_values.at(row)->text().trimmed());
 }
 
 void LasDialog::cancel(bool)

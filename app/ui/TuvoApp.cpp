@@ -15,6 +15,7 @@
 #include "program/Language.h"
 #include "ui/CycloGrammaEditor.h"
 #include "ui/ExportBSPDialog.h"
+#include "ui/ExportCsvDialog.h"
 #include "ui/ExportTabDialog.h"
 #include "ui/JobLogPanel.h"
 #include "ui/LasDialog.h"
@@ -166,6 +167,10 @@ void TuvoApp::buildDeskActions()
     connect(m_quit, &QAction::triggered, this, &QWidget::close);
     ui->menu_File->insertMenu(ui->action_Save, m_recentMenu);
     ui->menu_File->insertMenu(ui->action_Save, m_closeMenu);
+    m_saveCsv = new QAction(this);
+    m_saveCsv->setObjectName(QStringLiteral("actionSave_as_CSV_file"));
+    connect(m_saveCsv, &QAction::triggered, this, &TuvoApp::onCreateCSV);
+    ui->menu_File->addAction(m_saveCsv);
     m_programFiles = new ProgramFileActions(ui->cycloEditor, this, [this]() -> UserDialogs& { return *m_dialogs; });
     ui->menu_File->addSeparator();
     ui->menu_File->addAction(m_programFiles->loadAction());
@@ -191,6 +196,7 @@ void TuvoApp::retranslateDesk()
     m_closeMenu->setTitle(tr("Close"));
     m_recentMenu->setTitle(tr("Recent"));
     m_quit->setText(tr("Quit"));
+    m_saveCsv->setText(tr("Save as CSV file"));
     m_zoneMenu->setTitle(tr("Time zone"));
     m_programFiles->retranslate();
     rebuildRecentMenu();
@@ -470,6 +476,7 @@ void TuvoApp::updateActions()
     ui->actionSave_as_LAS_file->setEnabled(hasLog);
     ui->actionSave_as_TAB_file->setEnabled(hasLog);
     ui->actionSave_as_BSP_file->setEnabled(hasLog);
+    m_saveCsv->setEnabled(hasLog);
     ui->action_Open->setEnabled(true);
 }
 
@@ -1040,18 +1047,28 @@ void TuvoApp::onCreateBSP()
     runExport(dialog);
 }
 
+void TuvoApp::onCreateCSV()
+{
+    ExportCsvDialog dialog(this);
+    runExport(dialog);
+}
+
 void TuvoApp::runExport(ExportDialogBase& dialog)
 {
-    dialog.setSource(&m_source);
+    for (const LogSource& opened : qAsConst(m_logs)) {
+        ExportWindow visible;
+        if (ui->plotWidget->isVisible() && opened.log->size() > 0) {
+            // The plot shows each log moved by its clock correction; the
+            // export reads the log's own times.
+            const double shift =
+                m_correctClock->isChecked() && opened.record.isValid() ? -opened.record.clockOffsetSeconds() : 0.0;
+            visible.from = m_plot->visibleFrom() - shift;
+            visible.to = m_plot->visibleTo() - shift;
+        }
+        dialog.addSource(opened, PlotHeaderText::gaugeName(opened.fileName, *opened.log), visible);
+    }
     dialog.setUserDialogs(m_dialogs.get());
     dialog.setZone(m_zone);
-    if (ui->plotWidget->isVisible() && m_source.log && m_source.log->size() > 0) {
-        // The plot shows the first log moved by its clock correction; the
-        // export reads the log's own times.
-        const double shift =
-            m_correctClock->isChecked() && m_source.record.isValid() ? -m_source.record.clockOffsetSeconds() : 0.0;
-        dialog.setVisibleRange(m_plot->visibleFrom() - shift, m_plot->visibleTo() - shift);
-    }
     m_dialogs->run(dialog);
     if (!dialog.writtenFile().isEmpty())
         ui->statusBar->showMessage(tr("Written: %1").arg(QDir::toNativeSeparators(dialog.writtenFile())));

@@ -62,7 +62,7 @@ public:
     void closeLog(const QString& fileName);
     void updateActions();
 
-    // The first log shown: what the export wizards write.
+    // The first log shown: what the export wizards offer first.
     const LogSource& source() const { return m_source; }
     const QList<LogSource>& logs() const { return m_logs; }
     const TimeZoneChoice& timeZone() const { return m_zone; }
@@ -89,6 +89,7 @@ public slots:
     void onCreateLAS();
     void onCreateTAB();
     void onCreateBSP();
+    void onCreateCSV();
     void onAboutShow();
     void onValueProgress(uint32_t value);
     void onTitleProgress(QString str);
@@ -170,6 +171,7 @@ private:
     QAction* m_difference = nullptr;
     QAction* m_correctClock = nullptr;
     QAction* m_quit = nullptr;
+    QAction* m_saveCsv = nullptr;
     ProgramFileActions* m_programFiles = nullptr;
     QMenu* m_recentMenu = nullptr;
     QMenu* m_closeMenu = nullptr;

@@ -8,6 +8,7 @@ add_library(vandrel_widgets STATIC
     ${CMAKE_CURRENT_LIST_DIR}/CycloGrammaEditor.cpp ${CMAKE_CURRENT_LIST_DIR}/CycloGrammaEditor.h
     ${CMAKE_CURRENT_LIST_DIR}/CycloProgramRules.cpp ${CMAKE_CURRENT_LIST_DIR}/CycloProgramRules.h
     ${CMAKE_CURRENT_LIST_DIR}/ExportBSPDialog.cpp ${CMAKE_CURRENT_LIST_DIR}/ExportBSPDialog.h
+    ${CMAKE_CURRENT_LIST_DIR}/ExportCsvDialog.cpp ${CMAKE_CURRENT_LIST_DIR}/ExportCsvDialog.h
     ${CMAKE_CURRENT_LIST_DIR}/ExportDialogBase.cpp ${CMAKE_CURRENT_LIST_DIR}/ExportDialogBase.h
     ${CMAKE_CURRENT_LIST_DIR}/ExportTabDialog.cpp ${CMAKE_CURRENT_LIST_DIR}/ExportTabDialog.h
     ${CMAKE_CURRENT_LIST_DIR}/LasDialog.cpp ${CMAKE_CURRENT_LIST_DIR}/LasDialog.h
@@ -22,4 +23,4 @@ add_library(vandrel_widgets STATIC
     ${CMAKE_CURRENT_LIST_DIR}/WorkStateText.cpp ${CMAKE_CURRENT_LIST_DIR}/WorkStateText.h
 )
 target_include_directories(vandrel_widgets PUBLIC ${PROJECT_SOURCE_DIR}/app)
-target_link_libraries(vandrel_widgets PUBLIC vandrel_core vandrel_model vandrel_texts Qt5::Widgets)
+target_link_libraries(vandrel_widgets PUBLIC vandrel_core vandrel_model vandrel_texts Qt5::Widgets PRIVATE Qt5::Concurrent)

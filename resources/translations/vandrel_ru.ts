@@ -40,7 +40,22 @@
     </message>
 </context>
 <context>
+    <name>ExportCsvDialog</name>
+    <message>
+        <source>CSV files wizard</source>
+        <translation>Мастер CSV файлов</translation>
+    </message>
+    <message>
+        <source>CSV files (*.csv)</source>
+        <translation>Файлы CSV (*.csv)</translation>
+    </message>
+</context>
+<context>
     <name>ExportDialogBase</name>
+    <message>
+        <source>Log:</source>
+        <translation>Журнал:</translation>
+    </message>
     <message>
         <source>Only the visible range</source>
         <translation>Только видимый диапазон</translation>
@@ -76,6 +91,38 @@
 </context>
 <context>
     <name>LasDialog</name>
+    <message>
+        <source>Company name</source>
+        <translation>Название компании</translation>
+    </message>
+    <message>
+        <source>Well name</source>
+        <translation>Название скважины</translation>
+    </message>
+    <message>
+        <source>Field name</source>
+        <translation>Название месторождения</translation>
+    </message>
+    <message>
+        <source>123-location</source>
+        <translation>123-местоположение</translation>
+    </message>
+    <message>
+        <source>Volga Federal County</source>
+        <translation>Приволжский федеральный округ</translation>
+    </message>
+    <message>
+        <source>Tatarstan</source>
+        <translation>Татарстан</translation>
+    </message>
+    <message>
+        <source>Russia</source>
+        <translation>Россия</translation>
+    </message>
+    <message>
+        <source>Good Company</source>
+        <translation>Сервисная компания</translation>
+    </message>
     <message>
         <source>Key</source>
         <translation>Ключ</translation>
@@ -621,6 +668,10 @@ or cyclo size is big</source>
     <message>
         <source>Job log</source>
         <translation>Журнал заданий</translation>
+    </message>
+    <message>
+        <source>Save as CSV file</source>
+        <translation>Сохранить как CSV файл</translation>
     </message>
     <message>
         <source>Difference</source>

@@ -7,7 +7,6 @@
 #include "export/TabWriter.h"
 
 #include <QDir>
-#include <QFileInfo>
 #include <QObject>
 
 QStringList ExportFormat::names()
@@ -48,8 +47,7 @@ bool ExportFormat::write(const IDataLog& log, const QString& sourceFile, Format 
             *error = QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(path), reason);
         return false;
     };
-    const QFileInfo source(sourceFile);
-    if (source.exists() && source.canonicalFilePath() == QFileInfo(path).canonicalFilePath())
+    if (ExportTarget::isSource(sourceFile, path))
         return fail(QObject::tr("this is the file the log was read from"));
     const QString refused = ExportTarget::refusal(path, options.replace);
     if (!refused.isEmpty())

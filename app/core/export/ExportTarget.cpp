@@ -35,3 +35,9 @@ bool ExportTarget::exists(const QString& path)
     struct stat entry;
     return ::lstat(QFile::encodeName(path).constData(), &entry) == 0;
 }
+
+bool ExportTarget::isSource(const QString& sourceFile, const QString& path)
+{
+    const QFileInfo source(sourceFile);
+    return source.exists() && source.canonicalFilePath() == QFileInfo(path).canonicalFilePath();
+}

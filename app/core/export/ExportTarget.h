@@ -17,4 +17,7 @@ public:
     static QString refusal(const QString& path, bool replace);
     // Whether anything, a dangling link included, has that name.
     static bool exists(const QString& path);
+    // Whether path names the data file itself, under any of its names: an
+    // export must never replace what it was made from.
+    static bool isSource(const QString& sourceFile, const QString& path);
 };

@@ -9,4 +9,7 @@ struct LasRow
     QString unit;
     QString value;
     QString description;
+    // What the wizard shows in an empty value field to say what belongs
+    // there; never written: it is no fact about any well.
+    QString example = QString();
 };

@@ -95,16 +95,24 @@ LasWriter::LasWriter(const IDataLog& log)
 
 QVector<LasRow> LasWriter::defaultWellRows()
 {
+    const auto row = [](const char* mnemonic, const char* description, const char* example) {
+        return LasRow{QString::fromLatin1(mnemonic),
+                      QString(),
+                      QString(),
+                      QString::fromLatin1(description),
+                      QString::fromLatin1(example)};
+    };
+    // The examples are shown in the wizard's language.
     return {
-        {QStringLiteral("COMP"), QString(), QStringLiteral("Company name"), QStringLiteral("COMPANY")},
-        {QStringLiteral("WELL"), QString(), QStringLiteral("Well name"), QStringLiteral("WELL NAME")},
-        {QStringLiteral("FLD"), QString(), QStringLiteral("Field name"), QStringLiteral("FIELD NAME")},
-        {QStringLiteral("LOC"), QString(), QStringLiteral("123-location"), QStringLiteral("LOCATION")},
-        {QStringLiteral("CNTV"), QString(), QStringLiteral("Volga Federal County"), QStringLiteral("COUNTY")},
-        {QStringLiteral("STAT"), QString(), QStringLiteral("Tatarstan"), QStringLiteral("STATE")},
-        {QStringLiteral("CTRY"), QString(), QStringLiteral("Russia"), QStringLiteral("COUNTRY")},
-        {QStringLiteral("SRVC"), QString(), QStringLiteral("Good Company"), QStringLiteral("SERVICE COMPANY")},
-        {QStringLiteral("API"), QString(), QStringLiteral("1234-567-890"), QStringLiteral("API NUMBER")},
+        row("COMP", "COMPANY", QT_TRANSLATE_NOOP("LasDialog", "Company name")),
+        row("WELL", "WELL NAME", QT_TRANSLATE_NOOP("LasDialog", "Well name")),
+        row("FLD", "FIELD NAME", QT_TRANSLATE_NOOP("LasDialog", "Field name")),
+        row("LOC", "LOCATION", QT_TRANSLATE_NOOP("LasDialog", "123-location")),
+        row("CNTV", "COUNTY", QT_TRANSLATE_NOOP("LasDialog", "Volga Federal County")),
+        row("STAT", "STATE", QT_TRANSLATE_NOOP("LasDialog", "Tatarstan")),
+        row("CTRY", "COUNTRY", QT_TRANSLATE_NOOP("LasDialog", "Russia")),
+        row("SRVC", "SERVICE COMPANY", QT_TRANSLATE_NOOP("LasDialog", "Good Company")),
+        row("API", "API NUMBER", QT_TRANSLATE_NOOP("LasDialog", "1234-567-890")),
     };
 }
 

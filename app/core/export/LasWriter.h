@@ -22,7 +22,10 @@ public:
     // log is read by write() and must outlive the writer.
     explicit LasWriter(const IDataLog& log);
 
-    // The rows a user edits before the time rows: company, well, field, ...
+    // The rows a user fills in before the time rows: company, well, field,
+    // ... Their values are empty until someone types them: the mnemonics
+    // stay in the file (a reader expects them) with an empty data field,
+    // which LAS 2.0 allows; the examples are hints only.
     static QVector<LasRow> defaultWellRows();
 
     // Replaces the default rows; the time rows (STRT, STOP, STEP, NULL,

@@ -63,10 +63,11 @@ public:
     int logChoice = 0;
     QStringList offeredLogs;
 
-    QString chooseFolder(QWidget*, const QString& caption, const QString&) override
+    QString chooseFolder(QWidget*, const QString& caption, const QString& start) override
     {
         ++folderQuestions;
         lastCaption = caption;
+        lastStart = start;
         return folder;
     }
     QString chooseFile(QWidget*, const QString& caption, const QString& start, const QString& filter) override

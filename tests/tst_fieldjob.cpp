@@ -179,8 +179,8 @@ private:
 
     void waitForJobEnd()
     {
-        QTRY_VERIFY_WITH_TIMEOUT(
-            !m_jobs->isBusy() && m_window->isEnabled() && !m_window->progressForm()->isVisible(), JobTimeoutMs);
+        QTRY_VERIFY_WITH_TIMEOUT(!m_jobs->isBusy() && m_window->isEnabled() && !m_window->progressForm()->isVisible(),
+                                 JobTimeoutMs);
     }
 
     static QJsonObject readRecord(const QString& dataFile)
@@ -236,9 +236,11 @@ private slots:
     // The tandem of the field: both gauges read in one job, both files whole.
     void twoGaugesAreReadTogether()
     {
-        ToolWidget* first = plug(QStringLiteral("tandem-k1"), QStringLiteral("k1"),
+        ToolWidget* first = plug(QStringLiteral("tandem-k1"),
+                                 QStringLiteral("k1"),
                                  {QStringLiteral("--record-length"), QStringLiteral("14400")});
-        ToolWidget* second = plug(QStringLiteral("tandem-k2"), QStringLiteral("k2"),
+        ToolWidget* second = plug(QStringLiteral("tandem-k2"),
+                                  QStringLiteral("k2"),
                                   {QStringLiteral("--record-length"), QStringLiteral("14400")});
         QVERIFY(first && second);
         clickRow(first);
@@ -259,9 +261,11 @@ private slots:
     // Device menu's shortcut.
     void twoGaugesAreStartedTogether()
     {
-        ToolWidget* first = plug(QStringLiteral("start-k1"), QStringLiteral("k1"),
+        ToolWidget* first = plug(QStringLiteral("start-k1"),
+                                 QStringLiteral("k1"),
                                  {QStringLiteral("--record-length"), QStringLiteral("3600")});
-        ToolWidget* second = plug(QStringLiteral("start-k2"), QStringLiteral("k2"),
+        ToolWidget* second = plug(QStringLiteral("start-k2"),
+                                  QStringLiteral("k2"),
                                   {QStringLiteral("--record-length"), QStringLiteral("3600")});
         QVERIFY(first && second);
         clickRow(first);
@@ -293,7 +297,8 @@ private slots:
     {
         // The gauge's memory as a file, so that the same memory comes back
         // when the gauge is plugged in again: read through the window once.
-        ToolWidget* recorded = plug(QStringLiteral("recorded"), QStringLiteral("k1"),
+        ToolWidget* recorded = plug(QStringLiteral("recorded"),
+                                    QStringLiteral("k1"),
                                     {QStringLiteral("--record-length"), QStringLiteral("43200")});
         QVERIFY(recorded);
         clickRow(recorded);
@@ -305,9 +310,9 @@ private slots:
         const QStringList gauge{QStringLiteral("--from-file"), QDir(m_operator->folder).filePath(memory.first())};
         m_sims.clear();
 
-        ToolWidget* row =
-            plug(QStringLiteral("cable"), QStringLiteral("k1"), gauge + QStringList{QStringLiteral("--unplug-after"),
-                                                                                    QStringLiteral("300")});
+        ToolWidget* row = plug(QStringLiteral("cable"),
+                               QStringLiteral("k1"),
+                               gauge + QStringList{QStringLiteral("--unplug-after"), QStringLiteral("300")});
         QVERIFY(row);
         clickRow(row);
         const QString folder = freshFolder();
@@ -318,7 +323,8 @@ private slots:
         QCOMPARE(filesIn(folder, QStringLiteral("*.partial.kdt")).size(), 1);
         QCOMPARE(filesIn(folder, QStringLiteral("*.kdt")).size(), 1);
         const QString log = jobLog();
-        const QRegularExpression keptLine(QStringLiteral("kept (\\d+) pages; the next read continues from page (\\d+)"));
+        const QRegularExpression keptLine(
+            QStringLiteral("kept (\\d+) pages; the next read continues from page (\\d+)"));
         const QRegularExpressionMatch kept = keptLine.match(log);
         QVERIFY2(kept.hasMatch(), qPrintable(log));
         const qint64 nextPage = kept.captured(2).toLongLong();
@@ -358,7 +364,8 @@ private slots:
     // what was copied is kept, and said to be, without an error.
     void escapeCancelsAndKeepsThePages()
     {
-        ToolWidget* row = plug(QStringLiteral("long"), QStringLiteral("k2"),
+        ToolWidget* row = plug(QStringLiteral("long"),
+                               QStringLiteral("k2"),
                                {QStringLiteral("--record-length"),
                                 QStringLiteral("86400"),
                                 QStringLiteral("--reply-delay"),
@@ -378,8 +385,9 @@ private slots:
         QCOMPARE(filesIn(folder, QStringLiteral("*.partial.kdt")).size(), 1);
         const QString log = jobLog();
         QVERIFY2(log.contains(QStringLiteral("Cancelled")), qPrintable(log));
-        QVERIFY2(log.contains(QRegularExpression(QStringLiteral("kept \\d+ pages; the next read continues from page \\d+"))),
-                 qPrintable(log));
+        QVERIFY2(
+            log.contains(QRegularExpression(QStringLiteral("kept \\d+ pages; the next read continues from page \\d+"))),
+            qPrintable(log));
     }
 };
 

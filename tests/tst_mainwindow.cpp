@@ -6,6 +6,7 @@
 #include "program/Language.h"
 #include "tests/WindowFixtures.h"
 #include "text/ProgressClock.h"
+#include "ui/CycloGrammaEditor.h"
 #include "ui/ProgressForm.h"
 #include "ui/ToolInfoDlg.h"
 #include "ui/TuvoApp.h"
@@ -350,6 +351,12 @@ private slots:
                      silent ? QStringLiteral("<b><font color=red> [status No answer] </font></b>")
                             : QStringLiteral("<b><font color=blue> [status Ready] </font></b>"));
         }
+        // The editor's header of the gauge says what its row says.
+        const QString noAnswer = QStringLiteral("<b><font color=red> [status No answer] </font></b>");
+        int silentHeaders = 0;
+        for (const QLabel* header : window->findChild<CycloGrammaEditor*>()->findChildren<QLabel*>())
+            silentHeaders += header->text().contains(noAnswer) ? 1 : 0;
+        QCOMPARE(silentHeaders, outcome == GaugeResult::NoAnswer ? selected.size() : 0);
         const bool failed = outcome != GaugeResult::Done && outcome != GaugeResult::Empty;
         // The error box comes once the job has ended.
         QTRY_COMPARE(m_dialogs->criticals.size(), failed ? 1 : 0);

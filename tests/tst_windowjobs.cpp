@@ -1,6 +1,7 @@
 #include "jobs/GaugeLines.h"
 #include "model/InterfaceText.h"
 #include "program/AppContext.h"
+#include "program/AppSettings.h"
 #include "tests/WindowFixtures.h"
 #include "ui/ProgressForm.h"
 #include "ui/TuvoApp.h"
@@ -159,6 +160,19 @@ private slots:
         QCOMPARE(lines.size(), 2);
         QCOMPARE(m_dialogs->cautiousQuestions.first(),
                  InterfaceText::AllDataWillBeDeleted + QStringLiteral("\n\n") + lines.join(QLatin1Char('\n')));
+    }
+
+    // What a gauge holds is in its row from the moment it is found, before
+    // any job ran on it.
+    void rowsSayWhatEachGaugeHolds()
+    {
+        addGauges();
+        auto window = makeWindow();
+        QMap<IDeviceId, QString> holding;
+        for (ToolWidget* row : window->findChildren<ToolWidget*>())
+            holding.insert(row->id(), row->findChild<QLabel*>(QStringLiteral("holding"))->text());
+        QCOMPARE(holding.value(3), QStringLiteral("124 page(s), 2 h 5 min of data"));
+        QCOMPARE(holding.value(5), QStringLiteral("contents unknown"));
     }
 
     void refusedProgramAsksNothing_data()
@@ -345,6 +359,26 @@ private slots:
         // The gauge that fell silent is an error; the cancelled one is not.
         QTRY_COMPARE(m_dialogs->criticals.size(), 1);
         QVERIFY(!m_dialogs->criticals.first().text.contains(QStringLiteral("Tuvo-K1 3 ")));
+    }
+
+    // The read's folder is asked where the last read went, not where the
+    // last data file was opened from; a read's folder is where Open looks next.
+    void readFolderIsRememberedApartFromOpenedFiles()
+    {
+        addGauges();
+        auto window = makeWindow();
+        selectGauges(*window, {3});
+        const QString reads = m_dir.filePath(QStringLiteral("reads"));
+        QDir().mkpath(reads);
+        m_dialogs->folder = reads;
+        action(*window, QStringLiteral("actionRead"))->trigger();
+        m_jobs->finish(JobReport{JobReport::Read, {}});
+        QTRY_VERIFY(window->isEnabled());
+        QCOMPARE(AppSettings::lastFolder(), reads);
+
+        AppSettings::setLastFolder(m_dir.filePath(QStringLiteral("opened")));
+        action(*window, QStringLiteral("actionRead_memory_dump"))->trigger();
+        QCOMPARE(m_dialogs->lastStart, reads);
     }
 
     void resumedReadIsShownInTheTitle()

@@ -418,8 +418,11 @@ void CycloGrammaEditor::refreshHeader(IDeviceId id)
     if (!header || !device)
         return;
     const Cyclogramma& program = *m_rules.program(id);
-    header->setText(gaugeHeaderText(
-        m_descriptors.value(id), device->workState(), device->powerConsumption(program), device->flashUsage(program)));
+    header->setText(gaugeHeaderText(m_descriptors.value(id),
+                                    device->workState(),
+                                    device->powerConsumption(program),
+                                    device->flashUsage(program),
+                                    m_noAnswer.contains(id)));
 }
 
 void CycloGrammaEditor::refreshHeaders()
@@ -432,6 +435,15 @@ void CycloGrammaEditor::refreshHeaders()
 
 void CycloGrammaEditor::onDeviceUpdate(IDeviceId id)
 {
+    // A job's report comes after the device's last update of the job, so an
+    // update now is the gauge answering again.
+    m_noAnswer.remove(id);
+    refreshHeader(id);
+}
+
+void CycloGrammaEditor::showNoAnswer(IDeviceId id)
+{
+    m_noAnswer.insert(id);
     refreshHeader(id);
 }
 

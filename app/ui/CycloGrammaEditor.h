@@ -9,6 +9,7 @@
 #include <QList>
 #include <QMap>
 #include <QPoint>
+#include <QSet>
 #include <QSharedPointer>
 #include <QWidget>
 
@@ -75,6 +76,9 @@ public slots:
     void onStateChangedParam(QWidget* cell, int state);
     void onCurrentIndexChangedParam(QWidget* cell, int state);
     void onDeviceUpdate(IDeviceId id);
+    // The gauge did not answer its last job: its header says so, as its row
+    // in the tool list does, until it answers again.
+    void showNoAnswer(IDeviceId id);
 
 protected:
     void changeEvent(QEvent* event) override;
@@ -139,6 +143,7 @@ private:
     int m_clickedRow = -1;
     CycloProgramRules m_rules;
     QMap<IDeviceId, Descriptor> m_descriptors;
+    QSet<IDeviceId> m_noAnswer;
     QMap<IDeviceId, int> m_firstColumn;
     bool m_operatorsProgram = false;
     // The operator's program while no gauge is selected.

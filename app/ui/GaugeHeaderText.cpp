@@ -6,11 +6,11 @@
 
 #include <QCoreApplication>
 
-QString gaugeHeaderText(const Descriptor& descriptor, int workState, double power, int flash)
+QString gaugeHeaderText(const Descriptor& descriptor, int workState, double power, int flash, bool noAnswer)
 {
     QString text = descriptor.name + QStringLiteral("<br>") + QCoreApplication::translate("GaugeHeaderText", "SN:")
         + QLatin1Char(' ') + descriptor.serial;
-    text += QStringLiteral("<br>") + workStateText(workState);
+    text += QStringLiteral("<br>") + (noAnswer ? noAnswerText() : workStateText(workState));
     text += QStringLiteral("<br>") + trUse(InterfaceText::Power) + QStringLiteral(": ") + QString::number(power, 'f', 1)
         + QStringLiteral(" [") + trUse(InterfaceText::MilliAmpHours) + QStringLiteral("]");
     // A negative usage read as unsigned is huge, so it is flagged as not fitting too.

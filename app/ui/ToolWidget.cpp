@@ -1,6 +1,7 @@
 #include "ui/ToolWidget.h"
 
 #include "gauges/IToolManager.h"
+#include "jobs/GaugeLines.h"
 #include "model/DiagLog.h"
 #include "model/DiagSignature.h"
 #include "model/IDevice.h"
@@ -87,6 +88,11 @@ void ToolWidget::setupUi()
     m_status = new QLabel(this);
     m_status->setObjectName(QStringLiteral("status"));
     m_gridLayout->addWidget(m_status, 2, 0, 1, 3);
+    // What the gauge holds, as found: an operator sees unread data before
+    // choosing to read or to start it.
+    m_holding = new QLabel(this);
+    m_holding->setObjectName(QStringLiteral("holding"));
+    m_gridLayout->addWidget(m_holding, 3, 0, 1, 3);
 
     retranslateUi();
 }
@@ -116,12 +122,12 @@ void ToolWidget::showNoAnswer()
 
 void ToolWidget::updateStatus()
 {
-    if (m_noAnswer) {
-        m_status->setText(noAnswerText());
-        return;
-    }
     IDevice* device = deviceOf(m_id);
     if (device)
+        m_holding->setText(GaugeLines::holding(*device));
+    if (m_noAnswer)
+        m_status->setText(noAnswerText());
+    else if (device)
         m_status->setText(workStateText(device->workState()));
 }
 

@@ -45,5 +45,6 @@ private:
     QLabel* m_interfaceCaption = nullptr;
     QLineEdit* m_toolInterface = nullptr;
     QLabel* m_status = nullptr;
+    QLabel* m_holding = nullptr;
     bool m_noAnswer = false;
 };

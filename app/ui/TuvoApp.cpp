@@ -576,8 +576,10 @@ void TuvoApp::showStatus(const QString& sharedText)
 QString TuvoApp::chooseFolder()
 {
     const QString folder =
-        m_dialogs->chooseFolder(this, trUse(InterfaceText::OpenDirectory), AppSettings::lastFolder());
+        m_dialogs->chooseFolder(this, trUse(InterfaceText::OpenDirectory), AppSettings::copyFolder());
     if (!folder.isEmpty()) {
+        AppSettings::setCopyFolder(folder);
+        // The files just read are the next ones opened.
         AppSettings::setLastFolder(folder);
         QSettings().sync();
     }
@@ -769,8 +771,10 @@ void TuvoApp::finishJob()
     // message. Only the report can say it: a cancelled copy ends in the same
     // time-out of the device as a gauge fallen silent.
     for (const GaugeResult& failure : report.failures()) {
-        if (failure.outcome == GaugeResult::NoAnswer)
+        if (failure.outcome == GaugeResult::NoAnswer) {
             ui->tools->showNoAnswer(failure.deviceId);
+            ui->cycloEditor->showNoAnswer(failure.deviceId);
+        }
     }
     // Asked once the job manager has finished ending the job: the message
     // box runs an event loop of its own.

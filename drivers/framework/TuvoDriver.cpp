@@ -194,10 +194,13 @@ QSharedPointer<IDataLog> TuvoDriver::logOpen(const QString& fileName)
     LogBuilder builder(*version, m_table.convertsWithoutCalibration, m_table.logDeviceName);
     builder.onTitle = [this](const QString& title) { emit titleProgress(title); };
     // The event loop runs at each percent so that a progress window
-    // repaints during a long open.
+    // repaints during a long open. Never the ports' notifications: a file
+    // may be opened while a job copies a gauge, and a port read inside
+    // another port's reply would leave that one a notice of data already
+    // taken, which the port reports as a read error.
     builder.onProgress = [this](quint32 percent) {
         emit valueProgress(percent);
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents | QEventLoop::ExcludeSocketNotifiers);
     };
     const QSharedPointer<DataLog> log = builder.open(fileName);
     emit closeProgress();

@@ -801,7 +801,7 @@ or cyclo size is big</source>
     </message>
     <message>
         <source>%1 SN %2</source>
-        <translation>%1 SN %2</translation>
+        <translation>%1 зав. № %2</translation>
     </message>
     <message numerus="yes">
         <source>No gauge is selected. The program stays in the editor for the gauges you select: %n step(s), %1.</source>

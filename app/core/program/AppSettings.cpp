@@ -22,10 +22,19 @@ QString AppSettings::startupLanguage(const QString& localeName, const QSettings&
     return localeName.left(2);
 }
 
-QString AppSettings::lastFolder()
+namespace {
+
+QString folderSetting(const char* key)
 {
     const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    return QSettings().value(QString::fromLatin1(KeyLastFolder), documents).toString();
+    return QSettings().value(QString::fromLatin1(key), documents).toString();
+}
+
+} // namespace
+
+QString AppSettings::lastFolder()
+{
+    return folderSetting(KeyLastFolder);
 }
 
 void AppSettings::setLastFolder(const QString& folder)
@@ -35,13 +44,22 @@ void AppSettings::setLastFolder(const QString& folder)
 
 QString AppSettings::programFolder()
 {
-    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    return QSettings().value(QString::fromLatin1(KeyProgramFolder), documents).toString();
+    return folderSetting(KeyProgramFolder);
 }
 
 void AppSettings::setProgramFolder(const QString& folder)
 {
     QSettings().setValue(QString::fromLatin1(KeyProgramFolder), folder);
+}
+
+QString AppSettings::copyFolder()
+{
+    return folderSetting(KeyCopyFolder);
+}
+
+void AppSettings::setCopyFolder(const QString& folder)
+{
+    QSettings().setValue(QString::fromLatin1(KeyCopyFolder), folder);
 }
 
 QString AppSettings::logFolder()

@@ -17,6 +17,7 @@ public:
     static constexpr const char* KeyLanguageHandChanged = "app/lang_hand_changed";
     static constexpr const char* KeyLastFolder = "app/lastfolder";
     static constexpr const char* KeyProgramFolder = "app/programfolder";
+    static constexpr const char* KeyCopyFolder = "app/copyfolder";
 
     // Sets the organisation, keeps the executable's base name as the
     // application name and makes file names and texts UTF-8 whatever the
@@ -34,6 +35,10 @@ public:
     // data files' folder; the documents folder at first.
     static QString programFolder();
     static void setProgramFolder(const QString& folder);
+    // Where gauges were last read or dumped to, apart from the folder of the
+    // data file last opened; the documents folder at first.
+    static QString copyFolder();
+    static void setCopyFolder(const QString& folder);
 
     // "<Documents>/VandrelLogs", created when missing; empty when it cannot be.
     static QString ensureLogFolder();

@@ -181,6 +181,9 @@ private:
     {
         QTRY_VERIFY_WITH_TIMEOUT(!m_jobs->isBusy() && m_window->isEnabled() && !m_window->progressForm()->isVisible(),
                                  JobTimeoutMs);
+        // The report's message box comes once the job manager is done; the
+        // operator answers it within a few of its turns.
+        QTest::qWait(500);
     }
 
     static QJsonObject readRecord(const QString& dataFile)
@@ -320,7 +323,9 @@ private slots:
         pressToolButton("actionRead");
         waitForJobEnd();
 
-        QCOMPARE(filesIn(folder, QStringLiteral("*.partial.kdt")).size(), 1);
+        // The pages are written while the job reports: the gauge is gone,
+        // nobody waits for it.
+        QTRY_COMPARE(filesIn(folder, QStringLiteral("*.partial.kdt")).size(), 1);
         QCOMPARE(filesIn(folder, QStringLiteral("*.kdt")).size(), 1);
         const QString log = jobLog();
         const QRegularExpression keptLine(
@@ -331,7 +336,7 @@ private slots:
         QCOMPARE(nextPage, kept.captured(1).toLongLong() + 1);
         QTRY_COMPARE_WITH_TIMEOUT(m_window->findChildren<ToolWidget*>().size(), 0, 20000);
         // The unplug was an error the operator was told of, and it named what was kept.
-        QCOMPARE(m_operator->messages.size(), 1);
+        QTRY_COMPARE(m_operator->messages.size(), 1);
         QVERIFY2(m_operator->messages.first().contains(kept.captured(0)), qPrintable(m_operator->messages.first()));
         m_operator->messages.clear();
 

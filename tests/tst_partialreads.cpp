@@ -185,6 +185,11 @@ private:
             return QString();
         *keptPages =
             memoryRequests(gauge.sim->log().mid(before), model.memoryCode).answered.size() * model.pagesPerRequest;
+        // What the device says it kept is what came over the line.
+        if (gauge.extension->keptPages() != *keptPages) {
+            qWarning() << "kept pages said:" << gauge.extension->keptPages() << "received:" << *keptPages;
+            return QString();
+        }
         const QStringList partials = partialsIn(folder);
         return partials.size() == 1 ? QDir(folder).filePath(partials.first()) : QString();
     }

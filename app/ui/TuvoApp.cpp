@@ -740,7 +740,12 @@ void TuvoApp::onJobFinished(JobReport report)
 
 void TuvoApp::onCloseProgress()
 {
+    // The keyboard the progress window took for Esc comes back here, so
+    // that the window's shortcuts work at once after a copy.
+    const bool hadKeyboard = m_progress->isActiveWindow();
     m_progress->close();
+    if (hadKeyboard)
+        activateWindow();
 }
 
 void TuvoApp::onJobCloseProgress()

@@ -406,6 +406,8 @@ private slots:
                                       << "out.csv" << false;
         QTest::newRow("another suffix kept, csv added") << "out.txt"
                                                         << "out.txt.csv" << false;
+        QTest::newRow("a bare dot takes the suffix") << "out."
+                                                     << "out.csv" << false;
         QTest::newRow("suffix in capitals") << "OUT.CSV"
                                             << "OUT.CSV" << false;
         QTest::newRow("cancelled") << ""

@@ -4,6 +4,7 @@
 #include "model/WorkState.h"
 #include "program/AppContext.h"
 #include "tests/SimProcess.h"
+#include "ui/JobLogPanel.h"
 #include "ui/ProgressForm.h"
 #include "ui/ToolWidget.h"
 #include "ui/TuvoApp.h"
@@ -136,8 +137,9 @@ private:
 
     QListWidget* toolList() const { return m_window->findChild<QListWidget*>(QStringLiteral("widgetList")); }
 
-    // A click on the gauge's row, with Ctrl to add it to the selection.
-    void clickRow(ToolWidget* row, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+    // A click on the gauge's row, with Ctrl to add it to the selection;
+    // false when the gauge has no row.
+    bool clickRow(ToolWidget* row, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
     {
         QListWidget* list = toolList();
         QListWidgetItem* item = nullptr;
@@ -145,32 +147,37 @@ private:
             if (list->itemWidget(list->item(i)) == row)
                 item = list->item(i);
         }
-        QVERIFY(item);
+        if (!item)
+            return false;
         const QRect rect = list->visualItemRect(item);
         QTest::mouseClick(list->viewport(), Qt::LeftButton, modifiers, QPoint(rect.left() + 8, rect.center().y()));
+        return true;
     }
 
     QAction* action(const char* name) const { return m_window->findChild<QAction*>(QLatin1String(name)); }
 
-    void pressToolButton(const char* actionName)
+    // False when the button does not come up ready to press.
+    bool pressToolButton(const char* actionName)
     {
         auto* bar = m_window->findChild<QToolBar*>(QStringLiteral("mainToolBar"));
         QWidget* button = bar->widgetForAction(action(actionName));
-        QVERIFY(button);
-        QTRY_VERIFY_WITH_TIMEOUT(button->isVisible() && button->isEnabled(), 20000);
+        if (!button || !QTest::qWaitFor([button] { return button->isVisible() && button->isEnabled(); }, 20000))
+            return false;
         QTest::mouseClick(button, Qt::LeftButton);
+        return true;
     }
 
-    QString jobLog() const
+    // Starts a job the way `start` does and waits until the window has said
+    // all it had to: true when it did.
+    template <typename Start> bool runJob(Start start)
     {
-        auto* list = m_window->findChild<QListWidget*>(QStringLiteral("jobLogList"));
-        if (!list)
-            return QString();
-        QStringList lines;
-        for (int i = 0; i < list->count(); ++i)
-            lines << list->item(i)->text();
-        return lines.join(QLatin1Char('\n'));
+        QSignalSpy reported(m_window.get(), &TuvoApp::jobReported);
+        if (!start())
+            return false;
+        return reported.wait(JobTimeoutMs) || !reported.isEmpty();
     }
+
+    QString jobLog() const { return m_window->findChild<JobLogPanel*>()->lines().join(QLatin1Char('\n')); }
 
     QStringList filesIn(const QString& folder, const QString& pattern) const
     {
@@ -181,9 +188,6 @@ private:
     {
         QTRY_VERIFY_WITH_TIMEOUT(!m_jobs->isBusy() && m_window->isEnabled() && !m_window->progressForm()->isVisible(),
                                  JobTimeoutMs);
-        // The report's message box comes once the job manager is done; the
-        // operator answers it within a few of its turns.
-        QTest::qWait(500);
     }
 
     static QJsonObject readRecord(const QString& dataFile)
@@ -216,6 +220,7 @@ private slots:
         m_window->show();
         QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
         m_operator = std::make_unique<Operator>();
+        qRegisterMetaType<JobReport>();
     }
 
     void cleanup()
@@ -246,12 +251,11 @@ private slots:
                                   QStringLiteral("k2"),
                                   {QStringLiteral("--record-length"), QStringLiteral("14400")});
         QVERIFY(first && second);
-        clickRow(first);
-        clickRow(second, Qt::ControlModifier);
+        QVERIFY(clickRow(first));
+        QVERIFY(clickRow(second, Qt::ControlModifier));
         QCOMPARE(m_window->findChild<QListWidget*>(QStringLiteral("widgetList"))->selectedItems().size(), 2);
         m_operator->folder = freshFolder();
-        pressToolButton("actionRead");
-        waitForJobEnd();
+        QVERIFY(runJob([this] { return pressToolButton("actionRead"); }));
 
         QVERIFY2(m_operator->messages.isEmpty(), qPrintable(m_operator->messages.join(QLatin1Char('\n'))));
         QCOMPARE(filesIn(m_operator->folder, QStringLiteral("*.kdt")).size(), 2);
@@ -271,15 +275,17 @@ private slots:
                                   QStringLiteral("k2"),
                                   {QStringLiteral("--record-length"), QStringLiteral("3600")});
         QVERIFY(first && second);
-        clickRow(first);
-        clickRow(second, Qt::ControlModifier);
+        QVERIFY(clickRow(first));
+        QVERIFY(clickRow(second, Qt::ControlModifier));
         QAction* start = action("actionStartGauges");
         QVERIFY(!start->shortcut().isEmpty());
         QTRY_VERIFY(start->isEnabled());
         m_window->activateWindow();
         QTRY_VERIFY(m_window->isActiveWindow());
-        QTest::keySequence(m_window.get(), start->shortcut());
-        waitForJobEnd();
+        QVERIFY(runJob([&] {
+            QTest::keySequence(m_window.get(), start->shortcut());
+            return true;
+        }));
 
         // The one question is the erase warning; no failure follows it.
         QCOMPARE(m_operator->messages.size(), 1);
@@ -304,10 +310,9 @@ private slots:
                                     QStringLiteral("k1"),
                                     {QStringLiteral("--record-length"), QStringLiteral("43200")});
         QVERIFY(recorded);
-        clickRow(recorded);
+        QVERIFY(clickRow(recorded));
         m_operator->folder = freshFolder();
-        pressToolButton("actionRead");
-        waitForJobEnd();
+        QVERIFY(runJob([this] { return pressToolButton("actionRead"); }));
         const QStringList memory = filesIn(m_operator->folder, QStringLiteral("*.kdt"));
         QCOMPARE(memory.size(), 1);
         const QStringList gauge{QStringLiteral("--from-file"), QDir(m_operator->folder).filePath(memory.first())};
@@ -317,11 +322,10 @@ private slots:
                                QStringLiteral("k1"),
                                gauge + QStringList{QStringLiteral("--unplug-after"), QStringLiteral("300")});
         QVERIFY(row);
-        clickRow(row);
+        QVERIFY(clickRow(row));
         const QString folder = freshFolder();
         m_operator->folder = folder;
-        pressToolButton("actionRead");
-        waitForJobEnd();
+        QVERIFY(runJob([this] { return pressToolButton("actionRead"); }));
 
         // The pages are written while the job reports: the gauge is gone,
         // nobody waits for it.
@@ -333,10 +337,15 @@ private slots:
         const QRegularExpressionMatch kept = keptLine.match(log);
         QVERIFY2(kept.hasMatch(), qPrintable(log));
         const qint64 nextPage = kept.captured(2).toLongLong();
-        QCOMPARE(nextPage, kept.captured(1).toLongLong() + 1);
+        // The pages said to be kept are those that came over the line, as
+        // the partial's own record counts them.
+        const QString partial = QDir(folder).filePath(filesIn(folder, QStringLiteral("*.partial.kdt")).first());
+        QTRY_VERIFY(readRecord(partial).contains(QStringLiteral("pagesRead")));
+        QCOMPARE(qint64(readRecord(partial).value(QStringLiteral("pagesRead")).toDouble()),
+                 kept.captured(1).toLongLong());
         QTRY_COMPARE_WITH_TIMEOUT(m_window->findChildren<ToolWidget*>().size(), 0, 20000);
         // The unplug was an error the operator was told of, and it named what was kept.
-        QTRY_COMPARE(m_operator->messages.size(), 1);
+        QCOMPARE(m_operator->messages.size(), 1);
         QVERIFY2(m_operator->messages.first().contains(kept.captured(0)), qPrintable(m_operator->messages.first()));
         m_operator->messages.clear();
 
@@ -344,13 +353,17 @@ private slots:
         m_sims.clear();
         row = plug(QStringLiteral("cable"), QStringLiteral("k1"), gauge);
         QVERIFY(row);
-        clickRow(row);
-        QStringList titles;
-        QMetaObject::Connection watch = connect(m_jobs.get(), &IJobManager::readResumed, this, [&](IDeviceId, qint64) {
-            QTimer::singleShot(0, this, [&] { titles << m_window->progressForm()->title(); });
-        });
-        pressToolButton("actionRead");
-        waitForJobEnd();
+        QVERIFY(clickRow(row));
+        QSignalSpy resumed(m_jobs.get(), &IJobManager::readResumed);
+        // The progress title as the window shows it once told; the file the
+        // read wrote retitles the progress window when it opens.
+        auto titles = std::make_shared<QStringList>();
+        TuvoApp* window = m_window.get();
+        const QMetaObject::Connection watch =
+            connect(m_jobs.get(), &IJobManager::readResumed, window, [titles, window](IDeviceId, qint64) {
+                QTimer::singleShot(0, window, [titles, window] { *titles << window->progressForm()->title(); });
+            });
+        QVERIFY(runJob([this] { return pressToolButton("actionRead"); }));
         disconnect(watch);
 
         QVERIFY2(m_operator->messages.isEmpty(), qPrintable(m_operator->messages.join(QLatin1Char('\n'))));
@@ -358,8 +371,10 @@ private slots:
         const QStringList data = filesIn(folder, QStringLiteral("*.kdt"));
         QCOMPARE(data.size(), 1);
         const QString page = QString::number(nextPage);
-        QCOMPARE(titles.size(), 1);
-        QVERIFY2(titles.first().contains(QStringLiteral("page ") + page), qPrintable(titles.first()));
+        QCOMPARE(resumed.size(), 1);
+        QCOMPARE(resumed.first().at(1).toLongLong(), nextPage);
+        QCOMPARE(titles->size(), 1);
+        QVERIFY2(titles->first().contains(QStringLiteral("page ") + page), qPrintable(titles->first()));
         QVERIFY2(jobLog().contains(QStringLiteral("continued from page ") + page), qPrintable(jobLog()));
         const QJsonObject record = readRecord(QDir(folder).filePath(data.first()));
         QCOMPARE(qint64(record.value(QStringLiteral("resumedFromPage")).toDouble()), nextPage);
@@ -376,15 +391,21 @@ private slots:
                                 QStringLiteral("--reply-delay"),
                                 QStringLiteral("2")});
         QVERIFY(row);
-        clickRow(row);
+        QVERIFY(clickRow(row));
         const QString folder = freshFolder();
         m_operator->folder = folder;
-        pressToolButton("actionRead");
         ProgressForm* progress = m_window->progressForm();
-        QTRY_VERIFY_WITH_TIMEOUT(progress->isVisible() && progress->value() >= 2, 60000);
-        QTRY_VERIFY(QApplication::activeWindow() == progress);
-        QTest::keyClick(QApplication::activeWindow(), Qt::Key_Escape);
-        waitForJobEnd();
+        QVERIFY(runJob([this, progress] {
+            if (!pressToolButton("actionRead"))
+                return false;
+            if (!QTest::qWaitFor([progress] { return progress->isVisible() && progress->value() >= 2; }, 60000))
+                return false;
+            // The keys go where the operator's would: to the active window.
+            if (!QTest::qWaitFor([progress] { return QApplication::activeWindow() == progress; }, 5000))
+                return false;
+            QTest::keyClick(QApplication::activeWindow(), Qt::Key_Escape);
+            return true;
+        }));
 
         QVERIFY2(m_operator->messages.isEmpty(), qPrintable(m_operator->messages.join(QLatin1Char('\n'))));
         QCOMPARE(filesIn(folder, QStringLiteral("*.partial.kdt")).size(), 1);

@@ -482,6 +482,17 @@ private slots:
         QCOMPARE(int(result.outcome), outcome);
         QCOMPARE(result.text, text);
         QCOMPARE(result.gauge, gauge->label());
+        // Each step is told once it is known to have taken: the program once
+        // read back (the clock is set next), the clock once checked (the
+        // start follows), whatever the outcome.
+        QStringList done;
+        if (calls.contains(QStringLiteral("eraseMemory")))
+            done << GaugeResult::erasedText();
+        if (calls.contains(QStringLiteral("syncTime")))
+            done << GaugeResult::programWrittenText();
+        if (calls.contains(QStringLiteral("startWork")))
+            done << GaugeResult::clockSetText();
+        QCOMPARE(result.actions, done);
         QCOMPARE(bench.report().succeeded(), outcome == GaugeResult::Done);
         QCOMPARE(logCount(QStringLiteral(" cyclogramma is not equal")), qMin(badReadbacks, IJobState::MaxAttempts));
     }
@@ -606,8 +617,9 @@ private slots:
         QCOMPARE(failed.text, QStringLiteral("No answer"));
         QCOMPARE(report.failures().first().deviceId, 0);
         // What a start did before it stopped is said of both gauges: the
-        // silent one had its memory erased all the same, and the other one
-        // also went through the step the first fell silent in.
+        // silent one had its memory erased all the same. A program or clock
+        // counts once it read back right, which the step the first gauge fell
+        // silent in never got to check; an erase needs no check.
         if (job == QLatin1String("start")) {
             const QStringList steps{
                 GaugeResult::erasedText(), GaugeResult::programWrittenText(), GaugeResult::clockSetText()};
@@ -621,7 +633,7 @@ private slots:
                          + (before > 0 ? QStringLiteral("; ") + steps.mid(0, before).join(QStringLiteral("; "))
                                        : QString()));
             if (operation != QLatin1String("readStatus") && operation != QLatin1String("startWork") && !closedPort)
-                QCOMPARE(report.result(1).actions, steps.mid(0, before + 1));
+                QCOMPARE(report.result(1).actions, steps.mid(0, qMax(before, 1)));
         }
     }
 

@@ -332,9 +332,11 @@ private slots:
                 result.fileName = id == 7 ? data : m_dir.filePath(QStringLiteral("other.kdt"));
             report.gauges << result;
         }
+        QSignalSpy reported(window.get(), &TuvoApp::jobReported);
         m_jobs->finish(report);
 
         QVERIFY(window->isEnabled());
+        QVERIFY(reported.wait());
         QCOMPARE(m_tools->opened, opens ? QStringList{data} : QStringList());
         QCOMPARE(plotDock(*window)->isVisible(), opens);
         QCOMPARE(exportsEnabled(*window), opens);
@@ -358,8 +360,7 @@ private slots:
             silentHeaders += header->text().contains(noAnswer) ? 1 : 0;
         QCOMPARE(silentHeaders, outcome == GaugeResult::NoAnswer ? selected.size() : 0);
         const bool failed = outcome != GaugeResult::Done && outcome != GaugeResult::Empty;
-        // The error box comes once the job has ended.
-        QTRY_COMPARE(m_dialogs->criticals.size(), failed ? 1 : 0);
+        QCOMPARE(m_dialogs->criticals.size(), failed ? 1 : 0);
         if (failed) {
             QVERIFY(m_dialogs->criticals.first().text.contains(QStringLiteral("Tuvo-K1 7 (/dev/ttyFAKE7)")));
             QVERIFY(m_dialogs->criticals.first().text.contains(GaugeResult::describe(GaugeResult::NoAnswer)));

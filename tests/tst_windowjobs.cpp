@@ -3,12 +3,15 @@
 #include "program/AppContext.h"
 #include "program/AppSettings.h"
 #include "tests/WindowFixtures.h"
+#include "ui/JobLogPanel.h"
 #include "ui/ProgressForm.h"
 #include "ui/TuvoApp.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QListWidget>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QSettings>
 #include <QStatusBar>
 #include <QTemporaryDir>
@@ -358,6 +361,18 @@ private slots:
         QCOMPARE(rowStatus(*window, 5), QStringLiteral("<b><font color=red> [status No answer] </font></b>"));
         // The gauge that fell silent is an error; the cancelled one is not.
         QTRY_COMPARE(m_dialogs->criticals.size(), 1);
+        // The job log keeps both, the failure marked, until it is cleared.
+        auto* log = window->findChild<JobLogPanel*>();
+        const QStringList lines = log->lines();
+        QCOMPARE(lines.size(), 3);
+        QVERIFY2(lines.at(0).endsWith(QStringLiteral("  Read")), qPrintable(lines.at(0)));
+        QCOMPARE(lines.at(1), QStringLiteral("    Tuvo-K1 3 (/dev/ttyFAKE3): Cancelled"));
+        QCOMPARE(lines.at(2), QStringLiteral("    Tuvo-K1 5 (/dev/ttyFAKE5): No answer"));
+        auto* list = log->findChild<QListWidget*>(QStringLiteral("jobLogList"));
+        QCOMPARE(list->item(1)->foreground().style(), Qt::NoBrush);
+        QCOMPARE(list->item(2)->foreground().color(), QColor(Qt::darkRed));
+        QTest::mouseClick(log->findChild<QPushButton*>(QStringLiteral("jobLogClear")), Qt::LeftButton);
+        QVERIFY(log->lines().isEmpty());
         QVERIFY(!m_dialogs->criticals.first().text.contains(QStringLiteral("Tuvo-K1 3 ")));
     }
 

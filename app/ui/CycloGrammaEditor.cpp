@@ -248,6 +248,13 @@ void CycloGrammaEditor::setCurrentSelectedDevices(QList<IDeviceId> ids)
     CycloProgramRules next(tools());
     QMap<IDeviceId, Descriptor> descriptors;
     IToolManager* manager = tools();
+    // An unplugged gauge's id may come back with another gauge.
+    for (auto it = m_noAnswer.begin(); it != m_noAnswer.end();) {
+        if (!manager || !manager->get(*it))
+            it = m_noAnswer.erase(it);
+        else
+            ++it;
+    }
     for (IDeviceId id : qAsConst(ids)) {
         if (id == -1 || next.contains(id))
             continue;

@@ -18,7 +18,7 @@ QString withSuffix(const QString& path)
 {
     if (QFileInfo(path).suffix().compare(QLatin1String("csv"), Qt::CaseInsensitive) == 0)
         return path;
-    return path + QStringLiteral(".csv");
+    return path + (path.endsWith(QLatin1Char('.')) ? QStringLiteral("csv") : QStringLiteral(".csv"));
 }
 
 } // namespace

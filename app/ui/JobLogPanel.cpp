@@ -64,7 +64,7 @@ void JobLogPanel::add(const JobReport& report, const QDateTime& when)
             line += QStringLiteral("; ") + warning;
         auto* item = new QListWidgetItem(line);
         item->setToolTip(line);
-        if (gauge.isFailure() && gauge.outcome != GaugeResult::Cancelled)
+        if (gauge.isFailure() && !gauge.isPlainCancel())
             item->setForeground(Qt::darkRed);
         m_list->addItem(item);
     }

@@ -332,19 +332,15 @@ QString TuvoApp::plotHeader() const
 void TuvoApp::showLogs()
 {
     m_plot->clear();
-    const bool correct = m_correctClock->isChecked();
-    const auto shiftOf = [correct](const LogSource& opened) {
-        return correct && opened.record.isValid() ? -opened.record.clockOffsetSeconds() : 0.0;
-    };
     const LogSource* first = nullptr;
     for (const LogSource& opened : qAsConst(m_logs)) {
         if (opened.log->size() == 0)
             continue;
         if (!first) {
-            m_plot->setLog(opened.log, shiftOf(opened));
+            m_plot->setLog(opened.log, clockShift(opened));
             first = &opened;
         } else {
-            m_plot->addLog(opened.log, PlotHeaderText::gaugeName(opened.fileName, *opened.log), shiftOf(opened));
+            m_plot->addLog(opened.log, PlotHeaderText::gaugeName(opened.fileName, *opened.log), clockShift(opened));
         }
     }
     if (first && m_plot->extraLogCount() > 0)
@@ -783,7 +779,10 @@ void TuvoApp::finishJob()
     }
     // Asked once the job manager has finished ending the job: the message
     // box runs an event loop of its own.
-    QTimer::singleShot(0, this, [this, report] { showFailures(report); });
+    QTimer::singleShot(0, this, [this, report] {
+        showFailures(report);
+        emit jobReported(report);
+    });
     if (kind == JobReport::Read)
         openReadResult(report);
 }
@@ -818,7 +817,7 @@ void TuvoApp::showJobLine(const JobReport& report)
     int failed = 0;
     for (const GaugeResult& failure : report.failures()) {
         // What a cancel kept is part of the line: the operator chose it.
-        if (failure.outcome == GaugeResult::Cancelled)
+        if (failure.isPlainCancel())
             line += QStringLiteral("; ") + failure.toString();
         else
             ++failed;
@@ -838,7 +837,7 @@ void TuvoApp::showFailures(const JobReport& report)
     // kept, an error box would not be news.
     QList<GaugeResult> failures;
     for (const GaugeResult& failure : report.failures()) {
-        if (failure.outcome != GaugeResult::Cancelled)
+        if (!failure.isPlainCancel())
             failures << failure;
     }
     if (failures.isEmpty())
@@ -1062,6 +1061,11 @@ void TuvoApp::onCreateCSV()
     runExport(dialog);
 }
 
+double TuvoApp::clockShift(const LogSource& opened) const
+{
+    return m_correctClock->isChecked() && opened.record.isValid() ? -opened.record.clockOffsetSeconds() : 0.0;
+}
+
 void TuvoApp::runExport(ExportDialogBase& dialog)
 {
     for (const LogSource& opened : qAsConst(m_logs)) {
@@ -1069,8 +1073,7 @@ void TuvoApp::runExport(ExportDialogBase& dialog)
         if (ui->plotWidget->isVisible() && opened.log->size() > 0) {
             // The plot shows each log moved by its clock correction; the
             // export reads the log's own times.
-            const double shift =
-                m_correctClock->isChecked() && opened.record.isValid() ? -opened.record.clockOffsetSeconds() : 0.0;
+            const double shift = clockShift(opened);
             visible.from = m_plot->visibleFrom() - shift;
             visible.to = m_plot->visibleTo() - shift;
         }

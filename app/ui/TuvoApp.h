@@ -80,6 +80,11 @@ public:
     // first words stay English in every language.
     static QString openFilter(const QStringList& suffixes);
 
+signals:
+    // A job this window asked for has ended and all it had to say was shown:
+    // the job log's lines, and the message box of its failures, answered.
+    void jobReported(JobReport report);
+
 public slots:
     void onReadData();
     void onOpenData();
@@ -138,6 +143,9 @@ private:
     // The commands that talk to gauges: offered for a selection, while no job runs.
     void updateGaugeCommands();
     void buildJobLog();
+    // How far the plot moves a log: its read's clock offset, reversed, while
+    // Correct clock is on.
+    double clockShift(const LogSource& opened) const;
     // "All data will be deleted..." with what each of these gauges holds.
     bool confirmErase(const QList<IDeviceId>& ids, bool (UserDialogs::*ask)(QWidget*, const QString&, const QString&));
     void openReadResult(const JobReport& report);

@@ -23,6 +23,7 @@ void MemoryCopyState::prepare(const QString& targetFolder)
     folder = targetFolder;
     address = quint32(table().firstPage);
     pagesRead = 0;
+    writingFile = false;
     lastProgress = 20;
 }
 
@@ -87,6 +88,7 @@ bool MemoryCopyState::copyReply(GaugeCommand command, const QByteArray& payload,
         const QString path = filePath();
         device->clearStopTime();
         link.close();
+        writingFile = true;
         device->writeBinInBackground(path, writesDataFile(), this, followUp());
     } else {
         return false;

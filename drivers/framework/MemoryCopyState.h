@@ -39,6 +39,9 @@ protected:
     quint32 address = 0;
     quint64 endAddress = 0;
     quint32 pagesRead = 0;
+    // The whole copy came and its file is being written: nothing is left to
+    // keep for a later read, whatever ends the sequence now.
+    bool writingFile = false;
 
 private:
     // Counts the pages of a block whose checksum fails, for the operator:

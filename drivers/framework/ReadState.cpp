@@ -205,6 +205,8 @@ void ReadState::finished()
 void ReadState::timeout()
 {
     DiagLog::plain(Q_FUNC_INFO);
+    if (writingFile)
+        return;
     // Still checking: the partial it continues is the better copy, untouched.
     if (!m_checkPages.isEmpty() || !m_pagesArrived) {
         device->setKeptPages(m_partialPath.isEmpty() ? 0 : m_partialPages);

@@ -17,6 +17,11 @@ QString GaugeResult::toString() const
     return parts.isEmpty() ? gauge : gauge + QStringLiteral(": ") + parts.join(QStringLiteral("; "));
 }
 
+bool GaugeResult::isPlainCancel() const
+{
+    return outcome == Cancelled && text == describe(Cancelled);
+}
+
 QString GaugeResult::details() const
 {
     QStringList parts = actions;

@@ -55,6 +55,9 @@ struct GaugeResult
     qint64 keptPages = 0;
 
     bool isFailure() const { return outcome != Done && outcome != Empty; }
+    // Cancelled by the operator with nothing lost: what was asked for, not an
+    // error. A cancel whose pages could not be kept says why in its text.
+    bool isPlainCancel() const;
     // "gauge: text; details", or the gauge alone when there is nothing to say.
     QString toString() const;
     // What was done and kept, joined: "memory erased; program written",
@@ -66,8 +69,8 @@ struct GaugeResult
     static QString programWrittenText();
     static QString clockSetText();
     static QString recordingStoppedText();
-    // "kept N pages; the next read continues from page N+1": the one page
-    // number the window, the command line and the read record share.
+    // "kept N pages; the next read continues from page N+1": the page the
+    // next read names as its first, and its read record keeps.
     static QString keptText(qint64 pages);
 
     // The operator's text of an outcome, in the current language.

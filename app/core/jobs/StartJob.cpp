@@ -88,6 +88,8 @@ void StartJob::nextStep()
             return;
         }
         DiagLog::timed(Q_FUNC_INFO) << " cyclogramma is equal";
+        for (IDeviceId id : qAsConst(m_devices))
+            noteDone(id, GaugeResult::programWrittenText());
         m_step = 6;
         askAll([](IDeviceId, IDevice* gauge) { gauge->syncTime(); });
         return;
@@ -112,6 +114,8 @@ void StartJob::nextStep()
             return;
         }
         DiagLog::timed(Q_FUNC_INFO) << " rtc is ok ";
+        for (IDeviceId id : qAsConst(m_devices))
+            noteDone(id, GaugeResult::clockSetText());
         m_step = 7;
         askAll([](IDeviceId, IDevice* gauge) { gauge->startWork(); });
         return;
@@ -128,21 +132,11 @@ void StartJob::onAnswer(IDeviceId id)
     const IDevice* gauge = device(id);
     if (!gauge)
         return;
-    switch (m_step) {
-    case 3:
+    // A program and a clock count as set once they read back right.
+    if (m_step == 3)
         noteDone(id, GaugeResult::erasedText());
+    if (m_step != 7)
         return;
-    case 4:
-        noteDone(id, GaugeResult::programWrittenText());
-        return;
-    case 6:
-        noteDone(id, GaugeResult::clockSetText());
-        return;
-    case 7:
-        break;
-    default:
-        return;
-    }
     if (WorkState::isRecording(gauge->workState()))
         succeed(id);
     else

@@ -514,7 +514,7 @@ private slots:
             << QStringList{"14.11.2023 22:13:24", "Temperature = 84.00 [C]", "Pressure = 12.400 [MPa]"};
         QTest::newRow("nearer the sample after")
             << 4.6 << utc << mpa
-            << QStringList{"14.11.2023 22:13:24", "Temperature = 85.00 [C]", "Pressure = 12.500 [MPa]"};
+            << QStringList{"14.11.2023 22:13:25", "Temperature = 85.00 [C]", "Pressure = 12.500 [MPa]"};
         QTest::newRow("pressure in pascal")
             << 10.0 << utc << MeasurementText::Pascal
             << QStringList{"14.11.2023 22:13:30", "Temperature = 90.00 [C]", "Pressure = 13.000 [Pa]"};

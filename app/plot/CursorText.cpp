@@ -77,7 +77,9 @@ QwtText CursorText::trackerTextF(const QPointF& pos) const
 
     QStringList lines;
     if (const auto* dates = dynamic_cast<const QwtDateScaleDraw*>(chart->axisScaleDraw(QwtPlot::xBottom)))
-        lines << dates->toDateTime(x).toString(QStringLiteral("dd.MM.yyyy hh:mm:ss"));
+        // To the nearest whole second shown, so that the time beside a
+        // sample's values is that sample's when the cursor is nearest to it.
+        lines << dates->toDateTime(std::round(x / 1000.0) * 1000.0).toString(QStringLiteral("dd.MM.yyyy hh:mm:ss"));
     for (const Reading& reading : readings) {
         if (reading.index < 0)
             continue;

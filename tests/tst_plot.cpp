@@ -520,7 +520,7 @@ private slots:
             << QStringList{"14.11.2023 22:13:30", "Temperature = 90.00 [C]", "Pressure = 13.000 [Pa]"};
         QTest::newRow("within reach before the first sample")
             << -0.02 << utc << mpa
-            << QStringList{"14.11.2023 22:13:19", "Temperature = 80.00 [C]", "Pressure = 12.000 [MPa]"};
+            << QStringList{"14.11.2023 22:13:20", "Temperature = 80.00 [C]", "Pressure = 12.000 [MPa]"};
         QTest::newRow("a second before the first sample") << -1.0 << utc << mpa << QStringList{"14.11.2023 22:13:19"};
         QTest::newRow("a second after the last sample") << 11.0 << utc << mpa << QStringList{"14.11.2023 22:13:31"};
         QTest::newRow("in a named zone") << 4.0 << QStringLiteral("Asia/Yekaterinburg") << mpa

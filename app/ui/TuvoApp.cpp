@@ -325,7 +325,7 @@ QString TuvoApp::plotHeader() const
 {
     QStringList lines;
     for (const LogSource& opened : m_logs)
-        lines << PlotHeaderText::of(opened.fileName, *opened.log, m_zone, opened.record);
+        lines << PlotHeaderText::of(opened.fileName, *opened.log, m_zone, opened.record, opened.check);
     return lines.join(QLatin1Char('\n'));
 }
 
@@ -333,9 +333,7 @@ void TuvoApp::showLogs()
 {
     m_plot->clear();
     const bool correct = m_correctClock->isChecked();
-    const auto shiftOf = [correct](const LogSource& opened) {
-        return correct && opened.record.isValid() ? -opened.record.clockOffsetSeconds() : 0.0;
-    };
+    const auto shiftOf = [correct](const LogSource& opened) { return correct ? opened.clockCorrection() : 0.0; };
     const LogSource* first = nullptr;
     for (const LogSource& opened : qAsConst(m_logs)) {
         if (opened.log->size() == 0)
@@ -351,9 +349,10 @@ void TuvoApp::showLogs()
         m_plot->setLogLabel(PlotHeaderText::gaugeName(first->fileName, *first->log));
     m_plot->setDifference(m_difference->isChecked());
     m_difference->setEnabled(m_plot->extraLogCount() > 0);
+    // Only a record that agrees gives an offset to correct by.
     bool anyRecord = false;
     for (const LogSource& opened : qAsConst(m_logs))
-        anyRecord = anyRecord || opened.record.isValid();
+        anyRecord = anyRecord || (opened.record.isValid() && opened.check.agrees());
     m_correctClock->setEnabled(anyRecord);
     // A failed opening leaves the dock as it was, with nothing in it.
     if (!m_logs.isEmpty())
@@ -1008,7 +1007,8 @@ bool TuvoApp::openFiles(const QStringList& files, bool add)
             if (m_logs.at(i).fileName == file)
                 m_logs.removeAt(i--);
         }
-        m_logs.append(LogSource{file, log, ReadRecord::beside(file)});
+        const ReadRecord record = ReadRecord::beside(file);
+        m_logs.append(LogSource{file, log, record, ReadRecordCheck::of(record, file)});
         opened << file;
     }
     if (!m_logs.isEmpty())
@@ -1069,8 +1069,7 @@ void TuvoApp::runExport(ExportDialogBase& dialog)
         if (ui->plotWidget->isVisible() && opened.log->size() > 0) {
             // The plot shows each log moved by its clock correction; the
             // export reads the log's own times.
-            const double shift =
-                m_correctClock->isChecked() && opened.record.isValid() ? -opened.record.clockOffsetSeconds() : 0.0;
+            const double shift = m_correctClock->isChecked() ? opened.clockCorrection() : 0.0;
             visible.from = m_plot->visibleFrom() - shift;
             visible.to = m_plot->visibleTo() - shift;
         }

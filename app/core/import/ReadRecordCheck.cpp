@@ -18,7 +18,7 @@ QString tr(const char* text)
 
 QString seconds(double value)
 {
-    return QString::number(value, 'g', 12);
+    return QString::number(value, 'g', 15);
 }
 
 } // namespace
@@ -29,48 +29,57 @@ ReadRecordCheck ReadRecordCheck::of(const ReadRecord& record, const QString& dat
     if (!record.isValid())
         return check;
 
+    check.m_recordBytes = record.dataFileBytes();
     if (record.dataFileBytes() >= 0 || !record.dataFileSha256().isEmpty()) {
         QFile file(dataFile);
         QCryptographicHash hash(QCryptographicHash::Sha256);
         if (!file.open(QIODevice::ReadOnly) || !hash.addData(&file)) {
-            check.add(FileUnreadable, tr("the data file cannot be read to compare: %1").arg(file.errorString()));
+            check.m_disagreements |= FileUnreadable;
+            check.m_fileError = file.errorString();
         } else {
+            check.m_fileBytes = file.size();
             if (record.dataFileBytes() >= 0 && record.dataFileBytes() != file.size())
-                check.add(FileBytes,
-                          tr("the data file has %1 bytes, the record says %2")
-                              .arg(file.size())
-                              .arg(record.dataFileBytes()));
+                check.m_disagreements |= FileBytes;
             if (!record.dataFileSha256().isEmpty()
                 && QString::fromLatin1(hash.result().toHex()) != record.dataFileSha256())
-                check.add(FileSha256, tr("the data file's SHA-256 is not the record's"));
+                check.m_disagreements |= FileSha256;
         }
     }
 
-    const double offset = record.clockOffsetSeconds();
+    check.m_offset = record.clockOffsetSeconds();
     if (record.gaugeClockAt().isValid()) {
-        const double clocks = double(record.readAt().secsTo(record.gaugeClockAt()));
-        if (std::abs(offset - clocks) > ClockSlackSeconds)
-            check.add(OffsetAgainstClocks,
-                      tr("its clock offset %1 s is not the gauge clock minus the read time, %2 s")
-                          .arg(seconds(offset), seconds(clocks)));
+        check.m_clocks = double(record.readAt().secsTo(record.gaugeClockAt()));
+        if (std::abs(check.m_offset - check.m_clocks) > ClockSlackSeconds)
+            check.m_disagreements |= OffsetAgainstClocks;
     }
-    if (std::abs(offset) > MaxOffsetSeconds)
-        check.add(OffsetImplausible,
-                  tr("its clock offset %1 s is more than %2 years").arg(seconds(offset)).arg(
-                      MaxOffsetSeconds / (365.25 * 86400.0)));
+    if (std::abs(check.m_offset) > MaxOffsetSeconds)
+        check.m_disagreements |= OffsetImplausible;
 
     if (!check.agrees())
         DiagLog::plain(Q_FUNC_INFO) << "read record of" << dataFile << "disagrees:" << check.summary();
     return check;
 }
 
-QString ReadRecordCheck::summary() const
+QStringList ReadRecordCheck::texts() const
 {
-    return m_texts.join(QStringLiteral("; "));
+    QStringList texts;
+    if (m_disagreements.testFlag(FileUnreadable))
+        texts << tr("the data file cannot be read to compare: %1").arg(m_fileError);
+    if (m_disagreements.testFlag(FileBytes))
+        texts << tr("the data file has %1 bytes, the record says %2").arg(m_fileBytes).arg(m_recordBytes);
+    if (m_disagreements.testFlag(FileSha256))
+        texts << tr("the data file's SHA-256 is not the record's");
+    if (m_disagreements.testFlag(OffsetAgainstClocks))
+        texts << tr("its clock offset %1 s is not the gauge clock minus the read time, %2 s")
+                     .arg(seconds(m_offset), seconds(m_clocks));
+    if (m_disagreements.testFlag(OffsetImplausible))
+        texts << tr("its clock offset %1 s is more than %2 years")
+                     .arg(seconds(m_offset))
+                     .arg(MaxOffsetSeconds / (365.25 * 86400.0));
+    return texts;
 }
 
-void ReadRecordCheck::add(Disagreement disagreement, const QString& text)
+QString ReadRecordCheck::summary() const
 {
-    m_disagreements |= disagreement;
-    m_texts << text;
+    return texts().join(QStringLiteral("; "));
 }

@@ -40,16 +40,21 @@ public:
 
     Disagreements disagreements() const { return m_disagreements; }
     bool agrees() const { return m_disagreements == Disagreements(); }
-    // What disagrees, one translated text per disagreement.
-    QStringList texts() const { return m_texts; }
+    // What disagrees, one text per disagreement in the language of the
+    // moment: a window that changes language shows them anew.
+    QStringList texts() const;
     // The texts in one line; empty when the record agrees.
     QString summary() const;
 
 private:
-    void add(Disagreement disagreement, const QString& text);
-
     Disagreements m_disagreements;
-    QStringList m_texts;
+    // What the texts name: the data file as found, the record's offset and
+    // the offset its two clocks give.
+    QString m_fileError;
+    qint64 m_fileBytes = 0;
+    qint64 m_recordBytes = 0;
+    double m_offset = 0.0;
+    double m_clocks = 0.0;
 };
 
 Q_DECLARE_OPERATORS_FOR_FLAGS(ReadRecordCheck::Disagreements)

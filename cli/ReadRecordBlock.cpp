@@ -1,6 +1,7 @@
 #include "cli/ReadRecordBlock.h"
 
 #include "import/ReadRecord.h"
+#include "import/ReadRecordCheck.h"
 
 #include <QFileInfo>
 
@@ -29,23 +30,28 @@ QStringList ReadRecordBlock::lines(const QString& dataFile)
     const QString path = ReadRecord::pathFor(dataFile);
     if (!QFileInfo::exists(path))
         return {};
-    return lines(ReadRecord::beside(dataFile), path);
+    const ReadRecord record = ReadRecord::beside(dataFile);
+    return lines(record, ReadRecordCheck::of(record, dataFile), path);
 }
 
-QStringList ReadRecordBlock::lines(const ReadRecord& record, const QString& recordPath)
+QStringList ReadRecordBlock::lines(const ReadRecord& record, const ReadRecordCheck& check, const QString& recordPath)
 {
     if (!record.isValid())
         return {QStringLiteral("Read record: %1: cannot be read").arg(recordPath)};
     const double offset = record.clockOffsetSeconds();
-    QStringList lines{QStringLiteral("Read record: %1").arg(recordPath),
-                      QStringLiteral("  Read at: %1").arg(utc(record.readAt())),
-                      QStringLiteral("  Gauge clock: %1").arg(utc(record.gaugeClockAt())),
-                      QStringLiteral("  Clock offset: %1%2 s (gauge minus computer)")
-                          .arg(offset >= 0 ? QStringLiteral("+") : QString())
-                          .arg(offset),
-                      QStringLiteral("  Software: ") + joined(orUnknown(record.software()), record.softwareVersion()),
-                      QStringLiteral("  Gauge: ") + joined(orUnknown(record.model()), record.serial()),
-                      QStringLiteral("  Port: %1").arg(orUnknown(record.port()))};
+    QStringList lines{QStringLiteral("Read record: %1").arg(recordPath)};
+    // First, so that no fact below is taken for the file's without it.
+    if (!check.agrees())
+        lines << QStringLiteral("  Warning: the record disagrees: ") + check.summary();
+    lines << QStringList{QStringLiteral("  Read at: %1").arg(utc(record.readAt())),
+                         QStringLiteral("  Gauge clock: %1").arg(utc(record.gaugeClockAt())),
+                         QStringLiteral("  Clock offset: %1%2 s (gauge minus computer)")
+                             .arg(offset >= 0 ? QStringLiteral("+") : QString())
+                             .arg(offset),
+                         QStringLiteral("  Software: ")
+                             + joined(orUnknown(record.software()), record.softwareVersion()),
+                         QStringLiteral("  Gauge: ") + joined(orUnknown(record.model()), record.serial()),
+                         QStringLiteral("  Port: %1").arg(orUnknown(record.port()))};
     lines << (record.usbVendorId().isEmpty()
                   ? QStringLiteral("  USB ids: none")
                   : QStringLiteral("  USB ids: %1:%2").arg(record.usbVendorId(), record.usbProductId()));

@@ -6,6 +6,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -25,6 +27,8 @@ private:
     QTemporaryDir m_ports;
     QTemporaryDir m_files;
     std::vector<std::unique_ptr<SimProcess>> m_sims;
+    // A data file read from the first gauge, with its record; read once.
+    QString m_readFile;
 
     CliResult cli(const QStringList& arguments)
     {
@@ -40,6 +44,18 @@ private:
             return nullptr;
         m_sims.push_back(std::move(sim));
         return m_sims.back().get();
+    }
+
+    QString readFile()
+    {
+        if (!m_readFile.isEmpty())
+            return m_readFile;
+        const QString folder = m_files.filePath(QStringLiteral("one read"));
+        QDir().mkpath(folder);
+        const CliResult read = cli({QStringLiteral("read"), QStringLiteral("--folder"), folder});
+        if (read.exitCode == 0)
+            m_readFile = read.out.split('\n', Qt::SkipEmptyParts).value(0);
+        return m_readFile;
     }
 
     QString writeText(const QString& name, const QByteArray& text)
@@ -193,6 +209,66 @@ private slots:
                                        QStringLiteral("--unit"),
                                        QStringLiteral("furlong")});
         QCOMPARE(badUnit.exitCode, 2);
+    }
+
+    // info says where a record disagrees with its data file or with itself,
+    // above the facts it still prints; the keys given replace the read's
+    // own (a null one removes it).
+    void infoWarnsOfARecordThatDisagrees_data()
+    {
+        QTest::addColumn<QVariantMap>("keys");
+        QTest::addColumn<QStringList>("named");
+        QTest::newRow("as read") << QVariantMap() << QStringList();
+        QTest::newRow("offset of 1e12 s against its clocks")
+            << QVariantMap{{QStringLiteral("clockOffsetSeconds"), 1e12}}
+            << QStringList{
+                   QStringLiteral("its clock offset 1000000000000 s is not the gauge clock minus the read time"),
+                   QStringLiteral("its clock offset 1000000000000 s is more than 5 years")};
+        QTest::newRow("offset of years") << QVariantMap{{QStringLiteral("clockOffsetSeconds"), -4e8},
+                                                        {QStringLiteral("gaugeClockAt"), QVariant()}}
+                                         << QStringList{
+                                                QStringLiteral("its clock offset -400000000 s is more than 5 years")};
+        QTest::newRow("size wrong") << QVariantMap{{QStringLiteral("dataFileBytes"), 12}}
+                                    << QStringList{QStringLiteral(", the record says 12")};
+        QTest::newRow("digest wrong") << QVariantMap{{QStringLiteral("dataFileSha256"), QString(64, QLatin1Char('a'))}}
+                                      << QStringList{QStringLiteral("the data file's SHA-256 is not the record's")};
+    }
+
+    void infoWarnsOfARecordThatDisagrees()
+    {
+        QFETCH(QVariantMap, keys);
+        QFETCH(QStringList, named);
+        const QString read = readFile();
+        QVERIFY(!read.isEmpty());
+        const QString file = m_files.filePath(QStringLiteral("%1.kdt").arg(QTest::currentDataTag()));
+        QFile::remove(file);
+        QVERIFY(QFile::copy(read, file));
+        QFile original(ReadRecord::pathFor(read));
+        QVERIFY(original.open(QIODevice::ReadOnly));
+        QJsonObject record = QJsonDocument::fromJson(original.readAll()).object();
+        QVERIFY(record.contains(QStringLiteral("gaugeClockAt")));
+        for (auto it = keys.cbegin(); it != keys.cend(); ++it) {
+            if (it.value().isNull())
+                record.remove(it.key());
+            else
+                record.insert(it.key(), QJsonValue::fromVariant(it.value()));
+        }
+        writeText(QFileInfo(ReadRecord::pathFor(file)).fileName(), QJsonDocument(record).toJson());
+
+        const CliResult info = cli({QStringLiteral("info"), file});
+        QVERIFY2(info.exitCode == 0, qPrintable(info.err));
+        const QString block = info.out.mid(info.out.indexOf(QStringLiteral("Read record: ")));
+        QVERIFY2(block.startsWith(QStringLiteral("Read record: ")), qPrintable(info.out));
+        const QString warning = block.split('\n').value(1);
+        if (named.isEmpty()) {
+            QVERIFY2(!info.out.contains(QStringLiteral("Warning")), qPrintable(info.out));
+            return;
+        }
+        QVERIFY2(warning.startsWith(QStringLiteral("  Warning: the record disagrees: ")), qPrintable(block));
+        // What disagrees, and nothing else.
+        for (const QString& text : named)
+            QVERIFY2(warning.contains(text), qPrintable(warning));
+        QCOMPARE(warning.count(QLatin1Char(';')), named.size() - 1);
     }
 
     // The name's time, read in the zone asked for, is an instant of the read

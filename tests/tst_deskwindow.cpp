@@ -1,13 +1,16 @@
 // The window at the desk: what it names after opening, several logs on one
 // plot, files dropped on it, the recent files across a restart, the clock
-// correction of a read record and the letters that stay out of text fields.
+// correction of a read record (and the records not believed) and the letters
+// that stay out of text fields.
 #include "import/ReadRecord.h"
+#include "import/ReadRecordCheck.h"
 #include "plot/CombinedPlot.h"
 #include "program/AppContext.h"
 #include "tests/WindowFixtures.h"
 #include "ui/TuvoApp.h"
 
 #include <QAction>
+#include <QCryptographicHash>
 #include <QDockWidget>
 #include <QLabel>
 #include <QLineEdit>
@@ -158,6 +161,116 @@ private slots:
         QCOMPARE(record.dataFileBytes(), qint64(5120));
         QCOMPARE(record.dataFileSha256().size(), 64);
         QFile::remove(ReadRecord::pathFor(data));
+    }
+
+    // A record is checked against itself and against the data file beside
+    // it; %BYTES% and %SHA% stand for the file's own size and digest.
+    void readRecordCheck_data()
+    {
+        QTest::addColumn<QByteArray>("json");
+        QTest::addColumn<bool>("fileThere");
+        QTest::addColumn<int>("disagreements");
+        const QByteArray facts = "\"dataFileBytes\": %BYTES%, \"dataFileSha256\": \"%SHA%\"";
+        QTest::newRow("consistent") << (R"({"readAt": "2024-03-14T09:00:05Z", "gaugeClockAt": "2024-03-14T09:00:09Z",
+            "clockOffsetSeconds": 4, )" + facts
+                                        + "}")
+                                    << true << 0;
+        QTest::newRow("older record, no clock or file facts")
+            << QByteArray(R"({"readAt": "2024-03-14T09:00:05Z", "clockOffsetSeconds": -2.5})") << true << 0;
+        QTest::newRow("offset a second off the clocks") << QByteArray(
+            R"({"readAt": "2024-03-14T09:00:05Z", "gaugeClockAt": "2024-03-14T09:00:09Z", "clockOffsetSeconds": 5})")
+                                                        << true << 0;
+        QTest::newRow("offset against the clocks") << QByteArray(
+            R"({"readAt": "2024-03-14T09:00:05Z", "gaugeClockAt": "2024-03-14T09:00:06Z", "clockOffsetSeconds": 30})")
+                                                   << true << int(ReadRecordCheck::OffsetAgainstClocks);
+        QTest::newRow("offset of 1e12 s, clocks 1 s apart") << QByteArray(
+            R"({"readAt": "2024-03-14T09:00:05Z", "gaugeClockAt": "2024-03-14T09:00:06Z", "clockOffsetSeconds": 1e12})")
+                                                            << true
+                                                            << int(ReadRecordCheck::OffsetAgainstClocks
+                                                                   | ReadRecordCheck::OffsetImplausible);
+        QTest::newRow("offset of years, as the clocks say") << QByteArray(
+            R"({"readAt": "2024-03-14T09:00:05Z", "gaugeClockAt": "2030-07-16T04:33:25Z", "clockOffsetSeconds": 2e8})")
+                                                            << true << int(ReadRecordCheck::OffsetImplausible);
+        QTest::newRow("offset of years, older record")
+            << QByteArray(R"({"readAt": "2024-03-14T09:00:05Z", "clockOffsetSeconds": -2e8})") << true
+            << int(ReadRecordCheck::OffsetImplausible);
+        QTest::newRow("size wrong") << QByteArray(
+            R"({"readAt": "2024-03-14T09:00:05Z", "clockOffsetSeconds": 4, "dataFileBytes": 4096, "dataFileSha256": "%SHA%"})")
+                                    << true << int(ReadRecordCheck::FileBytes);
+        QTest::newRow("digest wrong") << (R"({"readAt": "2024-03-14T09:00:05Z", "clockOffsetSeconds": 4,
+            "dataFileBytes": %BYTES%, "dataFileSha256": )"
+                                          + ('"' + QByteArray(64, '0') + '"') + "}")
+                                      << true << int(ReadRecordCheck::FileSha256);
+        QTest::newRow("data file gone") << (R"({"readAt": "2024-03-14T09:00:05Z", "clockOffsetSeconds": 4, )" + facts
+                                            + "}")
+                                        << false << int(ReadRecordCheck::FileUnreadable);
+    }
+
+    void readRecordCheck()
+    {
+        QFETCH(QByteArray, json);
+        QFETCH(bool, fileThere);
+        QFETCH(int, disagreements);
+        const QString data = m_dir.filePath(QStringLiteral("Tuvo-K1-1701_2024-03-14_12-00-05.kdt"));
+        const QByteArray content = QByteArray("gauge pages ").repeated(40);
+        QFile file(data);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QCOMPARE(file.write(content), qint64(content.size()));
+        file.close();
+        json.replace("%BYTES%", QByteArray::number(content.size()));
+        json.replace("%SHA%", QCryptographicHash::hash(content, QCryptographicHash::Sha256).toHex());
+        writeRecord(data, json);
+        const ReadRecord record = ReadRecord::beside(data);
+        QVERIFY(record.isValid());
+        if (!fileThere)
+            QVERIFY(QFile::remove(data));
+
+        const ReadRecordCheck check = ReadRecordCheck::of(record, data);
+        QCOMPARE(int(check.disagreements()), disagreements);
+        QCOMPARE(check.agrees(), disagreements == 0);
+        // One text for each disagreement, all of them in the summary.
+        QCOMPARE(check.texts().size(), QString::number(disagreements, 2).count(QLatin1Char('1')));
+        for (const QString& text : check.texts())
+            QVERIFY(check.summary().contains(text));
+        QFile::remove(data);
+        QFile::remove(ReadRecord::pathFor(data));
+    }
+
+    // What disagrees is named above the plot, and Correct clock leaves
+    // that log where its own times put it.
+    void recordThatDisagreesIsNotApplied_data()
+    {
+        QTest::addColumn<QByteArray>("json");
+        QTest::addColumn<QString>("named");
+        QTest::newRow("offset of 1e12 s, clocks 1 s apart") << QByteArray(
+            R"({"readAt": "2023-11-14T22:14:00Z", "gaugeClockAt": "2023-11-14T22:14:01Z", "clockOffsetSeconds": 1e12})")
+                                                            << QStringLiteral(
+                                                                   "is not the gauge clock minus the read time");
+        // The fixture's data file is one byte long.
+        QTest::newRow("size wrong") << QByteArray(
+            R"({"readAt": "2023-11-14T22:14:00Z", "clockOffsetSeconds": 2.5, "dataFileBytes": 4096})")
+                                    << QStringLiteral("the data file has 1 bytes, the record says 4096");
+    }
+
+    void recordThatDisagreesIsNotApplied()
+    {
+        QFETCH(QByteArray, json);
+        QFETCH(QString, named);
+        const QString path = dataFile(QStringLiteral("Tuvo-K1-1701_2023-11-15_01-14-00.kdt"), 30);
+        writeRecord(path, json);
+        auto window = makeWindow();
+        m_dialogs->file = path;
+        window->findChild<QAction*>(QStringLiteral("action_Open"))->trigger();
+        const QString header = window->findChild<QLabel*>(QStringLiteral("plotHeader"))->text();
+        QVERIFY2(header.contains(QStringLiteral("the read record disagrees, its clock offset is not applied: ")),
+                 qPrintable(header));
+        QVERIFY2(header.contains(named), qPrintable(header));
+
+        auto* correct = window->findChild<QAction*>(QStringLiteral("actionCorrectClock"));
+        QVERIFY(!correct->isEnabled());
+        correct->setChecked(true);
+        QCOMPARE(window->plot()->axisScaleDiv(QwtPlot::xBottom).lowerBound(), First * 1000.0);
+        QFile::remove(ReadRecord::pathFor(path));
     }
 
     void titleAndHeaderNameWhatIsShown()

@@ -48,7 +48,7 @@ private:
     };
 
     enum Fault { Silent, Unplugged, Cancelled };
-    enum Change { OtherBytes, OtherSerial, Restart };
+    enum Change { OtherBytes, OtherFirstBytes, OtherSerial, Restart };
 
     struct Plugged
     {
@@ -276,9 +276,11 @@ private slots:
         const QString file = healthy.device->lastFileName();
         QVERIFY(QFileInfo(file).isFile());
         QCOMPARE(contents(file), m.uninterrupted);
-        // Only the partial's last request is asked for again.
+        // Only the partial's first and last requests are asked for again:
+        // one request when it holds no more.
+        const int keptRequests = keptPages / m.pagesPerRequest;
         const int requests = memoryRequests(healthy.sim->log().mid(before), m.memoryCode).asked.size();
-        QCOMPARE(requests, m.requests - keptPages / m.pagesPerRequest + 1);
+        QCOMPARE(requests, m.requests - keptRequests + (keptRequests > 1 ? 2 : 1));
         QCOMPARE(healthy.extension->resumedFromPage(), qint64(keptPages + 1));
         QVERIFY(!QFileInfo::exists(partial));
         QVERIFY(!QFileInfo::exists(ReadRecord::pathFor(partial)));
@@ -297,6 +299,8 @@ private slots:
         QTest::addColumn<int>("change");
         QTest::newRow("tuvo-k1 other bytes at the check") << "k1" << int(OtherBytes);
         QTest::newRow("tuvo-k2 other bytes at the check") << "k2" << int(OtherBytes);
+        QTest::newRow("tuvo-k1 other bytes in the first request") << "k1" << int(OtherFirstBytes);
+        QTest::newRow("tuvo-k2 other bytes in the first request") << "k2" << int(OtherFirstBytes);
         QTest::newRow("tuvo-k2 other serial") << "k2" << int(OtherSerial);
         QTest::newRow("tuvo-k1 asked to restart") << "k1" << int(Restart);
     }
@@ -316,6 +320,8 @@ private slots:
         QStringList extra;
         if (change == OtherBytes)
             extra << QStringLiteral("--bad-crc-pages") << QString::number(keptPages - 1);
+        else if (change == OtherFirstBytes)
+            extra << QStringLiteral("--bad-crc-pages") << QStringLiteral("0");
         else if (change == OtherSerial)
             extra << QStringLiteral("--serial") << QStringLiteral("2043");
         const Plugged gauge = plugLoaded(m, extra);
@@ -328,7 +334,7 @@ private slots:
         QVERIFY(ended);
         QVERIFY(QFileInfo(gauge.device->lastFileName()).isFile());
         QCOMPARE(gauge.extension->resumedFromPage(), qint64(0));
-        // Every request from the first page (the check request, if one was made, among them).
+        // Every request from the first page (the check requests, if any were made, among them).
         QCOMPARE(memoryRequests(gauge.sim->log().mid(before), m.memoryCode).asked.size(), m.requests);
         QCOMPARE(contents(partial), partialBytes);
         QCOMPARE(contents(ReadRecord::pathFor(partial)), recordBytes);

@@ -208,6 +208,23 @@ private slots:
             window.openFiles({path}, false);
             return &window;
         }) << false;
+        // What disagrees in a read record, above the plot.
+        QTest::newRow("main window with a log whose record disagrees")
+            << Show([this](TuvoApp& window, std::unique_ptr<QWidget>&) -> QWidget* {
+                   const QString path = m_dir.filePath(QStringLiteral("Tuvo-K1-1701_2023-11-16_01-14-00.kdt"));
+                   QFile file(path);
+                   file.open(QIODevice::WriteOnly);
+                   file.write("x");
+                   QFile record(m_dir.filePath(QStringLiteral("Tuvo-K1-1701_2023-11-16_01-14-00.json")));
+                   record.open(QIODevice::WriteOnly);
+                   record.write(R"({"readAt": "2023-11-14T22:14:00Z", "gaugeClockAt": "2023-11-14T22:14:01Z",
+                       "clockOffsetSeconds": 1e12, "dataFileBytes": 4096})");
+                   record.close();
+                   m_tools->files.insert(path, gaugeLog(30));
+                   window.openFiles({path}, false);
+                   return &window;
+               })
+            << false;
         // What the import says about the lines of a table it skipped, in the status bar.
         QTest::newRow("main window after a table with a stray line")
             << Show([this](TuvoApp& window, std::unique_ptr<QWidget>&) -> QWidget* {

@@ -1,6 +1,7 @@
 #include "ui/PlotHeaderText.h"
 
 #include "import/ReadRecord.h"
+#include "import/ReadRecordCheck.h"
 #include "model/IDataLog.h"
 #include "text/LocalClock.h"
 #include "text/TimeZoneChoice.h"
@@ -36,7 +37,7 @@ QString PlotHeaderText::gaugeName(const QString& fileName, const IDataLog& log)
 }
 
 QString PlotHeaderText::of(const QString& fileName, const IDataLog& log, const TimeZoneChoice& zone,
-                           const ReadRecord& record)
+                           const ReadRecord& record, const ReadRecordCheck& check)
 {
     QString text = gaugeName(fileName, log);
     if (log.size() > 0) {
@@ -54,6 +55,9 @@ QString PlotHeaderText::of(const QString& fileName, const IDataLog& log, const T
             + tr("read %1, clock offset %2 s")
                   .arg(timeText(zone, double(record.readAt().toSecsSinceEpoch())))
                   .arg(QString::number(record.clockOffsetSeconds(), 'g', 6));
+        if (!check.agrees())
+            text += QStringLiteral("; ")
+                + tr("the read record disagrees, its clock offset is not applied: %1").arg(check.summary());
     }
     return text;
 }

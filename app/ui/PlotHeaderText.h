@@ -4,11 +4,13 @@
 
 class IDataLog;
 class ReadRecord;
+class ReadRecordCheck;
 class TimeZoneChoice;
 
 // What the line above the plot says of one open log: the gauge (model and
 // serial), the time range in the chosen zone and, when the read left a
-// record, when it was read and how far the gauge's clock was off.
+// record, when it was read and how far the gauge's clock was off, or what in
+// the record disagrees and that its offset is not applied.
 class PlotHeaderText
 {
 public:
@@ -16,5 +18,5 @@ public:
     // file's name ("Tuvo-K1-1701_2024-..."); the file name when it has none.
     static QString gaugeName(const QString& fileName, const IDataLog& log);
     static QString of(const QString& fileName, const IDataLog& log, const TimeZoneChoice& zone,
-                      const ReadRecord& record);
+                      const ReadRecord& record, const ReadRecordCheck& check);
 };

@@ -325,7 +325,7 @@ QString TuvoApp::plotHeader() const
 {
     QStringList lines;
     for (const LogSource& opened : m_logs)
-        lines << PlotHeaderText::of(opened.fileName, *opened.log, m_zone, opened.record);
+        lines << PlotHeaderText::of(opened.fileName, *opened.log, m_zone, opened.record, opened.check);
     return lines.join(QLatin1Char('\n'));
 }
 
@@ -347,9 +347,10 @@ void TuvoApp::showLogs()
         m_plot->setLogLabel(PlotHeaderText::gaugeName(first->fileName, *first->log));
     m_plot->setDifference(m_difference->isChecked());
     m_difference->setEnabled(m_plot->extraLogCount() > 0);
+    // Only a record that agrees gives an offset to correct by.
     bool anyRecord = false;
     for (const LogSource& opened : qAsConst(m_logs))
-        anyRecord = anyRecord || opened.record.isValid();
+        anyRecord = anyRecord || (opened.record.isValid() && opened.check.agrees());
     m_correctClock->setEnabled(anyRecord);
     // A failed opening leaves the dock as it was, with nothing in it.
     if (!m_logs.isEmpty())
@@ -1007,7 +1008,8 @@ bool TuvoApp::openFiles(const QStringList& files, bool add)
             if (m_logs.at(i).fileName == file)
                 m_logs.removeAt(i--);
         }
-        m_logs.append(LogSource{file, log, ReadRecord::beside(file)});
+        const ReadRecord record = ReadRecord::beside(file);
+        m_logs.append(LogSource{file, log, record, ReadRecordCheck::of(record, file)});
         opened << file;
     }
     if (!m_logs.isEmpty())
@@ -1063,7 +1065,7 @@ void TuvoApp::onCreateCSV()
 
 double TuvoApp::clockShift(const LogSource& opened) const
 {
-    return m_correctClock->isChecked() && opened.record.isValid() ? -opened.record.clockOffsetSeconds() : 0.0;
+    return m_correctClock->isChecked() ? opened.clockCorrection() : 0.0;
 }
 
 void TuvoApp::runExport(ExportDialogBase& dialog)

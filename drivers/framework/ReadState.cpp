@@ -32,7 +32,9 @@ void ReadState::start()
 {
     active = true;
     m_partialPath.clear();
+    m_firstCheckPages.clear();
     m_checkPages.clear();
+    m_keptPages.clear();
     m_cycloBlock.clear();
     m_transferred = 0;
     m_pagesArrived = false;
@@ -75,6 +77,11 @@ bool ReadState::rxProcess(const QByteArray& reply)
     }
     if (command == GaugeCommand::MemoryRead) {
         m_transferred += quint64(table().pagesPerRequest);
+        // The first request's check comes before the image holds anything.
+        if (!m_firstCheckPages.isEmpty()) {
+            checkFirstRequest(payload);
+            return true;
+        }
         if (!m_checkPages.isEmpty() && !checkPassed(payload))
             return true;
         m_pagesArrived = true;
@@ -113,28 +120,63 @@ void ReadState::beginPages()
             kept.chop(requestBytes);
             address = quint32(t.firstPage) + quint32(kept.size() / TuvoVersion::PageSize);
             DiagLog::plain(Q_FUNC_INFO) << " continues " << m_partialPath << " at page " << address;
+            // The last request alone may still match on a gauge that was
+            // erased and recorded anew since: its first is asked for too.
+            if (!kept.isEmpty()) {
+                m_firstCheckPages = kept.left(requestBytes);
+                m_keptPages = kept;
+                sendWord(GaugeCommand::MemoryRead, quint32(t.firstPage), t.timeoutMs);
+                return;
+            }
         }
     }
     requestPages(reservedPages(), kept);
 }
 
+void ReadState::checkFirstRequest(const QByteArray& payload)
+{
+    const QByteArray expected = m_firstCheckPages;
+    m_firstCheckPages.clear();
+    if (requestOf(payload) != expected) {
+        startOver("begins");
+        return;
+    }
+    if (stopsForCancel())
+        return;
+    // On to the last request, behind the kept pages.
+    requestPages(reservedPages(), m_keptPages);
+    m_keptPages.clear();
+}
+
 bool ReadState::checkPassed(const QByteArray& payload)
 {
     const ProtocolTable& t = table();
-    const QByteArray pages = payload.mid(t.memoryReplySkip, t.pagesPerRequest * TuvoVersion::PageSize);
     const QByteArray expected = m_checkPages;
     m_checkPages.clear();
-    if (pages == expected) {
+    if (requestOf(payload) == expected) {
         // Counted from 1 at the first page: the one after the check request.
         device->setResumedFromPage(qint64(address) - t.firstPage + t.pagesPerRequest + 1);
         return true;
     }
-    DiagLog::plain(Q_FUNC_INFO) << " the gauge no longer holds what " << m_partialPath
-                                << " ends with: left as it is, reading from the first page";
-    m_partialPath.clear();
-    address = quint32(t.firstPage);
-    requestPages(reservedPages());
+    startOver("ends");
     return false;
+}
+
+QByteArray ReadState::requestOf(const QByteArray& payload) const
+{
+    const ProtocolTable& t = table();
+    return payload.mid(t.memoryReplySkip, t.pagesPerRequest * TuvoVersion::PageSize);
+}
+
+void ReadState::startOver(const char* where)
+{
+    DiagLog::plain(Q_FUNC_INFO) << " the gauge no longer holds what " << m_partialPath << " " << where
+                                << " with: left as it is, reading from the first page";
+    m_partialPath.clear();
+    m_checkPages.clear();
+    m_keptPages.clear();
+    address = quint32(table().firstPage);
+    requestPages(reservedPages());
 }
 
 int ReadState::percentDone() const

@@ -1079,6 +1079,10 @@ or cyclo size is big</source>
         <source>read %1, clock offset %2 s</source>
         <translation>прочитан %1, уход часов %2 с</translation>
     </message>
+    <message>
+        <source>the read record disagrees, its clock offset is not applied: %1</source>
+        <translation>запись о чтении не сходится, уход часов из неё не учитывается: %1</translation>
+    </message>
 </context>
 <context>
     <name>PressureDifference</name>
@@ -1373,6 +1377,29 @@ or cyclo size is big</source>
     <message>
         <source>%1 s</source>
         <translation>%1 с</translation>
+    </message>
+</context>
+<context>
+    <name>ReadRecordCheck</name>
+    <message>
+        <source>the data file cannot be read to compare: %1</source>
+        <translation>файл данных не читается для сверки: %1</translation>
+    </message>
+    <message>
+        <source>the data file has %1 bytes, the record says %2</source>
+        <translation>в файле данных %1 байт, в записи указано %2</translation>
+    </message>
+    <message>
+        <source>the data file&apos;s SHA-256 is not the record&apos;s</source>
+        <translation>SHA-256 файла данных не совпадает с записанной</translation>
+    </message>
+    <message>
+        <source>its clock offset %1 s is not the gauge clock minus the read time, %2 s</source>
+        <translation>уход часов %1 с в ней не равен разности часов прибора и времени чтения, %2 с</translation>
+    </message>
+    <message>
+        <source>its clock offset %1 s is more than %2 years</source>
+        <translation>уход часов %1 с в ней больше %2 лет</translation>
     </message>
 </context>
 </TS>

@@ -35,7 +35,8 @@ QStringList ReadRecordBlock::lines(const QString& dataFile)
 QStringList ReadRecordBlock::lines(const ReadRecord& record, const QString& recordPath)
 {
     if (!record.isValid())
-        return {QStringLiteral("Read record: %1: cannot be read").arg(recordPath)};
+        return {QStringLiteral("Read record: %1: %2")
+                    .arg(recordPath, record.refusal().isEmpty() ? QStringLiteral("cannot be read") : record.refusal())};
     const double offset = record.clockOffsetSeconds();
     QStringList lines{QStringLiteral("Read record: %1").arg(recordPath),
                       QStringLiteral("  Read at: %1").arg(utc(record.readAt())),

@@ -57,15 +57,16 @@ QByteArray csvRows()
 QMap<QString, Reader> readers(IToolManager& tools)
 {
     QMap<QString, Reader> all;
-    all.insert(QStringLiteral("data file"),
-               {QStringLiteral("d.kdt"), RegularFile::DataFileBytes, [](const QString& folder) {
-                    DataFileHeader header;
-                    QByteArray payload;
-                    QString refusal;
-                    if (DataFile::readDataFile(at(folder, QStringLiteral("d.kdt")), header, &payload, nullptr, &refusal))
-                        return QString();
-                    return refusal;
-                }});
+    all.insert(
+        QStringLiteral("data file"),
+        {QStringLiteral("d.kdt"), RegularFile::DataFileBytes, [](const QString& folder) {
+             DataFileHeader header;
+             QByteArray payload;
+             QString refusal;
+             if (DataFile::readDataFile(at(folder, QStringLiteral("d.kdt")), header, &payload, nullptr, &refusal))
+                 return QString();
+             return refusal;
+         }});
     all.insert(QStringLiteral("data file header"),
                {QStringLiteral("d.kdt"), RegularFile::DataFileBytes, [](const QString& folder) {
                     DataFileHeader header;
@@ -117,8 +118,7 @@ QMap<QString, Reader> readers(IToolManager& tools)
     all.insert(QStringLiteral("CSV import"),
                {QStringLiteral("t.csv"), TuvoKX_ImportCSV::MaxFileBytes, [](const QString& folder) {
                     TuvoKX_ImportCSV importer;
-                    return importer.readFile(at(folder, QStringLiteral("t.csv"))) ? QString()
-                                                                                  : importer.errorString();
+                    return importer.readFile(at(folder, QStringLiteral("t.csv"))) ? QString() : importer.errorString();
                 }});
     all.insert(QStringLiteral("opened data file"),
                {QStringLiteral("o.kdt"), RegularFile::DataFileBytes, [&tools](const QString& folder) {
@@ -154,11 +154,11 @@ private slots:
         QTest::addColumn<QString>("reader");
         QTest::addColumn<QString>("kind");
         QTest::addColumn<QString>("reason");
-        const QList<QPair<QString, QString>> kinds{{QStringLiteral("FIFO"), QStringLiteral("is not a regular file")},
-                                                   {QStringLiteral("link to /dev/zero"),
-                                                    QStringLiteral("is not a regular file")},
-                                                   {QStringLiteral("oversize"), QStringLiteral("is too large")},
-                                                   {QStringLiteral("folder"), QStringLiteral("is a folder")}};
+        const QList<QPair<QString, QString>> kinds{
+            {QStringLiteral("FIFO"), QStringLiteral("is not a regular file")},
+            {QStringLiteral("link to /dev/zero"), QStringLiteral("is not a regular file")},
+            {QStringLiteral("oversize"), QStringLiteral("is too large")},
+            {QStringLiteral("folder"), QStringLiteral("is a folder")}};
         for (const QString& reader : readers(*m_tools).keys()) {
             for (const auto& kind : kinds) {
                 // A reader that only says whether it read is checked for that.

@@ -14,7 +14,8 @@ class ReadRecordBlock
 {
 public:
     // "Read record: PATH" and one indented line per fact; none when
-    // dataFile has no valid record beside it.
+    // dataFile has no record beside it, one saying why when it has one
+    // that cannot be read.
     static QStringList lines(const QString& dataFile);
     static QStringList lines(const ReadRecord& record, const ReadRecordCheck& check, const QString& recordPath);
 };

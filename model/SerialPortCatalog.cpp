@@ -1,5 +1,7 @@
 #include "model/SerialPortCatalog.h"
 
+#include "model/RegularFile.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -72,7 +74,7 @@ quint16 hexId(const QByteArray& text)
 SerialPortCatalog::UsbIds SerialPortCatalog::simulatedIds(const QString& linkPath)
 {
     QFile ids(linkPath + QStringLiteral(".usb"));
-    if (!ids.open(QIODevice::ReadOnly))
+    if (!RegularFile::open(ids, RegularFile::SmallFileBytes, nullptr))
         return {};
     const QByteArray text = ids.read(64).trimmed();
     const int colon = text.indexOf(':');

@@ -382,7 +382,7 @@ void TstCsvImport::coefficientFile_data()
                                             << false << -1.0 << "line 11 is no 64-bit counter value: 1e+20";
     QTest::newRow("infinite offset") << QByteArray("2\n1\n0\n0\n0\n0\n0\n0\n0\n8192\n4\n25000000\n1e400\n") << false
                                      << -1.0 << "line 13 is not a number: \"1e400\"";
-    QTest::newRow("a folder of that name") << QByteArray() << true << -1.0 << "is not a file";
+    QTest::newRow("a folder of that name") << QByteArray() << true << -1.0 << "is a folder";
 }
 
 void TstCsvImport::coefficientFile()

@@ -1,4 +1,5 @@
 #include "gauges/ToolManager.h"
+#include "import/ReadRecord.h"
 #include "tests/CliProcess.h"
 #include "tests/GaugeBytes.h"
 #include "tests/SimProcess.h"
@@ -10,6 +11,7 @@
 #include <QtTest>
 
 #include <memory>
+#include <sys/stat.h>
 
 using namespace GaugeBytes;
 
@@ -143,6 +145,67 @@ private slots:
         QCOMPARE(log->size(), 0);
         QCOMPARE(log->damage().size(), 1);
         QVERIFY2(log->damage().first().contains(reason), qPrintable(log->damage().first()));
+    }
+
+    // What lies under a data file's name or its record's is outside input
+    // too: info says what it is not, promptly, where a FIFO without a
+    // writer or an endless device once held it for good. The process's own
+    // time-out is the hang detector, not a target.
+    void infoNeverWaitsOnSpecialFiles_data()
+    {
+        QTest::addColumn<QString>("under");
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QStringList>("options");
+        QTest::addColumn<int>("exitCode");
+        QTest::addColumn<QString>("said");
+        const QString notRegular = QStringLiteral("is not a regular file");
+        for (const QStringList& options : {QStringList(), QStringList{QStringLiteral("--check")}}) {
+            const QString suffix = options.isEmpty() ? QString() : QStringLiteral(", --check");
+            QTest::newRow(qPrintable(QStringLiteral("data file a FIFO") + suffix))
+                << "data"
+                << "fifo" << options << 1 << QStringLiteral("sp.kdt: %1").arg(notRegular);
+            QTest::newRow(qPrintable(QStringLiteral("data file a link to /dev/zero") + suffix))
+                << "data"
+                << "zero" << options << 1 << QStringLiteral("sp.kdt: %1").arg(notRegular);
+            QTest::newRow(qPrintable(QStringLiteral("record a FIFO") + suffix))
+                << "record"
+                << "fifo" << options << 0 << QStringLiteral("sp.json: %1").arg(notRegular);
+            QTest::newRow(qPrintable(QStringLiteral("record a link to /dev/zero") + suffix))
+                << "record"
+                << "zero" << options << 0 << QStringLiteral("sp.json: %1").arg(notRegular);
+        }
+    }
+
+    void infoNeverWaitsOnSpecialFiles()
+    {
+        QFETCH(QString, under);
+        QFETCH(QString, kind);
+        QFETCH(QStringList, options);
+        QFETCH(int, exitCode);
+        QFETCH(QString, said);
+        QTemporaryDir folder;
+        const QString data = QDir(folder.path()).filePath(QStringLiteral("sp.kdt"));
+        const QString special = under == QLatin1String("data") ? data : ReadRecord::pathFor(data);
+        if (under == QLatin1String("record")) {
+            const QByteArray calibrationBlock = calibration(1700000000, {{0, 1, {{0.01, {1}}}}});
+            QVERIFY(writeFile(data,
+                              dataFile(3,
+                                       3,
+                                       k1CycloBlock({record(864000, 1, 1, 1)}) + calibrationSection(calibrationBlock)
+                                           + page(1700000000, 1700000029, 0, 3600, samples(30)))));
+        }
+        if (kind == QLatin1String("fifo"))
+            QCOMPARE(::mkfifo(QFile::encodeName(special).constData(), 0600), 0);
+        else
+            QVERIFY(QFile::link(QStringLiteral("/dev/zero"), special));
+
+        const CliResult r = runCli(QStringList{QStringLiteral("info")} + options
+                                       + QStringList{data, QStringLiteral("--components"), QStringLiteral(PLUGIN_DIR)},
+                                   QString(),
+                                   20000);
+        QVERIFY2(r.err != QLatin1String("did not finish"), "info waited on the special file");
+        QVERIFY2(r.exitCode == exitCode, qPrintable(r.err));
+        QVERIFY2((r.out + r.err).contains(said), qPrintable(r.out + r.err));
     }
 
     void aDumpOpensToTheSamplesOfTheRead_data()

@@ -4,6 +4,7 @@
 #include "model/IDevice.h"
 #include "model/IDeviceExtension.h"
 #include "model/IDriver.h"
+#include "model/RegularFile.h"
 #include "tests/SimProcess.h"
 #include "tests/SimulatedTools.h"
 
@@ -19,6 +20,7 @@
 #include <QtTest>
 
 #include <memory>
+#include <sys/stat.h>
 
 // Reads that end early keep their pages, and the next read of the same
 // gauge continues them: the real plug-ins against simulated gauges whose
@@ -355,6 +357,50 @@ private slots:
         QCOMPARE(contents(gauge.device->lastFileName()), m.uninterrupted);
         QCOMPARE(gauge.extension->resumedFromPage(), qint64(0));
         QCOMPARE(contents(junk), QByteArray(4096, 'x'));
+    }
+
+    // A record that is no file of records (a FIFO no writer comes to, a
+    // link to an endless device, one far too large, a folder) does not
+    // hold up the next read: the partial is passed over and left as it is,
+    // and the read runs from the first page.
+    void aSpecialRecordBesideAPartialIsPassedOver_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("FIFO") << "fifo";
+        QTest::newRow("link to /dev/zero") << "zero";
+        QTest::newRow("too large") << "large";
+        QTest::newRow("folder") << "folder";
+    }
+
+    void aSpecialRecordBesideAPartialIsPassedOver()
+    {
+        QFETCH(QString, kind);
+        const Model& m = m_models[QStringLiteral("k2")];
+        const QString folder = freshFolder();
+        int keptPages = 0;
+        const QString partial = interruptedRead(m, Silent, 5, folder, &keptPages);
+        QVERIFY(!partial.isEmpty());
+        const QByteArray partialBytes = contents(partial);
+        const QString record = ReadRecord::pathFor(partial);
+        QVERIFY(QFile::remove(record));
+        if (kind == QLatin1String("fifo")) {
+            QCOMPARE(::mkfifo(QFile::encodeName(record).constData(), 0600), 0);
+        } else if (kind == QLatin1String("zero")) {
+            QVERIFY(QFile::link(QStringLiteral("/dev/zero"), record));
+        } else if (kind == QLatin1String("folder")) {
+            QVERIFY(QDir().mkpath(record));
+        } else {
+            QFile large(record);
+            QVERIFY(large.open(QIODevice::WriteOnly));
+            QVERIFY(large.resize(RegularFile::SmallFileBytes + 1));
+        }
+
+        const Plugged gauge = plugLoaded(m);
+        QVERIFY(gauge.device);
+        QVERIFY(read(gauge, folder));
+        QCOMPARE(contents(gauge.device->lastFileName()), m.uninterrupted);
+        QCOMPARE(gauge.extension->resumedFromPage(), qint64(0));
+        QCOMPARE(contents(partial), partialBytes);
     }
 
     void cancelledDumpWritesNothing_data()

@@ -95,17 +95,22 @@ bool DataFile::lengthBelieved(qint64 length, qint64 fileSize)
         && streamSize <= qint64(compressBound(uLong(length))) && streamSize * MaxInflateRatio >= length;
 }
 
-bool DataFile::readDataFile(const QString& path, DataFileHeader& header, QByteArray* payload, QString* damage)
+bool DataFile::readDataFile(const QString& path, DataFileHeader& header, QByteArray* payload, QString* damage,
+                            QString* refusal)
 {
     header = DataFileHeader();
     if (payload)
         payload->clear();
     if (damage)
         damage->clear();
+    if (refusal)
+        refusal->clear();
 
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        DiagLog::timed(Q_FUNC_INFO) << path << file.errorString();
+    QString reason;
+    if (!RegularFile::open(file, RegularFile::DataFileBytes, &reason)) {
+        DiagLog::timed(Q_FUNC_INFO) << path << reason;
+        setError(refusal, reason);
         return false;
     }
     const QByteArray markAndLength = file.read(8);

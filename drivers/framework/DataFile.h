@@ -1,5 +1,7 @@
 #pragma once
 
+#include "model/RegularFile.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -17,10 +19,9 @@ class DataFile
 {
 public:
     static constexpr int HeaderSize = 256;
-    // The largest payload a gauge can produce: 64 MiB of memory plus the
-    // cyclogram and calibration blocks. Files are outside input, so a larger
-    // stored length is never believed.
-    static constexpr qint64 MaxPayloadSize = 64 * 1024 * 1024 + 1024 + 256;
+    // The largest payload a gauge can produce. Files are outside input, so
+    // a larger stored length is never believed, nor a larger file opened.
+    static constexpr qint64 MaxPayloadSize = RegularFile::PayloadBytes;
 
     // Whether a stored payload length can be true of a file of fileSize
     // bytes: no larger than a gauge can hold, and within what deflate can
@@ -34,12 +35,14 @@ public:
 
     // Fills the header from the file (file type 0 when the format mark is 0)
     // and, when payload is given, inflates the stream into exactly
-    // payloadSize bytes. False when the file cannot be opened, the header is
-    // incomplete or the payload cannot be restored; the header then keeps
+    // payloadSize bytes. False when the file cannot be opened, the header
+    // is incomplete or the payload cannot be restored; the header then keeps
     // what was read and the payload is empty. A file cut short (in its
     // header, or a stream that ends before the payload does) is damage an
     // operator must be told of: damage, when given, then holds the
-    // sentence that says where the file ends.
+    // sentence that says where the file ends. Only a regular file of at
+    // most RegularFile::DataFileBytes is opened: refusal, when given, holds
+    // why another one was not.
     static bool readDataFile(const QString& path, DataFileHeader& header, QByteArray* payload = nullptr,
-                             QString* damage = nullptr);
+                             QString* damage = nullptr, QString* refusal = nullptr);
 };

@@ -7,6 +7,7 @@
 #include "framework/ReadRecordWriter.h"
 #include "framework/TuvoVersion.h"
 #include "model/ReadRecordName.h"
+#include "model/RegularFile.h"
 
 #include <QDir>
 #include <QFile>
@@ -43,8 +44,9 @@ bool PartialReadFile::fits(const ProtocolTable& table, const QString& path, cons
 {
     DataFileHeader header;
     QByteArray payload;
-    if (!DataFile::readDataFile(path, header, &payload)) {
-        *reason = QStringLiteral("not a data file");
+    QString refusal;
+    if (!DataFile::readDataFile(path, header, &payload, nullptr, &refusal)) {
+        *reason = refusal.isEmpty() ? QStringLiteral("not a data file") : refusal;
         return false;
     }
     const int blocks = table.image.cycloSectionSize + TuvoVersion::CalibrationSectionSize;
@@ -59,13 +61,12 @@ bool PartialReadFile::fits(const ProtocolTable& table, const QString& path, cons
     }
 
     const QString recordPath = ReadRecordName::pathFor(path);
-    QFile recordFile(recordPath);
-    if (!recordFile.exists() || recordFile.size() > ReadRecordName::MaxRecordBytes
-        || !recordFile.open(QIODevice::ReadOnly)) {
-        *reason = QStringLiteral("no readable record %1").arg(recordPath);
+    QByteArray recordText;
+    if (!RegularFile::read(recordPath, ReadRecordName::MaxRecordBytes, &recordText, &refusal)) {
+        *reason = QStringLiteral("no readable record %1: %2").arg(recordPath, refusal);
         return false;
     }
-    const QJsonObject record = QJsonDocument::fromJson(recordFile.readAll()).object();
+    const QJsonObject record = QJsonDocument::fromJson(recordText).object();
     for (auto it = identity.begin(); it != identity.end(); ++it) {
         if (record.value(it.key()) != it.value()) {
             *reason = QStringLiteral("its record has another %1").arg(it.key());

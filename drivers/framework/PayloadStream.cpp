@@ -2,6 +2,7 @@
 
 #include "framework/DamageText.h"
 #include "model/DiagLog.h"
+#include "model/RegularFile.h"
 
 namespace {
 
@@ -30,7 +31,12 @@ bool PayloadStream::open(DataFileHeader& header, QString* damage)
             *damage = DamageText::endsEarly(m_file.size(), DataFile::HeaderSize);
         return false;
     }
-    if (!m_file.open(QIODevice::ReadOnly) || !m_file.seek(DataFile::HeaderSize)) {
+    QString refusal;
+    if (!RegularFile::open(m_file, RegularFile::DataFileBytes, &refusal)) {
+        DiagLog::timed(Q_FUNC_INFO) << m_file.fileName() << refusal;
+        return false;
+    }
+    if (!m_file.seek(DataFile::HeaderSize)) {
         DiagLog::timed(Q_FUNC_INFO) << m_file.fileName() << m_file.errorString();
         return false;
     }

@@ -1,6 +1,7 @@
 #include "framework/ReadRecordWriter.h"
 
 #include "model/ReadRecordName.h"
+#include "model/RegularFile.h"
 
 #include <QCryptographicHash>
 #include <QFile>
@@ -10,8 +11,13 @@
 QString ReadRecordWriter::sha256(const QString& path, qint64* bytes, QString* error)
 {
     QFile file(path);
+    QString reason;
+    if (!RegularFile::open(file, RegularFile::DataFileBytes, &reason)) {
+        *error = QStringLiteral("%1: %2").arg(path, reason);
+        return QString();
+    }
     QCryptographicHash hash(QCryptographicHash::Sha256);
-    if (!file.open(QIODevice::ReadOnly) || !hash.addData(&file)) {
+    if (!hash.addData(&file)) {
         *error = QStringLiteral("%1: %2").arg(path, file.errorString());
         return QString();
     }

@@ -166,8 +166,9 @@ bool TuvoVersion::readPayload(const QString& path, bool* dump)
     // inflating its payload. The type is checked again after the full read
     // in case the file was replaced in between.
     DataFileHeader header;
-    if (!DataFile::readDataFile(path, header)) {
-        m_openFailure = DamageText::unreadable();
+    QString refusal;
+    if (!DataFile::readDataFile(path, header, nullptr, nullptr, &refusal)) {
+        m_openFailure = refusal.isEmpty() ? DamageText::unreadable() : refusal;
         return false;
     }
     if (!ownType(header)) {

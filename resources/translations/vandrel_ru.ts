@@ -912,20 +912,8 @@ or cyclo size is big</source>
 <context>
     <name>DataFileOpener</name>
     <message>
-        <source>no such file</source>
-        <translation>нет такого файла</translation>
-    </message>
-    <message>
         <source>no driver reads this file</source>
         <translation>ни один драйвер не читает этот файл</translation>
-    </message>
-    <message>
-        <source>is a folder</source>
-        <translation>это папка</translation>
-    </message>
-    <message>
-        <source>is not a regular file</source>
-        <translation>не обычный файл</translation>
     </message>
 </context>
 <context>
@@ -1175,30 +1163,6 @@ or cyclo size is big</source>
         <translation>длительность &quot;%1&quot; — не число секунд и не части вида 2h30m</translation>
     </message>
     <message>
-        <source>no such file</source>
-        <translation>нет такого файла</translation>
-    </message>
-    <message>
-        <source>is a folder</source>
-        <translation>это папка</translation>
-    </message>
-    <message>
-        <source>is not a regular file</source>
-        <translation>не обычный файл</translation>
-    </message>
-    <message>
-        <source>holds %1 bytes; a cyclogram file holds at most %2</source>
-        <translation>содержит %1 байт; файл циклограммы содержит не более %2</translation>
-    </message>
-    <message>
-        <source>cannot be read: %1</source>
-        <translation>не читается: %1</translation>
-    </message>
-    <message>
-        <source>holds more than %1 bytes</source>
-        <translation>содержит более %1 байт</translation>
-    </message>
-    <message>
         <source>holds a NUL byte</source>
         <translation>содержит нулевой байт</translation>
     </message>
@@ -1309,10 +1273,6 @@ or cyclo size is big</source>
         <translation>таблица кончается пустой строкой %1; строк после неё не прочитано: %2</translation>
     </message>
     <message>
-        <source>%1 is not a file</source>
-        <translation>%1 — не файл</translation>
-    </message>
-    <message>
         <source>rows skipped whose temperature signal has no temperature in the ratio form: %1</source>
         <translation>пропущено строк, в которых сигнал температуры не даёт температуры по формуле отношения: %1</translation>
     </message>
@@ -1400,6 +1360,29 @@ or cyclo size is big</source>
     <message>
         <source>its clock offset %1 s is more than %2 years</source>
         <translation>уход часов %1 с в ней больше %2 лет</translation>
+    </message>
+</context>
+<context>
+    <name>RegularFile</name>
+    <message>
+        <source>is too large: %1 bytes, at most %2 are read</source>
+        <translation>слишком велик: %1 байт, читается не более %2</translation>
+    </message>
+    <message>
+        <source>no such file</source>
+        <translation>нет такого файла</translation>
+    </message>
+    <message>
+        <source>is a folder</source>
+        <translation>это папка</translation>
+    </message>
+    <message>
+        <source>is not a regular file</source>
+        <translation>не обычный файл</translation>
+    </message>
+    <message>
+        <source>is too large: more than %1 bytes</source>
+        <translation>слишком велик: более %1 байт</translation>
     </message>
 </context>
 </TS>

@@ -1,8 +1,8 @@
 #include "import/CsvCalibration.h"
 
+#include "model/RegularFile.h"
 #include "text/DecimalNumber.h"
 
-#include <QFile>
 #include <QObject>
 
 #include <cmath>
@@ -11,9 +11,6 @@ namespace {
 
 // 2^64: the first value a 64-bit counter cannot hold.
 constexpr double CounterLimit = 18446744073709551616.0;
-// Thirteen numbers with their comments fit many times over; a larger file
-// is read only that far.
-constexpr qint64 MaxRead = 1 << 20;
 
 } // namespace
 
@@ -24,12 +21,10 @@ bool CsvCalibration::load(const QString& path, QString* error)
             *error = reason;
         return false;
     };
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return fail(file.errorString());
-    const QByteArray content = file.read(MaxRead);
-    if (file.error() != QFileDevice::NoError)
-        return fail(file.errorString());
+    QByteArray content;
+    QString refusal;
+    if (!RegularFile::read(path, RegularFile::SmallFileBytes, &content, &refusal))
+        return fail(refusal);
     double values[CoefficientCount];
     int count = 0;
     int position = 0;

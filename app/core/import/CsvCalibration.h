@@ -16,8 +16,10 @@ class CsvCalibration
 public:
     static constexpr int CoefficientCount = 13;
 
-    // Takes the coefficients of the file at path. When the file cannot be
-    // read, ends before the 13th number, holds a line that is not a number,
+    // Takes the coefficients of the file at path. When the file is not a
+    // regular file of at most RegularFile::SmallFileBytes (thirteen numbers
+    // with their comments fit many times over), cannot be read, ends before
+    // the 13th number, holds a line that is not a number,
     // or a parameter that is negative or too large for a 64-bit counter,
     // nothing changes and error says why.
     bool load(const QString& path, QString* error);

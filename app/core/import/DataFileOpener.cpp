@@ -2,6 +2,7 @@
 
 #include "gauges/IToolManager.h"
 #include "import/TuvoKX_ImportCSV.h"
+#include "model/RegularFile.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -24,17 +25,13 @@ DataLogPtr DataFileOpener::open(const QString& fileName, QString* error, QString
             *error = QStringLiteral("%1: %2").arg(fileName, reason);
         return DataLogPtr();
     };
-    const QFileInfo info(fileName);
-    if (!info.exists())
-        return fail(tr("no such file"));
-    if (info.isDir())
-        return fail(tr("is a folder"));
-    // A FIFO or a device would block the reader or never end.
-    if (!info.isFile())
-        return fail(tr("is not a regular file"));
+    // A FIFO or a device would block the reader or never end; a file larger
+    // than its kind can be is refused before any reader allocates for it.
     QFile probe(fileName);
-    if (!probe.open(QIODevice::ReadOnly))
-        return fail(probe.errorString());
+    QString refusal;
+    if (!RegularFile::open(
+            probe, isCsv(fileName) ? TuvoKX_ImportCSV::MaxFileBytes : RegularFile::DataFileBytes, &refusal))
+        return fail(refusal);
     probe.close();
     if (m_tools.recognises(fileName))
         return openWithDriver(fileName, error, warnings);

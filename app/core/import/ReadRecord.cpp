@@ -3,8 +3,9 @@
 #include "model/CycloJson.h"
 #include "model/DiagLog.h"
 #include "model/ReadRecordName.h"
+#include "model/RegularFile.h"
 
-#include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -113,22 +114,18 @@ ReadRecord ReadRecord::beside(const QString& dataFile)
 {
     ReadRecord record;
     const QString path = pathFor(dataFile);
-    QFile file(path);
-    if (!file.exists())
+    if (!QFileInfo::exists(path))
         return record;
     const auto ignored = [&path](const QString& reason) {
         DiagLog::plain(Q_FUNC_INFO) << "read record ignored:" << path << reason;
     };
-    if (file.size() > ReadRecordName::MaxRecordBytes) {
-        ignored(QStringLiteral("too large"));
-        return record;
-    }
-    if (!file.open(QIODevice::ReadOnly)) {
-        ignored(file.errorString());
+    QByteArray text;
+    if (!RegularFile::read(path, ReadRecordName::MaxRecordBytes, &text, &record.m_refusal)) {
+        ignored(record.m_refusal);
         return record;
     }
     QJsonParseError parseError;
-    const QJsonDocument document = QJsonDocument::fromJson(file.readAll(), &parseError);
+    const QJsonDocument document = QJsonDocument::fromJson(text, &parseError);
     if (!document.isObject()) {
         ignored(parseError.error != QJsonParseError::NoError ? parseError.errorString()
                                                              : QStringLiteral("not an object"));

@@ -24,6 +24,9 @@ public:
     static QString pathFor(const QString& dataFile);
 
     bool isValid() const { return m_valid; }
+    // Why the file was not read at all (it is not a regular file, is too
+    // large or cannot be opened); empty when it was read or is not there.
+    QString refusal() const { return m_refusal; }
     QDateTime readAt() const { return m_readAt; }
     double clockOffsetSeconds() const { return m_clockOffset; }
 
@@ -50,6 +53,7 @@ public:
 
 private:
     bool m_valid = false;
+    QString m_refusal;
     QDateTime m_readAt;
     double m_clockOffset = 0.0;
     QString m_software;

@@ -5,6 +5,7 @@
 #include "model/LogChannel.h"
 #include "model/LogText.h"
 #include "model/MeasurementText.h"
+#include "model/RegularFile.h"
 #include "text/DecimalNumber.h"
 
 #include <QDir>
@@ -137,15 +138,16 @@ bool TuvoKX_ImportCSV::readFile(const QString& fileName)
     const char* begin = nullptr;
     const char* end = nullptr;
     QByteArray content;
-    if (file.open(QIODevice::ReadOnly)) {
+    if (RegularFile::open(file, MaxFileBytes, &m_error)) {
         const qint64 size = file.size();
         if (const uchar* mapped = size > 0 ? file.map(0, size) : nullptr) {
             begin = reinterpret_cast<const char*>(mapped);
             end = begin + size;
         } else {
-            // Not mappable (a pipe, an empty file): read it instead.
+            // Not mappable (an empty file, some network file systems):
+            // read it instead, no further than a file may grow to.
             file.unsetError();
-            content = file.readAll();
+            content = file.read(MaxFileBytes);
             begin = content.constData();
             end = begin + content.size();
         }
@@ -154,8 +156,6 @@ bool TuvoKX_ImportCSV::readFile(const QString& fileName)
             m_error = file.errorString();
             begin = end = nullptr;
         }
-    } else {
-        m_error = file.errorString();
     }
 
     const quint64 estimate = quint64((end - begin) / BytesPerRow);
@@ -223,9 +223,7 @@ bool TuvoKX_ImportCSV::readFile(const QString& fileName)
     const QFileInfo coefficientFile(coefficients);
     bool calibrated = false;
     if (coefficientFile.exists()) {
-        if (!coefficientFile.isFile())
-            m_calibrationError = tr("%1 is not a file").arg(coefficients);
-        else if (m_calibration.load(coefficients, &m_calibrationError))
+        if (m_calibration.load(coefficients, &m_calibrationError))
             calibrated = true;
         else
             m_calibrationError = QStringLiteral("%1: %2").arg(coefficients, m_calibrationError);

@@ -38,6 +38,10 @@ public:
     QStringList warnings() const;
     // Where the coefficient file of fileName is looked for.
     static QString coefficientPath(const QString& fileName);
+    // A gauge's memory holds fewer than 8 million samples: a table of all
+    // of them at 128 bytes a row fits in this many bytes. A larger file is
+    // not one exported from a gauge and is refused unread.
+    static constexpr qint64 MaxFileBytes = qint64(1) << 30;
 
     // The conversion parameters in use; a coefficient file replaces them for
     // this and later imports by the same object.

@@ -1,10 +1,9 @@
 #include "jobs/CyclogramFile.h"
 
 #include "model/ParamValue.h"
+#include "model/RegularFile.h"
 
 #include <QCoreApplication>
-#include <QFile>
-#include <QFileInfo>
 #include <QRegularExpression>
 #include <QStringList>
 #include <QTextCodec>
@@ -109,27 +108,10 @@ QString CyclogramFile::write(const Cyclogramma& program)
 bool CyclogramFile::load(const QString& path)
 {
     m_cyclogram.clear();
-    // Asked before opening: a FIFO would block the open, a device such as
-    // /dev/zero never ends.
-    const QFileInfo info(path);
-    if (!info.exists())
-        return fail(0, QCoreApplication::translate("CyclogramFile", "no such file"));
-    if (info.isDir())
-        return fail(0, QCoreApplication::translate("CyclogramFile", "is a folder"));
-    if (!info.isFile())
-        return fail(0, QCoreApplication::translate("CyclogramFile", "is not a regular file"));
-    if (info.size() > MaxFileBytes)
-        return fail(0,
-                    QCoreApplication::translate("CyclogramFile", "holds %1 bytes; a cyclogram file holds at most %2")
-                        .arg(info.size())
-                        .arg(MaxFileBytes));
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return fail(0, QCoreApplication::translate("CyclogramFile", "cannot be read: %1").arg(file.errorString()));
-    // The file may have grown since it was measured.
-    const QByteArray bytes = file.read(MaxFileBytes + 1);
-    if (bytes.size() > MaxFileBytes)
-        return fail(0, QCoreApplication::translate("CyclogramFile", "holds more than %1 bytes").arg(MaxFileBytes));
+    QByteArray bytes;
+    QString refusal;
+    if (!RegularFile::read(path, MaxFileBytes, &bytes, &refusal))
+        return fail(0, refusal);
     return parseBytes(bytes);
 }
 

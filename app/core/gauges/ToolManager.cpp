@@ -286,8 +286,11 @@ void ToolManager::explainEmptyPort(const QString& port)
     if (!gaugeVendorIds().contains(SerialPortCatalog::usbVendorId(port)))
         return;
     const PortAccess::Problem problem = PortAccess::check(port);
-    if (problem.isNull())
+    if (problem.isNull()) {
+        DiagLog::timed(Q_FUNC_INFO) << "gauge port" << port << "opens, but no gauge answered on it";
+        m_silentPorts.append(port);
         return;
+    }
     DiagLog::timed(Q_FUNC_INFO) << "gauge port" << port << "cannot be opened:" << problem.reason << "--" << problem.fix;
     m_blockedPorts.insert(port, problem);
     emit blockedPortsChanged();
@@ -346,8 +349,10 @@ void ToolManager::enum_serial_port()
         m_searchedPorts.removeOne(port);
         m_pendingPorts.removeOne(port);
     }
-    for (const QString& port : qAsConst(vanishedEmpty))
+    for (const QString& port : qAsConst(vanishedEmpty)) {
         m_emptyPorts.removeOne(port);
+        m_silentPorts.removeOne(port);
+    }
 }
 
 void ToolManager::onDeviceRemoved(DriverId drv_id, IDeviceId id)

@@ -85,6 +85,10 @@ public:
     // cannot open them, with the reason and the fix; tried again at the next
     // device change.
     QMap<QString, PortAccess::Problem> blockedPorts() const override { return m_blockedPorts; }
+    // Ports of a gauge vendor that opened but where no driver's gauge
+    // answered the identification; searched again once they are plugged in
+    // again.
+    QStringList silentPorts() const { return m_silentPorts; }
 
     static constexpr int PollIntervalMs = 1000;
 
@@ -122,5 +126,6 @@ private:
     QList<LoadedDriver> m_loaded;
     QList<FailedDriver> m_failed;
     QMap<QString, PortAccess::Problem> m_blockedPorts;
+    QStringList m_silentPorts;
     DeviceChangeNotifier* m_notifier = nullptr;
 };

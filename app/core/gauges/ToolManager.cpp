@@ -159,13 +159,13 @@ QStringList ToolManager::suffixes() const
     return all;
 }
 
-IDriver* ToolManager::driverFor(const QString& fileName) const
+IDriver* ToolManager::driverFor(const QString& fileName, bool anySuffix) const
 {
     const QString name = QFileInfo(fileName).fileName();
     const int dot = name.lastIndexOf(QLatin1Char('.'));
     const QString suffix = dot < 0 ? QString() : name.mid(dot + 1);
     for (const auto& driver : m_drivers) {
-        if (driver->suffixes().contains(suffix, Qt::CaseSensitive) && driver->canOpen(fileName))
+        if ((anySuffix || driver->suffixes().contains(suffix, Qt::CaseSensitive)) && driver->canOpen(fileName))
             return driver.data();
     }
     return nullptr;
@@ -179,6 +179,12 @@ bool ToolManager::recognises(const QString& fileName) const
 QSharedPointer<IDataLog> ToolManager::logOpen(const QString& fileName)
 {
     IDriver* driver = driverFor(fileName);
+    return driver ? driver->logOpen(fileName) : QSharedPointer<IDataLog>();
+}
+
+QSharedPointer<IDataLog> ToolManager::logOpenByContent(const QString& fileName)
+{
+    IDriver* driver = driverFor(fileName, true);
     return driver ? driver->logOpen(fileName) : QSharedPointer<IDataLog>();
 }
 

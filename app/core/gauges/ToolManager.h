@@ -55,6 +55,7 @@ public:
     QStringList suffixes() const override;
     QSharedPointer<IDataLog> logOpen(const QString& fileName) override;
     bool recognises(const QString& fileName) const override;
+    QSharedPointer<IDataLog> logOpenByContent(const QString& fileName) override;
     void setLanguage(const QString& lang) override;
     QString driverName(IDeviceId id) const override;
     QList<CycloColumn> CycloHeader(IDeviceId id) const override;
@@ -111,7 +112,9 @@ private:
     void enum_serial_port();
     void explainEmptyPort(const QString& port);
     IDriver* owner(IDeviceId id) const;
-    IDriver* driverFor(const QString& fileName) const;
+    // The first driver that lists the file's suffix and reads its content;
+    // with anySuffix, the first that reads its content.
+    IDriver* driverFor(const QString& fileName, bool anySuffix = false) const;
 
     QMap<DriverId, QSharedPointer<IDriver>> m_drivers;
     QMap<IDeviceId, DriverId> m_devices;

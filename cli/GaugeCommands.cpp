@@ -36,6 +36,13 @@ const QString Read = QStringLiteral("read");
 const QString Dump = QStringLiteral("dump");
 const QString Erase = QStringLiteral("erase");
 const QString Start = QStringLiteral("start");
+const QString SilentFix = QStringLiteral("check the gauge's battery and cable, then plug it in again");
+
+// A port as --tool names it: its whole name or the last part of its path.
+bool namesPort(const QString& port, const QString& name)
+{
+    return port == name || QFileInfo(port).fileName() == name;
+}
 
 // The managers are reachable through appContext only while they exist.
 struct ContextScope
@@ -271,13 +278,12 @@ bool GaugeCommands::select(ToolManager& tools, const QStringList& wanted, QList<
         if (matches.isEmpty()) {
             for (IDeviceId id : found) {
                 const IDevice* gauge = tools.get(id);
-                const QString port = gauge->interfaceName();
-                if (port == name || QFileInfo(port).fileName() == name || gauge->descriptor().serial == name)
+                if (namesPort(gauge->interfaceName(), name) || gauge->descriptor().serial == name)
                     matches << id;
             }
         }
         if (matches.isEmpty()) {
-            fail(QStringLiteral("no gauge found as \"%1\"").arg(name));
+            fail(QStringLiteral("no gauge found as \"%1\"%2").arg(name, whyNotFound(tools, name)));
             return false;
         }
         if (matches.size() > 1) {
@@ -296,7 +302,23 @@ void GaugeCommands::reportBlockedPorts(const ToolManager& tools)
     for (auto it = blocked.cbegin(); it != blocked.cend(); ++it)
         m_err << it.key() << ": a gauge port that cannot be opened: " << it.value().reason << " -- " << it.value().fix
               << "\n";
+    for (const QString& port : tools.silentPorts())
+        m_err << "no answer from " << port << " -- " << SilentFix << "\n";
     m_err.flush();
+}
+
+QString GaugeCommands::whyNotFound(const ToolManager& tools, const QString& name)
+{
+    const QMap<QString, PortAccess::Problem> blocked = tools.blockedPorts();
+    for (auto it = blocked.cbegin(); it != blocked.cend(); ++it) {
+        if (namesPort(it.key(), name))
+            return QStringLiteral(": %1 cannot be opened: %2").arg(it.key(), it.value().reason);
+    }
+    for (const QString& port : tools.silentPorts()) {
+        if (namesPort(port, name))
+            return QStringLiteral(": no answer from %1").arg(port);
+    }
+    return QString();
 }
 
 int GaugeCommands::listTools(ToolManager& tools, const QList<IDeviceId>& ids, bool searchComplete)
@@ -315,12 +337,14 @@ int GaugeCommands::listTools(ToolManager& tools, const QList<IDeviceId>& ids, bo
 
 int GaugeCommands::listAllTools(ToolManager& tools, bool searchComplete)
 {
-    // A gauge port this user may not open is listed with why, so that it is
-    // not taken for a port without a gauge.
+    // A gauge port this user may not open, or where no gauge answered, is
+    // listed with why, so that it is not taken for a port without a gauge.
     const QMap<QString, PortAccess::Problem> blocked = tools.blockedPorts();
     for (auto it = blocked.cbegin(); it != blocked.cend(); ++it)
         m_out << "-\t-\t-\t" << it.key() << "\tcannot be opened: " << it.value().reason << " -- " << it.value().fix
               << "\n";
+    for (const QString& port : tools.silentPorts())
+        m_out << "-\t-\t-\t" << port << "\tno answer -- " << SilentFix << "\n";
     m_out.flush();
     if (tools.count() == 0)
         return fail(QStringLiteral("no gauge found"));

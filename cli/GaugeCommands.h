@@ -59,6 +59,9 @@ private:
     int listTools(ToolManager& tools, const QList<IDeviceId>& ids, bool searchComplete);
     int listAllTools(ToolManager& tools, bool searchComplete);
     void reportBlockedPorts(const ToolManager& tools);
+    // Why a --tool name found nothing when it names a gauge port that could
+    // not be opened or did not answer, as ": ..."; empty otherwise.
+    static QString whyNotFound(const ToolManager& tools, const QString& name);
     int showStatus(ToolManager& tools, const QList<IDeviceId>& ids);
     int reportJob(const JobReport& report);
     // Per data file: its pages and the gauge clock's offset, from the read record.

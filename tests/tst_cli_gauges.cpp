@@ -9,6 +9,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QRegularExpression>
+#include <QSerialPort>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTimeZone>
@@ -133,6 +134,64 @@ private slots:
                  qPrintable(r.out));
         QVERIFY(r.out.contains(QDir(m_ports.path()).filePath(QStringLiteral("first"))));
         QVERIFY(r.out.contains(QStringLiteral("#00077")));
+    }
+
+    // A gauge port that no driver took is named with why, beside the gauges
+    // found: one another program holds (here this test, through QSerialPort
+    // as the program and the command line open ports) names that program
+    // and its pid; one whose gauge stays silent says there was no answer.
+    // In the expected text %1 is the port, %2 the holder.
+    void aGaugePortNoDriverTookIsNamed_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<bool>("held");
+        QTest::addColumn<bool>("onOutput");
+        QTest::addColumn<QString>("said");
+        QTest::addColumn<int>("exitCode");
+
+        const QStringList wait{QStringLiteral("--wait"), QStringLiteral("60")};
+        QTest::newRow("tools, held") << QStringList{"tools"} + wait << true << true
+                                     << "-\t-\t-\t%1\tcannot be opened: in use by %2 -- close %2" << 0;
+        QTest::newRow("status, held") << QStringList{"status"} + wait << true << false
+                                      << "%1: a gauge port that cannot be opened: in use by %2" << 0;
+        QTest::newRow("read --tool, held")
+            << QStringList{"read", "--folder", ".", "--tool", "held"} + wait << true << false
+            << "no gauge found as \"held\": %1 cannot be opened: in use by %2" << 1;
+        QTest::newRow("doctor, held") << QStringList{"doctor"} << true << true
+                                      << "FAIL port %1 (0483:5740): a gauge port that cannot be opened: in use by %2"
+                                      << 1;
+        QTest::newRow("tools, silent") << QStringList{"tools"} + wait << false << true
+                                       << "-\t-\t-\t%1\tno answer -- check the gauge's battery" << 0;
+        QTest::newRow("status, silent") << QStringList{"status"} + wait << false << false << "no answer from %1 -- "
+                                        << 0;
+        QTest::newRow("status --tool, silent") << QStringList{"status", "--tool", "quiet"} + wait << false << false
+                                               << "no gauge found as \"quiet\": no answer from %1" << 1;
+    }
+
+    void aGaugePortNoDriverTookIsNamed()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(bool, held);
+        QFETCH(bool, onOutput);
+        QFETCH(QString, said);
+        QFETCH(int, exitCode);
+
+        const QString name = held ? QStringLiteral("held") : QStringLiteral("quiet");
+        const QStringList fault = held ? QStringList() : QStringList{QStringLiteral("--silent-after"), "0"};
+        const auto sim =
+            SimProcess::start(m_ports.path(), QStringLiteral("k1"), name, fault, SimProcess::Log::Discarded);
+        QVERIFY(sim);
+        QSerialPort holder(sim->link());
+        if (held)
+            QVERIFY2(holder.open(QIODevice::ReadWrite), qPrintable(holder.errorString()));
+        const QString self = QStringLiteral("tst_cli_gauges (pid %1)").arg(QCoreApplication::applicationPid());
+
+        const CliResult r = cli(arguments);
+        const QString expected =
+            QString(said).replace(QStringLiteral("%1"), sim->link()).replace(QStringLiteral("%2"), self);
+        const QString& shown = onOutput ? r.out : r.err;
+        QVERIFY2(shown.contains(expected), qPrintable(expected + QStringLiteral("\n--- not in:\n") + shown));
+        QCOMPARE(r.exitCode, exitCode);
     }
 
     void readWritesFilesThatInfoAndExportOpen()

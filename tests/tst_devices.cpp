@@ -158,6 +158,38 @@ private slots:
         m_sims.push_back(std::move(sim));
     }
 
+    // A gauge port no driver took is explained: held by another program
+    // (here the test itself, through QSerialPort's lock file) it is a
+    // blocked port naming the holder; open but silent, a port with no answer.
+    void portNoDriverTookIsExplained_data()
+    {
+        QTest::addColumn<bool>("held");
+        QTest::newRow("held by a program") << true;
+        QTest::newRow("silent gauge") << false;
+    }
+
+    void portNoDriverTookIsExplained()
+    {
+        QFETCH(bool, held);
+        const QString name = QStringLiteral("unexplained-%1").arg(++m_counter);
+        const QStringList fault = held ? QStringList() : QStringList{QStringLiteral("--silent-after"), "0"};
+        auto sim = SimProcess::start(m_ports.path(), QStringLiteral("k1"), name, fault, SimProcess::Log::Discarded);
+        QVERIFY(sim);
+        QSerialPort holder(sim->link());
+        if (held)
+            QVERIFY2(holder.open(QIODevice::ReadWrite), qPrintable(holder.errorString()));
+        m_tools->refresh();
+        QTRY_VERIFY_WITH_TIMEOUT(m_tools->emptyPorts().contains(sim->link()), 20000);
+        QCOMPARE(m_tools->count(), 0);
+        QCOMPARE(m_tools->silentPorts().contains(sim->link()), !held);
+        QCOMPARE(m_tools->blockedPorts().contains(sim->link()), held);
+        if (held) {
+            const QString reason = m_tools->blockedPorts().value(sim->link()).reason;
+            QCOMPARE(reason, QStringLiteral("in use by tst_devices (pid %1)").arg(QCoreApplication::applicationPid()));
+        }
+        m_sims.push_back(std::move(sim));
+    }
+
     void statusAndClock()
     {
         const Plugged k1 = plug(QStringLiteral("k1"));

@@ -1,4 +1,5 @@
 #include "gauges/ToolManager.h"
+#include "import/DataFileOpener.h"
 #include "import/ReadRecord.h"
 #include "tests/CliProcess.h"
 #include "tests/GaugeBytes.h"
@@ -206,6 +207,75 @@ private slots:
         QVERIFY2(r.err != QLatin1String("did not finish"), "info waited on the special file");
         QVERIFY2(r.exitCode == exitCode, qPrintable(r.err));
         QVERIFY2((r.out + r.err).contains(said), qPrintable(r.out + r.err));
+    }
+
+    // What a file holds decides how it opens, before its name: a gauge's
+    // data file renamed, with ".csv" anywhere in its name or with another
+    // suffix, opens through its driver; only a name with ".csv" in it that
+    // no driver reads goes to the CSV import. The window and the command
+    // line open through the same opener.
+    void aFileOpensByWhatItHolds_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("model");
+        QTest::addColumn<QString>("reason");
+
+        const QByteArray gauge = dataFile(3,
+                                          3,
+                                          k1CycloBlock({record(864000, 1, 1, 1)})
+                                              + calibrationSection(calibration(1700000000, {{0, 1, {{0.01, {1}}}}}))
+                                              + page(1700000000, 1700000029, 0, 3600, samples(30))
+                                              + page(1700000030, 1700000059, 0, 3600, samples(30)));
+        QByteArray table;
+        for (int i = 0; i < 8; ++i)
+            table += QByteArray::number(1710400830 + i) + "\t1000\t2000\n";
+        const QByteArray junk("neither a gauge's file nor a table\n");
+
+        QTest::newRow("gauge file, .csv before its suffix") << "well.csv.kdt" << gauge << "Tuvo-K1"
+                                                            << "";
+        QTest::newRow("gauge file named .csv") << "well.csv" << gauge << "Tuvo-K1"
+                                               << "";
+        QTest::newRow("gauge file, .csv- suffix") << "Tuvo-K1-1701.csv-backup" << gauge << "Tuvo-K1"
+                                                  << "";
+        QTest::newRow("gauge file, another suffix") << "Tuvo-K1-1701.kdt.bak" << gauge << "Tuvo-K1"
+                                                    << "";
+        QTest::newRow("table named .csv") << "table.csv" << table << "UNKNOW"
+                                          << "";
+        QTest::newRow("table, .csv inside its name") << "table.csv.txt" << table << "UNKNOW"
+                                                     << "";
+        QTest::newRow("neither, named .csv") << "junk.csv" << junk << ""
+                                             << "not a gauge table";
+        QTest::newRow("neither, another name") << "junk.kdt" << junk << ""
+                                               << "no driver reads this file";
+    }
+
+    void aFileOpensByWhatItHolds()
+    {
+        QFETCH(QString, name);
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, model);
+        QFETCH(QString, reason);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(name);
+        QVERIFY(writeFile(path, bytes));
+
+        DataFileOpener opener(*m_tools);
+        QString error;
+        const DataLogPtr log = opener.open(path, &error);
+        const CliResult r = cli({QStringLiteral("info"), QStringLiteral("--check"), path});
+        if (!reason.isEmpty()) {
+            QVERIFY(!log);
+            QVERIFY2(error.contains(reason), qPrintable(error));
+            QVERIFY2(r.exitCode != 0 && r.err.contains(reason), qPrintable(r.err));
+            return;
+        }
+        QVERIFY2(log, qPrintable(error));
+        QCOMPARE(log->deviceName(), model);
+        QVERIFY(log->size() > 0);
+        QVERIFY2(r.exitCode == 0, qPrintable(r.err));
+        QCOMPARE(field(r.out, QStringLiteral("Model")), model);
+        QCOMPARE(field(r.out, QStringLiteral("Samples")), QString::number(log->size()));
     }
 
     void aDumpOpensToTheSamplesOfTheRead_data()

@@ -38,6 +38,14 @@ public:
         Q_UNUSED(fileName)
         return false;
     }
+    // The log of a file a driver reads by its content whatever its name (a
+    // data file renamed with ".csv" in it, or with another suffix); null
+    // when none reads it.
+    virtual QSharedPointer<IDataLog> logOpenByContent(const QString& fileName)
+    {
+        Q_UNUSED(fileName)
+        return {};
+    }
     virtual void setLanguage(const QString& lang) = 0;
     virtual QString driverName(IDeviceId id) const = 0;
     virtual QList<CycloColumn> CycloHeader(IDeviceId id) const = 0;

@@ -4,7 +4,10 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLockFile>
+#include <QRegularExpression>
 #include <QSerialPortInfo>
+#include <QStandardPaths>
 
 #include <cerrno>
 #include <cstring>
@@ -24,6 +27,26 @@ QString groupOf(const QString& path)
         return QString();
     const struct group* entry = ::getgrgid(info.st_gid);
     return entry ? QString::fromLocal8Bit(entry->gr_name) : QString::number(info.st_gid);
+}
+
+QString processName(const QDir& proc, const QString& pid)
+{
+    QFile comm(proc.filePath(pid + QStringLiteral("/comm")));
+    return comm.open(QIODevice::ReadOnly) ? QString::fromLocal8Bit(comm.readAll()).trimmed() : QStringLiteral("?");
+}
+
+// The folders QSerialPort looks in for lock files, in its order.
+QStringList lockDirs()
+{
+    return {QStringLiteral("/var/lock"),
+            QStringLiteral("/etc/locks"),
+            QStringLiteral("/var/spool/locks"),
+            QStringLiteral("/var/spool/uucp"),
+            QStringLiteral("/tmp"),
+            QStringLiteral("/var/tmp"),
+            QStringLiteral("/var/lock/lockdev"),
+            QStringLiteral("/run/lock"),
+            QStandardPaths::writableLocation(QStandardPaths::TempLocation)};
 }
 
 } // namespace
@@ -57,14 +80,51 @@ QStringList PortAccess::holders(const QString& devicePath, const QString& procRo
         for (const QFileInfo& fd : entries) {
             if (fd.symLinkTarget() != device)
                 continue;
-            QFile comm(proc.filePath(pid + QStringLiteral("/comm")));
-            const QString name =
-                comm.open(QIODevice::ReadOnly) ? QString::fromLocal8Bit(comm.readAll()).trimmed() : QStringLiteral("?");
-            found << QStringLiteral("%1 (pid %2)").arg(name, pid);
+            found << QStringLiteral("%1 (pid %2)").arg(processName(proc, pid), pid);
             break;
         }
     }
     return found;
+}
+
+QString PortAccess::lockFilePath(const QString& portName, const QString& lockDir)
+{
+    // QSerialPort names the lock after the device's path without "/dev/",
+    // slashes turned into underscores: a simulated port's link keeps its
+    // whole path.
+    QString location = QDir::isAbsolutePath(portName) ? portName : QStringLiteral("/dev/") + portName;
+    if (location.startsWith(QLatin1String("/dev/")))
+        location = location.mid(5);
+    location.replace(QLatin1Char('/'), QLatin1Char('_'));
+    return lockDir + QStringLiteral("/LCK..") + location;
+}
+
+QString PortAccess::lockHolder(const QString& portName, const QString& procRoot)
+{
+    const QDir proc(procRoot);
+    for (const QString& dir : lockDirs()) {
+        const QString path = lockFilePath(portName, dir);
+        if (!QFileInfo::exists(path))
+            continue;
+        qint64 number = 0;
+        QString host;
+        QString application;
+        if (!QLockFile(path).getLockInfo(&number, &host, &application))
+            continue;
+        const QString pid = QString::number(number);
+        if (number <= 0 || !QFileInfo::exists(proc.filePath(pid)))
+            continue;
+        // A process number taken over by another program leaves the lock
+        // stale, and QSerialPort takes it over; a program it cannot look
+        // into counts as the holder.
+        QString program = QFileInfo(proc.filePath(pid + QStringLiteral("/exe"))).symLinkTarget();
+        program.remove(QRegularExpression(QStringLiteral(" \\(deleted\\)$")));
+        if (!program.isEmpty() && !application.isEmpty()
+            && QFileInfo(program).fileName() != QFileInfo(application).fileName())
+            continue;
+        return QStringLiteral("%1 (pid %2)").arg(processName(proc, pid), pid);
+    }
+    return QString();
 }
 
 PortAccess::Problem PortAccess::check(const QString& portName, const QString& procRoot)
@@ -72,6 +132,9 @@ PortAccess::Problem PortAccess::check(const QString& portName, const QString& pr
     const QString path = devicePath(portName);
     if (path.isEmpty() || !QFileInfo::exists(path))
         return {QStringLiteral("the port is gone"), QStringLiteral("plug the gauge in again")};
+    const QString locker = lockHolder(portName, procRoot);
+    if (!locker.isEmpty())
+        return {QStringLiteral("in use by %1").arg(locker), QStringLiteral("close %1").arg(locker)};
     const QByteArray encoded = QFile::encodeName(path);
     const int fd = ::open(encoded.constData(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
     if (fd >= 0) {

@@ -29,4 +29,14 @@ public:
 
     // The other processes that hold the device open, as "name (pid N)".
     static QStringList holders(const QString& devicePath, const QString& procRoot = QStringLiteral("/proc"));
+
+    // The process that holds the port's lock file as QSerialPort writes it
+    // (LCK.. and the port's name), as "name (pid N)"; empty when none is
+    // held by a running process. Such a port opens for root, or for anyone
+    // when the holder did not claim the device alone, and still no
+    // QSerialPort of another process can take it.
+    static QString lockHolder(const QString& portName, const QString& procRoot = QStringLiteral("/proc"));
+
+    // Where QSerialPort puts the lock file of this port in lockDir.
+    static QString lockFilePath(const QString& portName, const QString& lockDir);
 };

@@ -159,13 +159,13 @@ QStringList ToolManager::suffixes() const
     return all;
 }
 
-IDriver* ToolManager::driverFor(const QString& fileName) const
+IDriver* ToolManager::driverFor(const QString& fileName, bool anySuffix) const
 {
     const QString name = QFileInfo(fileName).fileName();
     const int dot = name.lastIndexOf(QLatin1Char('.'));
     const QString suffix = dot < 0 ? QString() : name.mid(dot + 1);
     for (const auto& driver : m_drivers) {
-        if (driver->suffixes().contains(suffix, Qt::CaseSensitive) && driver->canOpen(fileName))
+        if ((anySuffix || driver->suffixes().contains(suffix, Qt::CaseSensitive)) && driver->canOpen(fileName))
             return driver.data();
     }
     return nullptr;
@@ -179,6 +179,12 @@ bool ToolManager::recognises(const QString& fileName) const
 QSharedPointer<IDataLog> ToolManager::logOpen(const QString& fileName)
 {
     IDriver* driver = driverFor(fileName);
+    return driver ? driver->logOpen(fileName) : QSharedPointer<IDataLog>();
+}
+
+QSharedPointer<IDataLog> ToolManager::logOpenByContent(const QString& fileName)
+{
+    IDriver* driver = driverFor(fileName, true);
     return driver ? driver->logOpen(fileName) : QSharedPointer<IDataLog>();
 }
 
@@ -286,8 +292,11 @@ void ToolManager::explainEmptyPort(const QString& port)
     if (!gaugeVendorIds().contains(SerialPortCatalog::usbVendorId(port)))
         return;
     const PortAccess::Problem problem = PortAccess::check(port);
-    if (problem.isNull())
+    if (problem.isNull()) {
+        DiagLog::timed(Q_FUNC_INFO) << "gauge port" << port << "opens, but no gauge answered on it";
+        m_silentPorts.append(port);
         return;
+    }
     DiagLog::timed(Q_FUNC_INFO) << "gauge port" << port << "cannot be opened:" << problem.reason << "--" << problem.fix;
     m_blockedPorts.insert(port, problem);
     emit blockedPortsChanged();
@@ -346,8 +355,10 @@ void ToolManager::enum_serial_port()
         m_searchedPorts.removeOne(port);
         m_pendingPorts.removeOne(port);
     }
-    for (const QString& port : qAsConst(vanishedEmpty))
+    for (const QString& port : qAsConst(vanishedEmpty)) {
         m_emptyPorts.removeOne(port);
+        m_silentPorts.removeOne(port);
+    }
 }
 
 void ToolManager::onDeviceRemoved(DriverId drv_id, IDeviceId id)

@@ -55,6 +55,7 @@ public:
     QStringList suffixes() const override;
     QSharedPointer<IDataLog> logOpen(const QString& fileName) override;
     bool recognises(const QString& fileName) const override;
+    QSharedPointer<IDataLog> logOpenByContent(const QString& fileName) override;
     void setLanguage(const QString& lang) override;
     QString driverName(IDeviceId id) const override;
     QList<CycloColumn> CycloHeader(IDeviceId id) const override;
@@ -85,6 +86,10 @@ public:
     // cannot open them, with the reason and the fix; tried again at the next
     // device change.
     QMap<QString, PortAccess::Problem> blockedPorts() const override { return m_blockedPorts; }
+    // Ports of a gauge vendor that opened but where no driver's gauge
+    // answered the identification; searched again once they are plugged in
+    // again.
+    QStringList silentPorts() const { return m_silentPorts; }
 
     static constexpr int PollIntervalMs = 1000;
 
@@ -107,7 +112,9 @@ private:
     void enum_serial_port();
     void explainEmptyPort(const QString& port);
     IDriver* owner(IDeviceId id) const;
-    IDriver* driverFor(const QString& fileName) const;
+    // The first driver that lists the file's suffix and reads its content;
+    // with anySuffix, the first that reads its content.
+    IDriver* driverFor(const QString& fileName, bool anySuffix = false) const;
 
     QMap<DriverId, QSharedPointer<IDriver>> m_drivers;
     QMap<IDeviceId, DriverId> m_devices;
@@ -122,5 +129,6 @@ private:
     QList<LoadedDriver> m_loaded;
     QList<FailedDriver> m_failed;
     QMap<QString, PortAccess::Problem> m_blockedPorts;
+    QStringList m_silentPorts;
     DeviceChangeNotifier* m_notifier = nullptr;
 };

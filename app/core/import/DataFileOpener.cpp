@@ -34,7 +34,11 @@ DataLogPtr DataFileOpener::open(const QString& fileName, QString* error, QString
         return fail(refusal);
     probe.close();
     if (m_tools.recognises(fileName))
-        return openWithDriver(fileName, error, warnings);
+        return checked(m_tools.logOpen(fileName), fileName, error, warnings);
+    // The content decides before the name: a gauge's data file renamed, with
+    // ".csv" in its name or another suffix, is still that gauge's.
+    if (const DataLogPtr log = m_tools.logOpenByContent(fileName))
+        return checked(log, fileName, error, warnings);
     if (isCsv(fileName)) {
         TuvoKX_ImportCSV importer;
         connect(&importer, &TuvoKX_ImportCSV::valueProgress, this, [this](int32_t value) {
@@ -50,12 +54,12 @@ DataLogPtr DataFileOpener::open(const QString& fileName, QString* error, QString
         }
         return importer.log();
     }
-    return openWithDriver(fileName, error, warnings);
+    return checked(DataLogPtr(), fileName, error, warnings);
 }
 
-DataLogPtr DataFileOpener::openWithDriver(const QString& fileName, QString* error, QStringList* warnings)
+DataLogPtr DataFileOpener::checked(const DataLogPtr& log, const QString& fileName, QString* error,
+                                   QStringList* warnings)
 {
-    const DataLogPtr log = m_tools.logOpen(fileName);
     QString reason;
     if (!log)
         reason = tr("no driver reads this file");

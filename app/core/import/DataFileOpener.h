@@ -9,8 +9,8 @@
 class IToolManager;
 
 // Turns a file the operator names into a measurement log: a file a driver
-// recognises by its content through that driver, else a CSV file of raw
-// signals through the program's own importer. Used by the main window and
+// reads by its content through that driver, whatever its name, else a CSV
+// file of raw signals through the program's own importer. Used by the main window and
 // the command line.
 class DataFileOpener : public QObject
 {
@@ -19,7 +19,7 @@ public:
     explicit DataFileOpener(IToolManager& tools, QObject* parent = nullptr);
 
     // A file whose name (not its folders) contains ".csv" is imported by the
-    // program when no driver recognises it.
+    // program when no driver reads its content.
     static bool isCsv(const QString& fileName);
 
     // Null when nothing could be read; error then says why. warnings gets
@@ -34,8 +34,9 @@ signals:
     void closeProgress();
 
 private:
-    // Through the gauge drivers; null with the reason when none reads it.
-    DataLogPtr openWithDriver(const QString& fileName, QString* error, QStringList* warnings);
+    // A driver's log, or null with the reason when no driver read the file
+    // or what it read left nothing to show.
+    static DataLogPtr checked(const DataLogPtr& log, const QString& fileName, QString* error, QStringList* warnings);
     static void addDamage(const IDataLog& log, const QString& fileName, QStringList* warnings);
 
     IToolManager& m_tools;

@@ -54,7 +54,8 @@ DataLogPtr DataFileOpener::open(const QString& fileName, QString* error, QString
         }
         return importer.log();
     }
-    return checked(DataLogPtr(), fileName, error, warnings);
+    // Last, by name: the manager says which driver would have it, or none.
+    return checked(m_tools.logOpen(fileName), fileName, error, warnings);
 }
 
 DataLogPtr DataFileOpener::checked(const DataLogPtr& log, const QString& fileName, QString* error,

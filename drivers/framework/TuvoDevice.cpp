@@ -47,6 +47,7 @@ void TuvoDevice::begin(IToolState& state, bool isSearch)
     // The link's reliability is told per sequence.
     m_link.resetCounts();
     m_cancelRequested = false;
+    m_keepingPages = false;
     m_current = &state;
     state.start();
     if (m_current == &state && !state.isActive())
@@ -241,7 +242,8 @@ void TuvoDevice::writeSerialNumber(const QByteArray& serial)
 
 void TuvoDevice::keepInterruptedCopy()
 {
-    if (m_current != &m_readState)
+    // The lost line may have ended the read first and be keeping its pages.
+    if (m_current != &m_readState || m_keepingPages)
         return;
     m_link.stop();
     m_link.close();

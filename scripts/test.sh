@@ -8,4 +8,10 @@ bash "$root/scripts/setup.sh"
 
 export QT_QPA_PLATFORM=offscreen
 cd "$build"
-ctest --output-on-failure --timeout 600
+if ! ctest --output-on-failure --timeout 600; then
+    # The full output of a failed suite scrolls far up a long log; its failed
+    # checks are repeated here, at the end, where a reader of the log looks.
+    echo "Failed checks:"
+    grep -h -A2 -E "^FAIL!|Totals: .* [1-9][0-9]* failed" Testing/Temporary/LastTest.log | tail -n 60 || true
+    exit 1
+fi

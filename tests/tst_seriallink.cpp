@@ -1,4 +1,5 @@
 #include "framework/ProtocolTable.h"
+#include "framework/ReplyWait.h"
 #include "framework/SerialLink.h"
 
 #include <QElapsedTimer>
@@ -181,7 +182,10 @@ private slots:
     void requestsSentFromTheReplyKeepItWhole()
     {
         // As a memory read does: every reply sends the next request before
-        // it is read.
+        // it is read. The link soon waits only a tenth of the time-out for
+        // a reply; at four times the time-out that is still 200 ms, more
+        // than this test's own turnaround on a loaded machine.
+        m_link->setTimeoutScale(4.0);
         constexpr int Requests = 200;
         QList<QByteArray> seen;
         connect(m_link.get(), &SerialLink::replyReceived, this, [&](const QByteArray& reply) {
@@ -204,6 +208,98 @@ private slots:
             QCOMPARE(seen.at(i), QByteArray(1, char(Read)) + char(i) + QByteArray(255, char(i)));
         QCOMPARE(m_link->requests(), Requests);
         QCOMPARE(m_link->resends(), 0);
+    }
+
+    // A reply that comes late, after the request was sent again, is taken;
+    // the reply to the second sending, coming after it, is not taken for the
+    // next request's: the next request goes out once the line is quiet.
+    void aLateReplysDuplicateIsNotTakenForTheNext()
+    {
+        QList<QByteArray> seen;
+        connect(m_link.get(), &SerialLink::replyReceived, this, [&](const QByteArray& reply) {
+            seen << QByteArray(reply.constData(), reply.size());
+            if (seen.size() == 1) {
+                m_link->setTxWord(1);
+                m_link->send(Read, m_table.timeoutMs);
+            }
+        });
+        m_link->setTxWord(0);
+        m_link->send(Read, m_table.timeoutMs);
+        const QByteArray first = QByteArray::fromHex("0600000000");
+        QCOMPARE(awaitHeard(10), first + first);
+        const QByteArray pageZero = QByteArray(1, char(Read)) + QByteArray(256, '\0');
+        QVERIFY(say(pageZero));
+        QTRY_COMPARE(seen.size(), 1);
+        QVERIFY(say(pageZero));
+        QCOMPARE(awaitHeard(5), QByteArray::fromHex("0601000000"));
+        const QByteArray pageOne = QByteArray(1, char(Read)) + QByteArray(256, '\1');
+        QVERIFY(say(pageOne));
+        QTRY_COMPARE(seen.size(), 2);
+        QCOMPARE(seen.at(1), pageOne);
+    }
+
+    // How long the link waits before it sends again, from the reply times
+    // it has seen: (time-out, reply times seen, the waits of the sendings
+    // until it gives up, each from the last).
+    void theWaitFollowsTheLinksReplyTimes_data()
+    {
+        QTest::addColumn<int>("fullMs");
+        QTest::addColumn<QList<int>>("replyTimes");
+        QTest::addColumn<QList<int>>("waits");
+        QTest::newRow("nothing known: the full time-out, five times")
+            << 500 << QList<int>{} << QList<int>{500, 500, 500, 500, 500};
+        QTest::newRow("a quick link: from a tenth, doubling, as long in all")
+            << 500 << QList<int>{2, 3, 2, 2} << QList<int>{50, 100, 200, 400, 500, 500, 500, 500};
+        QTest::newRow("a slow healthy link: twice its reply time and more")
+            << 500 << QList<int>{100, 100, 100, 100} << QList<int>{285, 500, 500, 500, 500, 500};
+        QTest::newRow("a link slower than half the time-out: the full time-out")
+            << 500 << QList<int>{300, 300} << QList<int>{500, 500, 500, 500, 500};
+        QTest::newRow("a quick link, shortened time-outs")
+            << 100 << QList<int>{1, 1, 1} << QList<int>{10, 20, 40, 80, 100, 100, 100, 100};
+    }
+
+    void theWaitFollowsTheLinksReplyTimes()
+    {
+        QFETCH(int, fullMs);
+        QFETCH(QList<int>, replyTimes);
+        QFETCH(QList<int>, waits);
+        ReplyWait wait;
+        qint64 now = 0;
+        for (int replyMs : replyTimes) {
+            wait.begin(Read, fullMs, now);
+            now += replyMs;
+            wait.answered(now);
+        }
+        // Another command's reply times are its own.
+        QCOMPARE(wait.firstWait(Length, fullMs), fullMs);
+        wait.begin(Read, fullMs, now);
+        QList<int> seen{wait.waitMs()};
+        for (;;) {
+            now += wait.waitMs();
+            if (!wait.resend(now))
+                break;
+            seen << wait.waitMs();
+        }
+        QCOMPARE(seen, waits);
+    }
+
+    void afterAReSentRequestTheLineSettles_data()
+    {
+        QTest::addColumn<int>("tookMs");
+        QTest::addColumn<int>("settleMs");
+        QTest::newRow("a quick answer to the second sending: a tenth") << 3 << 50;
+        QTest::newRow("twice what the answer took") << 120 << 240;
+        QTest::newRow("never beyond the time-out") << 400 << 500;
+    }
+
+    void afterAReSentRequestTheLineSettles()
+    {
+        QFETCH(int, tookMs);
+        ReplyWait wait;
+        wait.begin(Read, 500, 0);
+        QVERIFY(wait.resend(500));
+        wait.answered(500 + tookMs);
+        QTEST(wait.settleMs(), "settleMs");
     }
 
     void aShortTimeOutAfterASlowCommandIsKept()

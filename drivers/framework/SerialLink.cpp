@@ -45,11 +45,15 @@ bool SerialLink::open(const QString& portName)
     m_expectedLength = 0;
     m_waiting = false;
     m_discardRx = true;
+    m_settling = false;
+    m_requestHeld = false;
     return true;
 }
 
 void SerialLink::close()
 {
+    m_settling = false;
+    m_requestHeld = false;
     if (m_port.isOpen())
         m_port.close();
 }
@@ -59,6 +63,8 @@ void SerialLink::stop()
     m_timer.stop();
     m_waiting = false;
     m_expectedLength = 0;
+    m_settling = false;
+    m_requestHeld = false;
 }
 
 void SerialLink::send(quint8 code, int timeoutMs)
@@ -66,10 +72,21 @@ void SerialLink::send(quint8 code, int timeoutMs)
     m_discardRx = true;
     m_txBuffer[0] = char(code);
     m_expectedLength = m_table.replyLength(code);
-    m_retriesLeft = MaxTransmissions;
+    m_code = code;
     m_txLength = qMin(m_table.requestLength(code), m_txBuffer.size());
     m_timeoutMs = timeoutMs;
     ++m_requests;
+    if (m_settling) {
+        m_requestHeld = true;
+        return;
+    }
+    transmitFirst();
+}
+
+void SerialLink::transmitFirst()
+{
+    m_requestHeld = false;
+    m_wait.begin(m_code, scaledTimeout(), m_clock.elapsed());
     transmit();
     waitFromNow();
 }
@@ -131,18 +148,21 @@ void SerialLink::waitFromNow()
 {
     m_waiting = true;
     m_lastActivityMs = m_clock.elapsed();
-    const qint64 deadline = m_lastActivityMs + scaledTimeout();
+    const qint64 deadline = m_lastActivityMs + m_wait.waitMs();
     // A timer due before the deadline looks again when it fires; only one
     // due after it (a slow command's before) has to be brought forward.
     if (!m_timer.isActive() || m_timerDueMs > deadline)
-        armTimer(scaledTimeout());
+        armTimer(m_wait.waitMs());
 }
 
 void SerialLink::onReadyRead()
 {
-    if (m_expectedLength == 0) {
-        // Nothing was asked for.
+    if (m_expectedLength == 0 || m_settling) {
+        // Nothing was asked for, or it is a late duplicate: the quiet the
+        // next request waits for starts again.
         m_port.skip(m_port.bytesAvailable());
+        if (m_settling)
+            m_lastActivityMs = m_clock.elapsed();
         return;
     }
     if (m_discardRx) {
@@ -162,10 +182,30 @@ void SerialLink::onReadyRead()
         return;
     }
     m_waiting = false;
+    m_wait.answered(m_clock.elapsed());
+    if (m_wait.transmissions() > 1) {
+        m_settling = true;
+        m_quietMs = m_wait.settleMs();
+        m_lastActivityMs = m_clock.elapsed();
+        armTimer(m_quietMs);
+    }
     // Shared, not copied: the receiver may send the next request, or open
     // the port for its next sequence, while it still reads this reply.
     const QByteArray reply = m_rxBuffer;
     emit replyReceived(reply);
+}
+
+void SerialLink::settle()
+{
+    const qint64 left = m_lastActivityMs + m_quietMs - m_clock.elapsed();
+    if (left > 0) {
+        armTimer(left);
+        return;
+    }
+    m_settling = false;
+    m_discardRx = true;
+    if (m_requestHeld)
+        transmitFirst();
 }
 
 void SerialLink::ignoreReply(const QByteArray& reply)
@@ -177,14 +217,18 @@ void SerialLink::ignoreReply(const QByteArray& reply)
 
 void SerialLink::onTimer()
 {
+    if (m_settling) {
+        settle();
+        return;
+    }
     if (!m_waiting || m_txLength == 0)
         return;
-    const qint64 left = m_lastActivityMs + scaledTimeout() - m_clock.elapsed();
+    const qint64 left = m_lastActivityMs + m_wait.waitMs() - m_clock.elapsed();
     if (left > 0) {
         armTimer(left);
         return;
     }
-    if (--m_retriesLeft > 0) {
+    if (m_wait.resend(m_clock.elapsed())) {
         DeviceLog::line(m_table, "onTimer", QStringLiteral(" resend"));
         ++m_resends;
         transmit();

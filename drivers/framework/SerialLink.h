@@ -1,6 +1,7 @@
 #pragma once
 
 #include "framework/IGaugeLink.h"
+#include "framework/ReplyWait.h"
 
 #include <QByteArray>
 #include <QElapsedTimer>
@@ -15,11 +16,17 @@ struct ProtocolTable;
 // requests, collects a reply across the chunks it arrives in, re-sends on
 // time-out and notices when the other end is gone. What a reply means is
 // up to the device that owns the link.
+//
+// A request that had to be sent again may be answered more than once: the
+// reply that was late as well as the one to the re-send. Its replies carry
+// no request number, so the next request waits until the line has been
+// quiet for a while, and what arrives meanwhile is thrown away; otherwise a
+// late duplicate of page N would be taken for page N+1.
 class SerialLink : public QObject, public IGaugeLink
 {
     Q_OBJECT
 public:
-    static constexpr int MaxTransmissions = 5;
+    static constexpr int MaxTransmissions = ReplyWait::MaxTransmissions;
 
     explicit SerialLink(const ProtocolTable& table, QObject* parent = nullptr);
 
@@ -49,7 +56,8 @@ public:
 signals:
     // A reply of at least the length the request expects.
     void replyReceived(const QByteArray& reply);
-    // The request went out MaxTransmissions times without a complete reply.
+    // The request went out at least MaxTransmissions times, and waited at
+    // least its full time-out for each, without a complete reply.
     void noAnswer();
     // The other end of the port is gone.
     void lost();
@@ -65,6 +73,10 @@ private:
     int scaledTimeout() const;
     void armTimer(qint64 intervalMs);
     void transmit();
+    // Sends the request prepared by send(), now that the line is quiet.
+    void transmitFirst();
+    // Runs out the wait for quiet after a re-sent request's reply.
+    void settle();
 
     const ProtocolTable& m_table;
     QSerialPort m_port;
@@ -86,7 +98,12 @@ private:
     bool m_discardRx = false;
     int m_expectedLength = 0;
     int m_timeoutMs = 0;
-    int m_retriesLeft = 0;
+    ReplyWait m_wait;
+    quint8 m_code = 0;
+    // After the reply to a re-sent request, until the line is quiet.
+    bool m_settling = false;
+    int m_quietMs = 0;
+    bool m_requestHeld = false;
     double m_timeoutScale = 1.0;
     int m_requests = 0;
     int m_resends = 0;

@@ -24,8 +24,8 @@ namespace {
 
 constexpr double SecondsPerHour = 3600.0;
 
-const char* const FitOptions[] = {"fit-from",  "fit-to",   "rate",           "fvf",        "viscosity",
-                                  "thickness", "porosity", "compressibility", "well-radius"};
+const char* const FitOptions[] = {
+    "fit-from", "fit-to", "rate", "fvf", "viscosity", "thickness", "porosity", "compressibility", "well-radius"};
 
 QString number(double value)
 {
@@ -56,14 +56,12 @@ void AnalyseCommand::addOptions(QCommandLineParser& parser)
         parser.addOption({QLatin1String(name), QLatin1String(description), QLatin1String(value)});
     };
     parser.addOption({QStringLiteral("periods"), QStringLiteral("Analyse: list the periods found in FILE.")});
-    add("shut-in", "Analyse: the start of the period (ISO 8601, or hours after the first sample as 12.5h).",
-        "time");
+    add("shut-in", "Analyse: the start of the period (ISO 8601, or hours after the first sample as 12.5h).", "time");
     add("production-hours", "Analyse: hours of flow before the shut-in.", "hours");
     add("rates", "Analyse: file of rates, one line each: start time and rate.", "file");
     add("smoothing", "Analyse: smoothing L of the derivative in natural-log units (default 0.2).", "L");
     add("pressure-unit", "Analyse: psi, MPa, kPa, bar, atm or kgf/cm2.", "unit");
-    add("points-per-cycle", "Analyse: printed points per log cycle of elapsed time (default 20, 0 for all).",
-        "n");
+    add("points-per-cycle", "Analyse: printed points per log cycle of elapsed time (default 20, 0 for all).", "n");
     add("fit-from", "Analyse: the fit range's first elapsed hour.", "hours");
     add("fit-to", "Analyse: the fit range's last elapsed hour.", "hours");
     add("rate", "Analyse: the rate of the flow (STB/d or m3/d).", "q");
@@ -111,7 +109,8 @@ QString AnalyseCommand::parse(const QCommandLineParser& parser)
     if (parser.isSet(QStringLiteral("smoothing"))) {
         m_smoothing = parser.value(QStringLiteral("smoothing")).toDouble(&ok);
         if (!ok || !(m_smoothing >= 0.0) || !std::isfinite(m_smoothing))
-            return QStringLiteral("--smoothing must be 0 or above, not %1").arg(parser.value(QStringLiteral("smoothing")));
+            return QStringLiteral("--smoothing must be 0 or above, not %1")
+                .arg(parser.value(QStringLiteral("smoothing")));
     }
     if (parser.isSet(QStringLiteral("points-per-cycle"))) {
         m_perCycle = parser.value(QStringLiteral("points-per-cycle")).toInt(&ok);
@@ -229,8 +228,7 @@ int AnalyseCommand::listPeriods(const IDataLog& log)
                                     {QStringLiteral("start"), QString::fromLatin1(IsoTime::format(period.start))},
                                     {QStringLiteral("end"), QString::fromLatin1(IsoTime::format(period.end))},
                                     {QStringLiteral("hours"), (period.end - period.start) / SecondsPerHour}});
-        m_out << QJsonDocument(QJsonObject{{QStringLiteral("periods"), list}}).toJson(QJsonDocument::Compact)
-              << "\n";
+        m_out << QJsonDocument(QJsonObject{{QStringLiteral("periods"), list}}).toJson(QJsonDocument::Compact) << "\n";
         return ExitOk;
     }
     const QString separator = m_format == Format::Csv ? QStringLiteral(",") : QStringLiteral("\t");
@@ -299,8 +297,7 @@ int AnalyseCommand::analyse(const IDataLog& log)
 void AnalyseCommand::printCsv(const PeriodDiagnostics& diagnostics)
 {
     const QString unit = PressureUnit::name(m_unit);
-    m_out << "dt [h],dte [h],superposition [ln h],p [" << unit << "],dp [" << unit << "],derivative [" << unit
-          << "]\n";
+    m_out << "dt [h],dte [h],superposition [ln h],p [" << unit << "],dp [" << unit << "],derivative [" << unit << "]\n";
     for (const int i : diagnostics.thinned(m_perCycle)) {
         const DiagnosticPoint& point = diagnostics.points().at(i);
         m_out << number(point.dtHours) << "," << number(point.dteHours) << "," << number(point.superposition) << ","
@@ -387,14 +384,15 @@ void AnalyseCommand::printJson(const PeriodDiagnostics& diagnostics, const Semil
                               {QStringLiteral("end_h"), storage.seen ? QJsonValue(storage.endHours) : QJsonValue()}});
     if (fit) {
         const bool buildUp = period.kind == Period::Kind::BuildUp;
-        result.insert(QStringLiteral("fit"),
-                      QJsonObject{{QStringLiteral("slope"), shown(fit->slope)},
-                                  {QStringLiteral("pStar"), buildUp ? QJsonValue(shown(fit->extrapolated)) : QJsonValue()},
-                                  {QStringLiteral("p1h"), buildUp ? QJsonValue() : QJsonValue(shown(fit->extrapolated))},
-                                  {QStringLiteral("permeability"), fit->permeability},
-                                  {QStringLiteral("skin"), fit->skin},
-                                  {QStringLiteral("radiusOfInvestigation"), fit->radiusOfInvestigation},
-                                  {QStringLiteral("lengthUnit"), ReservoirInputs::lengthUnit(m_inputs.units)}});
+        result.insert(
+            QStringLiteral("fit"),
+            QJsonObject{{QStringLiteral("slope"), shown(fit->slope)},
+                        {QStringLiteral("pStar"), buildUp ? QJsonValue(shown(fit->extrapolated)) : QJsonValue()},
+                        {QStringLiteral("p1h"), buildUp ? QJsonValue() : QJsonValue(shown(fit->extrapolated))},
+                        {QStringLiteral("permeability"), fit->permeability},
+                        {QStringLiteral("skin"), fit->skin},
+                        {QStringLiteral("radiusOfInvestigation"), fit->radiusOfInvestigation},
+                        {QStringLiteral("lengthUnit"), ReservoirInputs::lengthUnit(m_inputs.units)}});
     }
     m_out << QJsonDocument(result).toJson(QJsonDocument::Compact) << "\n";
 }

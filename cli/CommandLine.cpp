@@ -123,10 +123,9 @@ int CommandLine::run(const QStringList& arguments)
             "Folder with one subfolder of driver plug-ins per gauge model (default: components beside the program)."),
         QStringLiteral("dir"));
     parser.addOption(componentsOption);
-    parser.addOption(
-        {QStringLiteral("format"),
-         QStringLiteral("Export format: las, tab, bsp or csv; analyse: text, csv or json."),
-         QStringLiteral("format")});
+    parser.addOption({QStringLiteral("format"),
+                      QStringLiteral("Export format: las, tab, bsp or csv; analyse: text, csv or json."),
+                      QStringLiteral("format")});
     parser.addOption({QStringLiteral("unit"),
                       QStringLiteral("Pressure unit of a TAB export: MPa, Psi, Bar or Kg/cm2."),
                       QStringLiteral("unit")});

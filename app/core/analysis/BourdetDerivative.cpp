@@ -16,8 +16,8 @@ QVector<double> BourdetDerivative::compute(const QVector<double>& x, const QVect
         const double xi = x.at(i);
         while (left + 1 < i && xi - x.at(left + 1) >= smoothing)
             ++left;
-        if (right < i)
-            right = i;
+        if (right <= i)
+            right = qMin(i + 1, n - 1);
         while (right + 1 < n && x.at(right) - xi < smoothing)
             ++right;
         const double dxLeft = xi - x.at(left);

@@ -31,11 +31,11 @@ DataLogPtr ImportedLog::make(const QString& deviceName, Columns columns)
     LogChannel* time = channel(LogText::Time, LogText::Sec, TimeDecimals, columns.times);
     time->visible = false;
     log->addChannel(0, time);
-    log->addChannel(1, channel(MeasurementText::Pressure, MeasurementText::MegaPascal, PressureDecimals,
-                               columns.megapascals));
+    log->addChannel(
+        1, channel(MeasurementText::Pressure, MeasurementText::MegaPascal, PressureDecimals, columns.megapascals));
     if (!columns.celsius.isEmpty())
-        log->addChannel(2, channel(MeasurementText::Temperature, MeasurementText::Celsius, TemperatureDecimals,
-                                   columns.celsius));
+        log->addChannel(
+            2, channel(MeasurementText::Temperature, MeasurementText::Celsius, TemperatureDecimals, columns.celsius));
     return log;
 }
 

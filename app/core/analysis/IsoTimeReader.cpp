@@ -66,8 +66,7 @@ bool IsoTimeReader::read(const char* begin, const char* end, double* utcSeconds)
     if (!digits(p, end, 2, &hour) || !expect(p, end, ':') || !digits(p, end, 2, &minute) || !expect(p, end, ':')
         || !digits(p, end, 2, &second))
         return false;
-    if (month < 1 || month > 12 || day < 1 || day > daysInMonth(year, month) || hour > 23 || minute > 59
-        || second > 59)
+    if (month < 1 || month > 12 || day < 1 || day > daysInMonth(year, month) || hour > 23 || minute > 59 || second > 59)
         return false;
     double fraction = 0.0;
     if (p < end && (*p == '.' || *p == ',')) {

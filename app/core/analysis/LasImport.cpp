@@ -91,7 +91,8 @@ bool namedOffset(const QString& line, int* seconds)
     const QRegularExpressionMatch m = pattern.match(line);
     if (!m.hasMatch())
         return false;
-    *seconds = (m.captured(1) == QLatin1String("-") ? -1 : 1) * (m.captured(2).toInt() * 3600 + m.captured(3).toInt() * 60);
+    *seconds =
+        (m.captured(1) == QLatin1String("-") ? -1 : 1) * (m.captured(2).toInt() * 3600 + m.captured(3).toInt() * 60);
     return true;
 }
 
@@ -108,8 +109,7 @@ bool LasImport::probe(const QByteArray& head)
     return false;
 }
 
-DataLogPtr LasImport::read(const QString& fileName, const TimeZoneChoice& zone, QString* error,
-                           QStringList* warnings)
+DataLogPtr LasImport::read(const QString& fileName, const TimeZoneChoice& zone, QString* error, QStringList* warnings)
 {
     const auto fail = [error, &fileName](const QString& reason) {
         DiagLog::timed(Q_FUNC_INFO) << fileName << reason;
@@ -184,7 +184,8 @@ DataLogPtr LasImport::read(const QString& fileName, const TimeZoneChoice& zone, 
         const Curve& curve = curves.at(c);
         PressureUnit::Unit unit;
         if (pressure < 0 && isPressure(curve.mnemonic)
-            && (PressureUnit::fromName(curve.unit, &unit) || (curve.unit == QStringLiteral("Па") && (unit = PressureUnit::Pascal, true)))) {
+            && (PressureUnit::fromName(curve.unit, &unit)
+                || (curve.unit == QStringLiteral("Па") && (unit = PressureUnit::Pascal, true)))) {
             pressure = c;
             pressureUnit = unit;
         } else if (temperature < 0 && isTemperature(curve.mnemonic)) {

@@ -31,8 +31,8 @@ int PeriodDiagnostics::pressureChannel(const IDataLog& log, double* pascals)
     return -1;
 }
 
-bool PeriodDiagnostics::compute(const IDataLog& log, const Period& period, const RateHistory& rates,
-                                double smoothing, QString* error)
+bool PeriodDiagnostics::compute(const IDataLog& log, const Period& period, const RateHistory& rates, double smoothing,
+                                QString* error)
 {
     m_points.clear();
     m_period = period;

@@ -27,8 +27,7 @@ public:
 
     // False with the reason when the period holds too few samples, no sample
     // lies at or before its start, or the rates do not change at its start.
-    bool compute(const IDataLog& log, const Period& period, const RateHistory& rates, double smoothing,
-                 QString* error);
+    bool compute(const IDataLog& log, const Period& period, const RateHistory& rates, double smoothing, QString* error);
 
     const QVector<DiagnosticPoint>& points() const { return m_points; }
     // The pressure at the period's start (the last sample at or before it), pascals.

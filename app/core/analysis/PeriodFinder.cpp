@@ -74,8 +74,7 @@ QVector<Period> PeriodFinder::find(const IDataLog& log)
             // A fall: a draw-down when it lasts.
             if (end - start >= MinimumDrawDownSeconds)
                 periods.append({Period::Kind::DrawDown, start, end});
-        } else if (!periods.isEmpty() && periods.last().kind == Period::Kind::DrawDown
-                   && periods.last().end == start) {
+        } else if (!periods.isEmpty() && periods.last().kind == Period::Kind::DrawDown && periods.last().end == start) {
             periods.append({Period::Kind::BuildUp, start, end});
         }
     }

@@ -65,7 +65,8 @@ bool SemilogFit::fit(const PeriodDiagnostics& diagnostics, double fromHours, dou
         permeability / (in.porosity * in.viscosity * in.compressibility * in.wellRadius * in.wellRadius);
     skin = 1.151 * ((intercept - diagnostics.startPressure()) / slope - std::log10(diffusivity) + SkinConstant);
     const double hours = all.last().dtHours;
-    double radius = std::sqrt(permeability * hours / (InvestigationConstant * in.porosity * in.viscosity * in.compressibility));
+    double radius =
+        std::sqrt(permeability * hours / (InvestigationConstant * in.porosity * in.viscosity * in.compressibility));
     if (inputs.units == ReservoirInputs::Units::Metric)
         radius *= MetresPerFoot;
     radiusOfInvestigation = radius;

@@ -40,11 +40,13 @@ struct Field
 
 Field fieldOf(const QString& text)
 {
-    static const QRegularExpression pattern(QStringLiteral("^\\s*\"?\\s*([^\\[\\(\"]*?)\\s*(?:[\\[\\(]([^\\]\\)]*)[\\]\\)])?\\s*\"?\\s*$"));
+    static const QRegularExpression pattern(
+        QStringLiteral("^\\s*\"?\\s*([^\\[\\(\"]*?)\\s*(?:[\\[\\(]([^\\]\\)]*)[\\]\\)])?\\s*\"?\\s*$"));
     const QRegularExpressionMatch match = pattern.match(text);
     if (!match.hasMatch())
         return {text.trimmed(), QString(), false};
-    return {match.captured(1), match.captured(2).trimmed(), match.capturedLength(2) > 0 || text.contains(QLatin1Char('['))};
+    return {
+        match.captured(1), match.captured(2).trimmed(), match.capturedLength(2) > 0 || text.contains(QLatin1Char('['))};
 }
 
 bool isTimeName(const QString& name)
@@ -124,7 +126,8 @@ Layout layoutOf(const QByteArray& firstLine, QString* reason, bool* named)
 {
     Layout layout;
     layout.separator = separatorOf(firstLine);
-    const QList<QByteArray> raw = split(firstLine.constData(), firstLine.constData() + firstLine.size(), layout.separator);
+    const QList<QByteArray> raw =
+        split(firstLine.constData(), firstLine.constData() + firstLine.size(), layout.separator);
     *named = false;
     QString timeUnit;
     QString badPressureUnit;
@@ -165,9 +168,9 @@ Layout layoutOf(const QByteArray& firstLine, QString* reason, bool* named)
         *reason = TimedTableImport::tr("unknown unit of the time column: %1").arg(timeUnit);
     } else if (layout.pressureColumn < 0) {
         *reason = badPressureUnit.isEmpty()
-                      ? TimedTableImport::tr("the header names no pressure column (Pressure [unit])")
-                      : TimedTableImport::tr("unknown pressure unit: %1 (%2)")
-                            .arg(badPressureUnit, PressureUnit::names().join(QLatin1Char('|')));
+            ? TimedTableImport::tr("the header names no pressure column (Pressure [unit])")
+            : TimedTableImport::tr("unknown pressure unit: %1 (%2)")
+                  .arg(badPressureUnit, PressureUnit::names().join(QLatin1Char('|')));
     }
     return layout;
 }
@@ -227,7 +230,7 @@ DataLogPtr TimedTableImport::read(const QString& fileName, const TimeZoneChoice&
     const char* next = nullptr;
     const char* headerEnd = lineEndOf(p, end, &next);
     bool named = false;
-    const Layout layout = layoutOf(QByteArray(p, int(headerEnd - p)), &reason, &named);
+    Layout layout = layoutOf(QByteArray(p, int(headerEnd - p)), &reason, &named);
     if (!named)
         return fail(tr("no header line naming a time and a pressure column"));
     if (!reason.isEmpty())
@@ -261,10 +264,13 @@ DataLogPtr TimedTableImport::read(const QString& fileName, const TimeZoneChoice&
         double t = 0.0, pressure = 0.0, temperature = 0.0;
         const auto fieldEnd = [&starts](int c) { return starts[c + 1] - 1; };
         bool ok = found >= needed;
+        if (ok && columns.times.isEmpty() && layout.timeScale > 0.0
+            && !number(starts[layout.timeColumn], fieldEnd(layout.timeColumn), &t))
+            // Our own exports name the unit of their date-times "sec".
+            layout.timeScale = 0.0;
         if (ok)
-            ok = layout.timeScale > 0.0
-                     ? number(starts[layout.timeColumn], fieldEnd(layout.timeColumn), &t)
-                     : times.read(starts[layout.timeColumn], fieldEnd(layout.timeColumn), &t);
+            ok = layout.timeScale > 0.0 ? number(starts[layout.timeColumn], fieldEnd(layout.timeColumn), &t)
+                                        : times.read(starts[layout.timeColumn], fieldEnd(layout.timeColumn), &t);
         ok = ok && number(starts[layout.pressureColumn], fieldEnd(layout.pressureColumn), &pressure);
         if (ok && layout.temperatureColumn >= 0)
             ok = number(starts[layout.temperatureColumn], fieldEnd(layout.temperatureColumn), &temperature);

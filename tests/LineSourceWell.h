@@ -56,8 +56,8 @@ struct LineSourceWell
     {
         if (hours <= 0.0)
             return 0.0;
-        const double x = 948.0 * porosity * viscosity * compressibility * wellRadius * wellRadius
-                       / (permeability * hours);
+        const double x =
+            948.0 * porosity * viscosity * compressibility * wellRadius * wellRadius / (permeability * hours);
         return 70.6 * rate * fvf * viscosity / (permeability * thickness) * (e1(x) + 2.0 * skin);
     }
 
@@ -72,8 +72,7 @@ struct LineSourceWell
 
     // Samples every stepSeconds for totalHours from start: times and psi
     // quantised to 0.01.
-    void sample(double start, int stepSeconds, double totalHours, QVector<double>* times,
-                QVector<double>* psi) const
+    void sample(double start, int stepSeconds, double totalHours, QVector<double>* times, QVector<double>* psi) const
     {
         for (qint64 s = 0; s <= qint64(totalHours * 3600); s += stepSeconds) {
             *times << start + double(s);
@@ -89,8 +88,8 @@ struct LineSourceWell
         sample(start, stepSeconds, totalHours, &times, &psi);
         QByteArray text("Time,Pressure [psi]\n");
         for (int i = 0; i < times.size(); ++i)
-            text += QDateTime::fromSecsSinceEpoch(qint64(times.at(i)), Qt::UTC).toString(Qt::ISODate).toLatin1()
-                  + ',' + QByteArray::number(psi.at(i), 'f', 2) + '\n';
+            text += QDateTime::fromSecsSinceEpoch(qint64(times.at(i)), Qt::UTC).toString(Qt::ISODate).toLatin1() + ','
+                + QByteArray::number(psi.at(i), 'f', 2) + '\n';
         return text;
     }
 };

@@ -115,7 +115,8 @@ private slots:
         SemilogFit fit;
         QVERIFY2(fit.fit(diagnostics, fitFrom, fitTo, inputsOf(well), &error), qPrintable(error));
         QVERIFY(std::abs(std::abs(psiOf(fit.slope)) / well.slope() - 1.0) < 0.005);
-        QVERIFY2(std::abs(fit.permeability / well.permeability - 1.0) < 0.005, qPrintable(QString::number(fit.permeability)));
+        QVERIFY2(std::abs(fit.permeability / well.permeability - 1.0) < 0.005,
+                 qPrintable(QString::number(fit.permeability)));
         QVERIFY2(std::abs(fit.skin - well.skin) < 0.05, qPrintable(QString::number(fit.skin)));
         if (buildUp)
             QVERIFY2(std::abs(psiOf(fit.extrapolated) - well.initialPsi) < 0.5,
@@ -163,11 +164,15 @@ private slots:
         PeriodDiagnostics diagnostics;
         QString error;
         // A flow of a year before: the equivalent time is the elapsed time.
-        QVERIFY(diagnostics.compute(*log, {Period::Kind::BuildUp, shutIn, times.last()},
-                                    RateHistory::singleFlow(shutIn, 24 * 365 * 100, 100.0), 0.1, &error));
+        QVERIFY(diagnostics.compute(*log,
+                                    {Period::Kind::BuildUp, shutIn, times.last()},
+                                    RateHistory::singleFlow(shutIn, 24 * 365 * 100, 100.0),
+                                    0.1,
+                                    &error));
         const FlowRegimes::Storage storage = FlowRegimes::storage(diagnostics.points());
         QVERIFY(storage.seen);
-        QVERIFY2(storage.endHours > bend / 2 && storage.endHours <= bend * 1.2, qPrintable(QString::number(storage.endHours)));
+        QVERIFY2(storage.endHours > bend / 2 && storage.endHours <= bend * 1.2,
+                 qPrintable(QString::number(storage.endHours)));
         const FlowRegimes::Radial radial = FlowRegimes::radialFlow(diagnostics.points());
         QVERIFY(radial.reached);
         // Flat within +-10 % of the middle lets the stretch begin where the
@@ -189,19 +194,18 @@ private slots:
             << QVector<double>{none, 2, 2, 2, none};
         // A weighted central difference is exact for a parabola, however
         // uneven the spacing; an unweighted mean of the slopes is not.
-        QTest::newRow("uneven, parabola") << QVector<double>{0, 0.1, 0.5, 0.6, 2.0, 2.05}
-                                          << QVector<double>{0, 0.01, 0.25, 0.36, 4.0, 4.2025} << 0.0
-                                          << QVector<double>{none, 0.2, 1.0, 1.2, 4.0, none};
+        QTest::newRow("uneven, parabola")
+            << QVector<double>{0, 0.1, 0.5, 0.6, 2.0, 2.05} << QVector<double>{0, 0.01, 0.25, 0.36, 4.0, 4.2025} << 0.0
+            << QVector<double>{none, 0.2, 1.0, 1.2, 4.0, none};
         // On a cubic the points chosen show: the ends for an L beyond the
         // data, else the nearest points at least L away (the farthest one
         // near an end).
         QTest::newRow("L beyond the data: the ends are taken")
             << QVector<double>{0, 1, 3, 4} << QVector<double>{0, 1, 27, 64} << 50.0
             << QVector<double>{none, 6, 30, none};
-        QTest::newRow("L picks the points L away")
-            << QVector<double>{0, 0.1, 0.2, 0.5, 0.8, 0.9, 1.0}
-            << QVector<double>{0, 0.001, 0.008, 0.125, 0.512, 0.729, 1.0} << 0.3
-            << QVector<double>{none, 0.07, 0.18, 0.84, 1.98, 2.47, none};
+        QTest::newRow("L picks the points L away") << QVector<double>{0, 0.1, 0.2, 0.5, 0.8, 0.9, 1.0}
+                                                   << QVector<double>{0, 0.001, 0.008, 0.125, 0.512, 0.729, 1.0} << 0.3
+                                                   << QVector<double>{none, 0.07, 0.18, 0.84, 1.98, 2.47, none};
         QTest::newRow("repeated times are never differenced")
             << QVector<double>{1, 1, 2, 2, 3, 3} << QVector<double>{5, 5, 7, 7, 9, 9} << 0.5
             << QVector<double>{none, none, 2, 2, none, none};
@@ -242,7 +246,7 @@ private slots:
         QVERIFY(two.superposition(Start + 15 * 3600, &multi, &error));
         const double dt = 2.0;
         const double expected = std::log(dt) - (100.0 / 300.0) * std::log((15.0 + dt) / 15.0)
-                              - (200.0 / 300.0) * std::log((5.0 + dt) / 5.0);
+            - (200.0 / 300.0) * std::log((5.0 + dt) / 5.0);
         QVERIFY(std::abs(multi.lnEquivalent(dt) - expected) < 1e-12);
         // No change of rate where the period starts.
         QVERIFY(!two.superposition(Start + 12 * 3600, &multi, &error));
@@ -325,21 +329,24 @@ private slots:
             << "a.csv" << QByteArray("Time,Pressure [psi]\n2024-03-14T06:00:00Z,1000\n2024-03-14T06:00:05Z,1000.5\n")
             << "UTC" << Start + 5 << 1000.5 * PsiInMegapascals << none;
         QTest::newRow("CSV, no zone, read in the zone chosen")
-            << "b.csv" << QByteArray("Date/Time;Pressure (bar)\r\n2024-03-14 11:00:00;200\r\n2024-03-14 11:00:01.5;201\r\n")
+            << "b.csv"
+            << QByteArray("Date/Time;Pressure (bar)\r\n2024-03-14 11:00:00;200\r\n2024-03-14 11:00:01.5;201\r\n")
             << "Asia/Yekaterinburg" << Start + 1.5 << 20.1 << none;
         QTest::newRow("CSV, offset") << "c.txt"
-                                     << QByteArray("Time,Pressure [kPa]\n2024-03-14T09:00:00+03:00,1\n"
-                                                   "2024-03-14T09:00:10+0300,2\n")
+                                     << QByteArray(
+                                            "Time,Pressure [kPa]\n2024-03-14T09:00:00+03:00,1\n"
+                                            "2024-03-14T09:00:10+0300,2\n")
                                      << "UTC" << Start + 10 << 0.002 << none;
         QTest::newRow("TSV, hours, Fahrenheit")
             << "d.tsv" << QByteArray("Time [h]\tPressure [atm]\tTemperature [F]\n0\t1\t32\n0.5\t2\t212\n") << "UTC"
             << 1800.0 << 2 * 0.101325 << 100.0;
         QTest::newRow("LAS, hours, psi") << "e.las"
-                                         << QByteArray("~Version\nVERS. 2.0 :\nWRAP. NO :\n~Well\n"
-                                                       "DATE. 2024-03-14 : date\nTIME. 06:00:00 : start\n"
-                                                       "NULL. -999.25 :\n~Curve\nETIM.H : elapsed\n"
-                                                       "TEMP.DEGC : temperature\nPRES.PSI : pressure\n~A\n"
-                                                       "0 80 -999.25\n0 80 1000\n0.25 81 1001\n")
+                                         << QByteArray(
+                                                "~Version\nVERS. 2.0 :\nWRAP. NO :\n~Well\n"
+                                                "DATE. 2024-03-14 : date\nTIME. 06:00:00 : start\n"
+                                                "NULL. -999.25 :\n~Curve\nETIM.H : elapsed\n"
+                                                "TEMP.DEGC : temperature\nPRES.PSI : pressure\n~A\n"
+                                                "0 80 -999.25\n0 80 1000\n0.25 81 1001\n")
                                          << "UTC" << Start + 900 << 1001 * PsiInMegapascals << 81.0;
     }
 
@@ -420,22 +427,21 @@ private slots:
         QTest::addColumn<QString>("reason");
         QTest::newRow("no time column") << "a.csv" << QByteArray("Depth [m],Pressure [psi]\n1,2\n")
                                         << "names no time column";
-        QTest::newRow("unknown pressure unit") << "b.csv" << QByteArray("Time [s],Pressure [mmHg]\n1,2\n")
-                                               << "unknown pressure unit: mmHg";
-        QTest::newRow("no pressure column") << "c.tsv" << QByteArray("Time [s]\tTemperature [C]\n1\t2\n")
-                                            << "names no pressure column";
+        QTest::newRow("unknown pressure unit")
+            << "b.csv" << QByteArray("Time [s],Pressure [mmHg]\n1,2\n") << "unknown pressure unit: mmHg";
+        QTest::newRow("no pressure column")
+            << "c.tsv" << QByteArray("Time [s]\tTemperature [C]\n1\t2\n") << "names no pressure column";
         QTest::newRow("unknown time unit") << "d.csv" << QByteArray("Time [fortnight],Pressure [psi]\n1,2\n")
                                            << "unknown unit of the time column: fortnight";
         QTest::newRow("no row read") << "e.csv" << QByteArray("Time,Pressure [psi]\nyesterday,2\n")
                                      << "no row of the table could be read (the first: line 2)";
-        QTest::newRow("LAS by depth") << "f.las"
-                                      << QByteArray("~V\nVERS. 2.0 :\n~C\nDEPT.M :\nPRES.PSI :\n~A\n1 2\n")
+        QTest::newRow("LAS by depth") << "f.las" << QByteArray("~V\nVERS. 2.0 :\n~C\nDEPT.M :\nPRES.PSI :\n~A\n1 2\n")
                                       << "not indexed by time: its index is DEPT [M]";
         QTest::newRow("LAS wrapped") << "g.las"
                                      << QByteArray("~V\nVERS. 2.0 :\nWRAP. YES :\n~C\nTIME.S :\nPRES.PSI :\n~A\n1\n2\n")
                                      << "wrapped";
-        QTest::newRow("LAS without pressure") << "h.las" << QByteArray("~V\n~C\nTIME.S :\nTEMP.C :\n~A\n1 2\n")
-                                              << "no pressure curve";
+        QTest::newRow("LAS without pressure")
+            << "h.las" << QByteArray("~V\n~C\nTIME.S :\nTEMP.C :\n~A\n1 2\n") << "no pressure curve";
         QTest::newRow("neither") << "i.csv" << QByteArray("hello, world\n")
                                  << "nor is it a table with a header naming a time column";
     }
@@ -470,19 +476,22 @@ private slots:
                 t += 10;
             }
         };
-        add(3600, 15, 4000);     // running in
-        add(1800, 4000, 4000);   // at depth
-        add(7200, 4000, 3200);   // draw-down
+        add(3600, 15, 4000);   // running in
+        add(1800, 4000, 4000); // at depth
+        add(7200, 4000, 3200); // draw-down
         const double firstShutIn = t;
-        add(7200, 3200, 3980);   // build-up
-        add(3600, 3980, 3300);   // draw-down
+        add(7200, 3200, 3980); // build-up
+        add(3600, 3980, 3300); // draw-down
         const double secondShutIn = t;
-        add(10800, 3300, 3970);  // build-up
-        add(3600, 3970, 15);     // pulling out
+        add(10800, 3300, 3970); // build-up
+        add(3600, 3970, 15);    // pulling out
         const QVector<Period> periods = PeriodFinder::find(*logOf(times, psi));
         QCOMPARE(periods.size(), 5);
-        const Period::Kind kinds[] = {Period::Kind::DrawDown, Period::Kind::BuildUp, Period::Kind::DrawDown,
-                                      Period::Kind::BuildUp, Period::Kind::DrawDown};
+        const Period::Kind kinds[] = {Period::Kind::DrawDown,
+                                      Period::Kind::BuildUp,
+                                      Period::Kind::DrawDown,
+                                      Period::Kind::BuildUp,
+                                      Period::Kind::DrawDown};
         for (int i = 0; i < 5; ++i)
             QCOMPARE(periods.at(i).kind, kinds[i]);
         QVERIFY(std::abs(periods.at(1).start - firstShutIn) <= 30);
@@ -499,8 +508,11 @@ private slots:
         const double shutIn = Start + well.flowHours * 3600;
         PeriodDiagnostics diagnostics;
         QString error;
-        QVERIFY(!diagnostics.compute(*logOf(times, psi), {Period::Kind::BuildUp, shutIn, shutIn + 60},
-                                     RateHistory::singleFlow(shutIn, 24, 1), 0.2, &error));
+        QVERIFY(!diagnostics.compute(*logOf(times, psi),
+                                     {Period::Kind::BuildUp, shutIn, shutIn + 60},
+                                     RateHistory::singleFlow(shutIn, 24, 1),
+                                     0.2,
+                                     &error));
         QVERIFY2(error.contains(QStringLiteral("6 samples after its start")), qPrintable(error));
     }
 };

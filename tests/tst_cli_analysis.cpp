@@ -35,12 +35,23 @@ private:
 
     QStringList fit() const
     {
-        return {QStringLiteral("--fit-from"), QStringLiteral("2"), QStringLiteral("--fit-to"), QStringLiteral("20"),
-                QStringLiteral("--rate"), QString::number(m_well.rate), QStringLiteral("--fvf"),
-                QString::number(m_well.fvf), QStringLiteral("--viscosity"), QString::number(m_well.viscosity),
-                QStringLiteral("--thickness"), QString::number(m_well.thickness), QStringLiteral("--porosity"),
-                QString::number(m_well.porosity), QStringLiteral("--compressibility"),
-                QString::number(m_well.compressibility), QStringLiteral("--well-radius"),
+        return {QStringLiteral("--fit-from"),
+                QStringLiteral("2"),
+                QStringLiteral("--fit-to"),
+                QStringLiteral("20"),
+                QStringLiteral("--rate"),
+                QString::number(m_well.rate),
+                QStringLiteral("--fvf"),
+                QString::number(m_well.fvf),
+                QStringLiteral("--viscosity"),
+                QString::number(m_well.viscosity),
+                QStringLiteral("--thickness"),
+                QString::number(m_well.thickness),
+                QStringLiteral("--porosity"),
+                QString::number(m_well.porosity),
+                QStringLiteral("--compressibility"),
+                QString::number(m_well.compressibility),
+                QStringLiteral("--well-radius"),
                 QString::number(m_well.wellRadius)};
     }
 
@@ -56,9 +67,13 @@ private slots:
 
     void jsonFollowsTheContract()
     {
-        const CliResult r = analyse(QStringList{QStringLiteral("--shut-in"), ShutIn, QStringLiteral("--production-hours"),
-                                                QStringLiteral("24"), QStringLiteral("--format"),
-                                                QStringLiteral("json"), QStringLiteral("--points-per-cycle"),
+        const CliResult r = analyse(QStringList{QStringLiteral("--shut-in"),
+                                                ShutIn,
+                                                QStringLiteral("--production-hours"),
+                                                QStringLiteral("24"),
+                                                QStringLiteral("--format"),
+                                                QStringLiteral("json"),
+                                                QStringLiteral("--points-per-cycle"),
                                                 QStringLiteral("5")}
                                     + fit());
         QCOMPARE(r.exitCode, 0);
@@ -76,8 +91,9 @@ private slots:
         QVERIFY(std::abs(first.value(QStringLiteral("dte_h")).toDouble() - 24.0 * (10.0 / 3600) / (24.0 + 10.0 / 3600))
                 < 1e-9);
         const QJsonObject middle = points.at(points.size() / 2).toObject();
-        QVERIFY(std::abs(middle.value(QStringLiteral("derivative")).toDouble() / (m_well.slope() / std::log(10.0)) - 1.0)
-                < 0.03);
+        QVERIFY(
+            std::abs(middle.value(QStringLiteral("derivative")).toDouble() / (m_well.slope() / std::log(10.0)) - 1.0)
+            < 0.03);
         const QJsonObject fitted = json.value(QStringLiteral("fit")).toObject();
         QVERIFY(std::abs(fitted.value(QStringLiteral("slope")).toDouble() / m_well.slope() - 1.0) < 0.005);
         QVERIFY(std::abs(fitted.value(QStringLiteral("pStar")).toDouble() - m_well.initialPsi) < 0.5);
@@ -92,19 +108,28 @@ private slots:
     // the fit is left out when not asked for.
     void unitsAndThinning()
     {
-        const QStringList base{QStringLiteral("--shut-in"), ShutIn, QStringLiteral("--production-hours"),
-                               QStringLiteral("24"), QStringLiteral("--format"), QStringLiteral("json")};
+        const QStringList base{QStringLiteral("--shut-in"),
+                               ShutIn,
+                               QStringLiteral("--production-hours"),
+                               QStringLiteral("24"),
+                               QStringLiteral("--format"),
+                               QStringLiteral("json")};
         const CliResult psi = analyse(base);
-        const CliResult bar = analyse(base + QStringList{QStringLiteral("--pressure-unit"), QStringLiteral("bar"),
-                                                         QStringLiteral("--points-per-cycle"), QStringLiteral("0")});
+        const CliResult bar = analyse(base
+                                      + QStringList{QStringLiteral("--pressure-unit"),
+                                                    QStringLiteral("bar"),
+                                                    QStringLiteral("--points-per-cycle"),
+                                                    QStringLiteral("0")});
         QCOMPARE(psi.exitCode, 0);
         QCOMPARE(bar.exitCode, 0);
         const QJsonObject inPsi = QJsonDocument::fromJson(psi.out.toUtf8()).object();
         const QJsonObject inBar = QJsonDocument::fromJson(bar.out.toUtf8()).object();
         QVERIFY(!inPsi.contains(QStringLiteral("fit")));
         QCOMPARE(inBar.value(QStringLiteral("points")).toArray().size(), 24 * 360);
-        const double p = inPsi.value(QStringLiteral("points")).toArray().first().toObject().value(QStringLiteral("p")).toDouble();
-        const double b = inBar.value(QStringLiteral("points")).toArray().first().toObject().value(QStringLiteral("p")).toDouble();
+        const double p =
+            inPsi.value(QStringLiteral("points")).toArray().first().toObject().value(QStringLiteral("p")).toDouble();
+        const double b =
+            inBar.value(QStringLiteral("points")).toArray().first().toObject().value(QStringLiteral("p")).toDouble();
         QVERIFY(std::abs(b / p - 0.0689475729) < 1e-8);
     }
 
@@ -116,11 +141,14 @@ private slots:
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.write("# start, STB/d\n2024-03-14T06:00:00Z, 500\n24h, 0\n");
         file.close();
-        const QStringList period{QStringLiteral("--shut-in"), ShutIn, QStringLiteral("--format"), QStringLiteral("csv")};
+        const QStringList period{
+            QStringLiteral("--shut-in"), ShutIn, QStringLiteral("--format"), QStringLiteral("csv")};
         const CliResult fromFile = analyse(period + QStringList{QStringLiteral("--rates"), rates});
-        const CliResult fromHours = analyse(period + QStringList{QStringLiteral("--production-hours"), QStringLiteral("24")});
+        const CliResult fromHours =
+            analyse(period + QStringList{QStringLiteral("--production-hours"), QStringLiteral("24")});
         QCOMPARE(fromFile.exitCode, 0);
-        QVERIFY(fromFile.out.startsWith(QStringLiteral("dt [h],dte [h],superposition [ln h],p [psi],dp [psi],derivative [psi]\n")));
+        QVERIFY(fromFile.out.startsWith(
+            QStringLiteral("dt [h],dte [h],superposition [ln h],p [psi],dp [psi],derivative [psi]\n")));
         QCOMPARE(fromFile.out, fromHours.out);
     }
 
@@ -138,16 +166,19 @@ private slots:
         QTest::addColumn<QStringList>("arguments");
         QTest::addColumn<int>("exitCode");
         QTest::addColumn<QString>("message");
-        const QStringList buildUp{QStringLiteral("--shut-in"), ShutIn, QStringLiteral("--production-hours"),
-                                  QStringLiteral("24")};
+        const QStringList buildUp{
+            QStringLiteral("--shut-in"), ShutIn, QStringLiteral("--production-hours"), QStringLiteral("24")};
         QTest::newRow("no shut-in") << QStringList{QStringLiteral("--production-hours"), QStringLiteral("24")} << 2
                                     << "analyse needs --shut-in TIME";
         QTest::newRow("no rates") << QStringList{QStringLiteral("--shut-in"), ShutIn} << 2
                                   << "either --production-hours H or --rates FILE";
-        QTest::newRow("too few points") << buildUp + QStringList{QStringLiteral("--to"), QStringLiteral("2024-03-15T06:01:00Z")}
+        QTest::newRow("too few points") << buildUp
+                + QStringList{QStringLiteral("--to"), QStringLiteral("2024-03-15T06:01:00Z")}
                                         << 2 << "the period holds 6 samples after its start";
-        QTest::newRow("shut-in no time") << QStringList{QStringLiteral("--shut-in"), QStringLiteral("noon"),
-                                                        QStringLiteral("--production-hours"), QStringLiteral("24")}
+        QTest::newRow("shut-in no time") << QStringList{QStringLiteral("--shut-in"),
+                                                        QStringLiteral("noon"),
+                                                        QStringLiteral("--production-hours"),
+                                                        QStringLiteral("24")}
                                          << 2 << "--shut-in is no time: noon";
         QTest::newRow("unknown pressure unit")
             << buildUp + QStringList{QStringLiteral("--pressure-unit"), QStringLiteral("mmHg")} << 2
@@ -185,10 +216,14 @@ private slots:
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.write("hello, world\n");
         file.close();
-        const CliResult r = runCli({QStringLiteral("analyse"), junk, QStringLiteral("--periods"),
-                                    QStringLiteral("--components"), m_dir.path()});
+        const CliResult r = runCli({QStringLiteral("analyse"),
+                                    junk,
+                                    QStringLiteral("--periods"),
+                                    QStringLiteral("--components"),
+                                    m_dir.path()});
         QCOMPARE(r.exitCode, 1);
-        QVERIFY2(r.err.contains(QStringLiteral("nor is it a table with a header naming a time column")), qPrintable(r.err));
+        QVERIFY2(r.err.contains(QStringLiteral("nor is it a table with a header naming a time column")),
+                 qPrintable(r.err));
     }
 };
 

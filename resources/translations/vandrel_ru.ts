@@ -915,6 +915,10 @@ or cyclo size is big</source>
         <source>no driver reads this file</source>
         <translation>ни один драйвер не читает этот файл</translation>
     </message>
+    <message>
+        <source>%1; nor is it a table with a header naming a time column and a Pressure [unit] column, nor a LAS file</source>
+        <translation>%1; это и не таблица с заголовком, называющим столбец времени и столбец Pressure [единица], и не файл LAS</translation>
+    </message>
 </context>
 <context>
     <name>JobLogPanel</name>
@@ -1383,6 +1387,137 @@ or cyclo size is big</source>
     <message>
         <source>is too large: more than %1 bytes</source>
         <translation>слишком велик: более %1 байт</translation>
+    </message>
+</context>
+<context>
+    <name>LasImport</name>
+    <message>
+        <source>a LAS file without its data section (~A)</source>
+        <translation>файл LAS без раздела данных (~A)</translation>
+    </message>
+    <message>
+        <source>a wrapped LAS file (WRAP YES) is not read</source>
+        <translation>файл LAS с переносом строк (WRAP YES) не читается</translation>
+    </message>
+    <message>
+        <source>the LAS file names no curves</source>
+        <translation>в файле LAS нет кривых</translation>
+    </message>
+    <message>
+        <source>the LAS file is not indexed by time: its index is %1 [%2]</source>
+        <translation>файл LAS проиндексирован не по времени: его индекс %1 [%2]</translation>
+    </message>
+    <message>
+        <source>the LAS file has no pressure curve in a unit we know (%1)</source>
+        <translation>в файле LAS нет кривой давления в известной единице (%1)</translation>
+    </message>
+    <message>
+        <source>the LAS file's start date is not read: %1</source>
+        <translation>дата начала файла LAS не прочитана: %1</translation>
+    </message>
+    <message>
+        <source>the LAS file has no rows of data that could be read</source>
+        <translation>в файле LAS нет читаемых строк данных</translation>
+    </message>
+    <message>
+        <source>LAS rows left out that could not be read or hold the null value: %1</source>
+        <translation>пропущены строки LAS, нечитаемые или с пустым значением: %1</translation>
+    </message>
+    <message>
+        <source>rows left out whose time goes back: %1</source>
+        <translation>пропущены строки, время которых идёт назад: %1</translation>
+    </message>
+</context>
+<context>
+    <name>PeriodDiagnostics</name>
+    <message>
+        <source>the log has no pressure in a unit we know</source>
+        <translation>в журнале нет давления в известной единице</translation>
+    </message>
+    <message>
+        <source>no sample at or before the period's start</source>
+        <translation>нет замера в начале периода или до него</translation>
+    </message>
+    <message>
+        <source>the period holds %1 samples after its start; at least %2 are needed</source>
+        <translation>в периоде %1 замеров после начала; нужно не меньше %2</translation>
+    </message>
+</context>
+<context>
+    <name>RateHistory</name>
+    <message>
+        <source>line %1: not a time and a rate: %2</source>
+        <translation>строка %1: не время и дебит: %2</translation>
+    </message>
+    <message>
+        <source>line %1: the time is not after the line before</source>
+        <translation>строка %1: время не позже предыдущей строки</translation>
+    </message>
+    <message>
+        <source>no rates in the file</source>
+        <translation>в файле нет дебитов</translation>
+    </message>
+    <message>
+        <source>the rate does not change where the period starts</source>
+        <translation>дебит не меняется в начале периода</translation>
+    </message>
+</context>
+<context>
+    <name>SemilogFit</name>
+    <message>
+        <source>the fit range %1 h to %2 h is not inside the period (%3 h to %4 h)</source>
+        <translation>диапазон подбора от %1 ч до %2 ч не внутри периода (от %3 ч до %4 ч)</translation>
+    </message>
+    <message>
+        <source>the fit range %1 h to %2 h holds fewer than two samples at different times</source>
+        <translation>в диапазоне подбора от %1 ч до %2 ч меньше двух замеров с разным временем</translation>
+    </message>
+    <message>
+        <source>the fitted line does not rise with time as a build-up does</source>
+        <translation>подобранная прямая не растёт со временем, как при восстановлении</translation>
+    </message>
+    <message>
+        <source>the fitted line does not fall with time as a draw-down does</source>
+        <translation>подобранная прямая не падает со временем, как при отборе</translation>
+    </message>
+</context>
+<context>
+    <name>TimedTableImport</name>
+    <message>
+        <source>the header names no time column (Time, Date or Time [s], Time [h])</source>
+        <translation>в заголовке нет столбца времени (Time, Date или Time [s], Time [h])</translation>
+    </message>
+    <message>
+        <source>unknown unit of the time column: %1</source>
+        <translation>неизвестная единица столбца времени: %1</translation>
+    </message>
+    <message>
+        <source>the header names no pressure column (Pressure [unit])</source>
+        <translation>в заголовке нет столбца давления (Pressure [единица])</translation>
+    </message>
+    <message>
+        <source>unknown pressure unit: %1 (%2)</source>
+        <translation>неизвестная единица давления: %1 (%2)</translation>
+    </message>
+    <message>
+        <source>no header line naming a time and a pressure column</source>
+        <translation>нет строки заголовка со столбцами времени и давления</translation>
+    </message>
+    <message>
+        <source>no row of the table could be read (the first: line %1)</source>
+        <translation>ни одна строка таблицы не прочитана (первая: строка %1)</translation>
+    </message>
+    <message>
+        <source>the table has no rows</source>
+        <translation>в таблице нет строк</translation>
+    </message>
+    <message>
+        <source>rows left out that could not be read: %1 (the first: line %2)</source>
+        <translation>пропущены нечитаемые строки: %1 (первая: строка %2)</translation>
+    </message>
+    <message>
+        <source>rows left out whose time goes back: %1</source>
+        <translation>пропущены строки, время которых идёт назад: %1</translation>
     </message>
 </context>
 </TS>

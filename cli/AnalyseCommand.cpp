@@ -1,8 +1,10 @@
 #include "cli/AnalyseCommand.h"
 
+#include "analysis/DiagnosticTable.h"
 #include "analysis/FlowRegimes.h"
 #include "analysis/PeriodDiagnostics.h"
 #include "analysis/PeriodFinder.h"
+#include "analysis/PeriodTime.h"
 #include "analysis/RateHistory.h"
 #include "analysis/SemilogFit.h"
 #include "cli/ExitCode.h"
@@ -170,16 +172,7 @@ QString AnalyseCommand::parse(const QCommandLineParser& parser)
 
 bool AnalyseCommand::timeOf(const QString& text, double* seconds) const
 {
-    const QString t = text.trimmed();
-    if (t.endsWith(QLatin1Char('h'))) {
-        bool ok = false;
-        const double hours = t.left(t.size() - 1).toDouble(&ok);
-        if (!ok || !std::isfinite(hours))
-            return false;
-        *seconds = m_firstSample + hours * SecondsPerHour;
-        return true;
-    }
-    return m_zone.parseIso(t, seconds);
+    return PeriodTime::parse(text, m_zone, m_firstSample, seconds);
 }
 
 int AnalyseCommand::run(ToolManager& tools, const QString& file, const QCommandLineParser& parser,
@@ -288,22 +281,10 @@ int AnalyseCommand::analyse(const IDataLog& log)
     if (m_format == Format::Json)
         printJson(diagnostics, fitted);
     else if (m_format == Format::Csv)
-        printCsv(diagnostics);
+        DiagnosticTable::writeCsv(m_out, diagnostics, m_unit, m_perCycle);
     else
         printText(diagnostics, fitted);
     return ExitOk;
-}
-
-void AnalyseCommand::printCsv(const PeriodDiagnostics& diagnostics)
-{
-    const QString unit = PressureUnit::name(m_unit);
-    m_out << "dt [h],dte [h],superposition [ln h],p [" << unit << "],dp [" << unit << "],derivative [" << unit << "]\n";
-    for (const int i : diagnostics.thinned(m_perCycle)) {
-        const DiagnosticPoint& point = diagnostics.points().at(i);
-        m_out << number(point.dtHours) << "," << number(point.dteHours) << "," << number(point.superposition) << ","
-              << number(shown(point.pressure)) << "," << number(shown(point.dp)) << ","
-              << (std::isfinite(point.derivative) ? number(shown(point.derivative)) : QString()) << "\n";
-    }
 }
 
 void AnalyseCommand::printText(const PeriodDiagnostics& diagnostics, const SemilogFit* fit)

@@ -36,7 +36,6 @@ private:
     int listPeriods(const IDataLog& log);
     int analyse(const IDataLog& log);
     void printText(const PeriodDiagnostics& diagnostics, const SemilogFit* fit);
-    void printCsv(const PeriodDiagnostics& diagnostics);
     void printJson(const PeriodDiagnostics& diagnostics, const SemilogFit* fit);
     double shown(double pascals) const { return PressureUnit::convert(pascals, PressureUnit::Pascal, m_unit); }
     int usage(const QString& message);

@@ -175,6 +175,12 @@ void AnalysisInputs::setBuildUp(bool buildUp)
     applyRateMode();
 }
 
+void AnalysisInputs::offerProductionHours(double hours)
+{
+    if (m_hours->text().trimmed().isEmpty())
+        m_hours->setText(AnalysisUnits::number(hours));
+}
+
 void AnalysisInputs::applyRateMode()
 {
     const bool single = m_singleRate->isChecked();
@@ -244,8 +250,8 @@ void AnalysisInputs::chooseRatesFile()
     QByteArray text;
     if (!RegularFile::read(path, RegularFile::SmallFileBytes, &text, &reason)) {
         DiagLog::plain(Q_FUNC_INFO) << path << reason;
-        m_dialogs->critical(this, trUse(InterfaceText::Error), QDir::toNativeSeparators(path) + QStringLiteral(": ")
-                                                                  + reason);
+        m_dialogs->critical(
+            this, trUse(InterfaceText::Error), QDir::toNativeSeparators(path) + QStringLiteral(": ") + reason);
         return;
     }
     m_ratesText = text;
@@ -274,8 +280,13 @@ void AnalysisInputs::retranslate()
     m_unitsLabel->setText(tr("Units"));
     m_units->setItemText(0, tr("Oilfield"));
     m_units->setItemText(1, tr("Metric"));
-    const QString units[] = {AnalysisUnits::rate(u), QString(), AnalysisUnits::viscosity(u), AnalysisUnits::length(u),
-                             tr("fraction"), AnalysisUnits::compressibility(u), AnalysisUnits::length(u)};
+    const QString units[] = {AnalysisUnits::rate(u),
+                             QString(),
+                             AnalysisUnits::viscosity(u),
+                             AnalysisUnits::length(u),
+                             tr("fraction"),
+                             AnalysisUnits::compressibility(u),
+                             AnalysisUnits::length(u)};
     for (int i = 0; i < m_reservoir.size(); ++i) {
         m_reservoirLabels.at(i)->setText(PeriodAnalysis::fieldName(Fields[i]));
         m_reservoirUnits.at(i)->setText(units[i]);

@@ -32,6 +32,8 @@ public:
     void setFitRange(double fromHours, double toHours);
     // A single rate applies to build-ups alone with production hours.
     void setBuildUp(bool buildUp);
+    // Fills the production time while the operator has given none.
+    void offerProductionHours(double hours);
 
 signals:
     // An input was changed and left.

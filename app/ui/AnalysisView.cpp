@@ -165,11 +165,13 @@ void AnalysisView::setLog(const DataLogPtr& log)
     if (!log || log->size() == 0)
         return;
     const DataLogPtr found = log;
+    m_findingPeriods = true;
     m_finding->setFuture(QtConcurrent::run([found] { return PeriodFinder::find(*found); }));
 }
 
 void AnalysisView::periodsDone()
 {
+    m_findingPeriods = false;
     // A log replaced while its periods were being found.
     if (!m_log)
         return;
@@ -201,7 +203,11 @@ void AnalysisView::selectPeriod(int index)
         QSignalBlocker blocker(m_periodTable);
         m_periodTable->selectRow(index);
     }
-    showPeriodTimes(m_periods.at(index));
+    const Period& period = m_periods.at(index);
+    // The draw-down just before a build-up is its production time.
+    if (period.kind == Period::Kind::BuildUp && index > 0 && m_periods.at(index - 1).kind == Period::Kind::DrawDown)
+        m_inputs->offerProductionHours((period.start - m_periods.at(index - 1).start) / SecondsPerHour);
+    showPeriodTimes(period);
     recompute();
 }
 
@@ -260,7 +266,7 @@ void AnalysisView::recompute()
     request.log = m_log;
     request.zone = m_zone;
     ++m_generation;
-    if (m_running->isRunning()) {
+    if (m_analysing) {
         m_pending = request;
         m_hasPending = true;
         return;
@@ -271,11 +277,13 @@ void AnalysisView::recompute()
 void AnalysisView::start(const PeriodAnalysis::Request& request)
 {
     m_runningGeneration = m_generation;
+    m_analysing = true;
     m_running->setFuture(QtConcurrent::run(&PeriodAnalysis::run, request));
 }
 
 void AnalysisView::analysisDone()
 {
+    m_analysing = false;
     if (m_hasPending) {
         m_hasPending = false;
         start(m_pending);
@@ -288,7 +296,7 @@ void AnalysisView::analysisDone()
 
 bool AnalysisView::busy() const
 {
-    return m_finding->isRunning() || m_running->isRunning() || m_hasPending;
+    return m_findingPeriods || m_analysing;
 }
 
 void AnalysisView::refuse(const QString& reason)
@@ -355,10 +363,10 @@ void AnalysisView::updateResultsText()
     lines << tr("Pressure at the start: %1 %2").arg(shown(r.diagnostics.startPressure()), p);
     lines << (r.storage.seen ? tr("Wellbore storage ends at %1 %2").arg(AnalysisUnits::number(r.storage.endHours), h)
                              : tr("No wellbore storage (unit slope) at the start"));
-    lines << (r.radial.reached ? tr("Radial flow reached from %1 %2 to %3 %2")
-                                     .arg(AnalysisUnits::number(r.radial.fromHours), h,
-                                          AnalysisUnits::number(r.radial.toHours))
-                               : tr("Radial flow not reached"));
+    lines << (r.radial.reached
+                  ? tr("Radial flow reached from %1 %2 to %3 %2")
+                        .arg(AnalysisUnits::number(r.radial.fromHours), h, AnalysisUnits::number(r.radial.toHours))
+                  : tr("Radial flow not reached"));
     if (r.fitted) {
         const ReservoirInputs::Units units = r.inputs.units;
         lines << (buildUp ? tr("Horner line from %1 %2 to %3 %2, %4 samples")
@@ -368,12 +376,14 @@ void AnalysisView::updateResultsText()
         lines << tr("Slope: %1 %2 per log cycle").arg(shown(r.fit.slope), p);
         lines << (buildUp ? tr("p*: %1 %2") : tr("p1h: %1 %2")).arg(shown(r.fit.extrapolated), p);
         if (r.inputsError.isEmpty()) {
-            lines << tr("Permeability: %1 %2").arg(AnalysisUnits::number(r.fit.permeability),
-                                                   AnalysisUnits::permeability());
+            lines << tr("Permeability: %1 %2")
+                         .arg(AnalysisUnits::number(r.fit.permeability), AnalysisUnits::permeability());
             lines << tr("Skin: %1").arg(AnalysisUnits::number(r.fit.skin));
             lines << tr("Radius of investigation: %1 %2 at %3 %4")
-                         .arg(AnalysisUnits::number(r.fit.radiusOfInvestigation), AnalysisUnits::length(units),
-                              AnalysisUnits::number(r.diagnostics.points().last().dtHours), h);
+                         .arg(AnalysisUnits::number(r.fit.radiusOfInvestigation),
+                              AnalysisUnits::length(units),
+                              AnalysisUnits::number(r.diagnostics.points().last().dtHours),
+                              h);
         }
     }
     m_results->setText(lines.join(QLatin1Char('\n')));
@@ -386,7 +396,8 @@ void AnalysisView::fillPeriodTable()
     for (int i = 0; i < m_periods.size(); ++i) {
         const Period& period = m_periods.at(i);
         const QString cells[] = {period.kind == Period::Kind::BuildUp ? tr("build-up") : tr("draw-down"),
-                                 timeText(period.start), timeText(period.end),
+                                 timeText(period.start),
+                                 timeText(period.end),
                                  AnalysisUnits::number((period.end - period.start) / SecondsPerHour)};
         for (int c = 0; c < 4; ++c)
             m_periodTable->setItem(i, c, new QTableWidgetItem(cells[c]));
@@ -397,7 +408,8 @@ void AnalysisView::exportTable()
 {
     if (!m_dialogs || !m_result.ok)
         return;
-    QString path = m_dialogs->chooseSaveFile(this, tr("Export the diagnostic table"),
+    QString path = m_dialogs->chooseSaveFile(this,
+                                             tr("Export the diagnostic table"),
                                              QDir(AppSettings::lastFolder()).filePath(tr("diagnostics") + ".csv"),
                                              tr("CSV files (*.csv)"));
     if (path.isEmpty())
@@ -405,22 +417,22 @@ void AnalysisView::exportTable()
     if (QFileInfo(path).suffix().isEmpty())
         path += QStringLiteral(".csv");
     if (QFileInfo::exists(path)
-        && !m_dialogs->questionYesDefaultNo(
-            this, tr("Export the diagnostic table"),
-            tr("%1 exists already. Replace it?").arg(QDir::toNativeSeparators(path))))
+        && !m_dialogs->questionYesDefaultNo(this,
+                                            tr("Export the diagnostic table"),
+                                            tr("%1 exists already. Replace it?").arg(QDir::toNativeSeparators(path))))
         return;
     QSaveFile file(path);
     bool written = file.open(QIODevice::WriteOnly | QIODevice::Text);
     if (written) {
         QTextStream out(&file);
-        DiagnosticTable::writeCsv(out, m_result.diagnostics, AnalysisUnits::pressureOf(m_result.inputs.units),
-                                  ExportedPerCycle);
+        DiagnosticTable::writeCsv(
+            out, m_result.diagnostics, AnalysisUnits::pressureOf(m_result.inputs.units), ExportedPerCycle);
         out.flush();
         written = out.status() == QTextStream::Ok && file.commit();
     }
     if (!written) {
-        const QString error = tr("The table could not be written to %1: %2")
-                                  .arg(QDir::toNativeSeparators(path), file.errorString());
+        const QString error =
+            tr("The table could not be written to %1: %2").arg(QDir::toNativeSeparators(path), file.errorString());
         DiagLog::plain(Q_FUNC_INFO) << error;
         m_dialogs->critical(this, trUse(InterfaceText::Error), error);
         return;

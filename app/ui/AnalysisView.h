@@ -100,6 +100,9 @@ private:
     quint64 m_generation = 0;
     quint64 m_runningGeneration = 0;
     bool m_hasPending = false;
+    // Started and its end not handled yet.
+    bool m_findingPeriods = false;
+    bool m_analysing = false;
     PeriodAnalysis::Request m_pending;
     PeriodAnalysis::Result m_result;
     QString m_refusal;

@@ -81,7 +81,9 @@ void LogLogPlot::show(const PeriodAnalysis::Result& result, PressureUnit::Unit u
 QString LogLogPlot::pointText(const QPointF& pos) const
 {
     return tr("Δt %1 %2\n%3 %4")
-        .arg(AnalysisUnits::number(pos.x()), AnalysisUnits::hours(), AnalysisUnits::number(pos.y()),
+        .arg(AnalysisUnits::number(pos.x()),
+             AnalysisUnits::hours(),
+             AnalysisUnits::number(pos.y()),
              AnalysisUnits::pressure(m_unit));
 }
 

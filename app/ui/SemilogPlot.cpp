@@ -34,8 +34,8 @@ SemilogPlot::SemilogPlot(QWidget* parent)
 void SemilogPlot::retranslate()
 {
     const QString unit = AnalysisUnits::pressure(m_unit);
-    setAxisTitle(xBottom, m_horner ? tr("Horner time (superposition)")
-                                   : tr("Equivalent time, %1").arg(AnalysisUnits::hours()));
+    setAxisTitle(xBottom,
+                 m_horner ? tr("Horner time (superposition)") : tr("Equivalent time, %1").arg(AnalysisUnits::hours()));
     setAxisTitle(yLeft, tr("Pressure, %1").arg(unit));
     m_pressure->setTitle(tr("Pressure"));
     m_line->setTitle(m_horner ? tr("Horner line") : tr("MDH line"));

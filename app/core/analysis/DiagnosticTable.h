@@ -12,6 +12,5 @@ class DiagnosticTable
 {
 public:
     // perCycle as PeriodDiagnostics::thinned() takes it (0: every point).
-    static void writeCsv(QTextStream& out, const PeriodDiagnostics& diagnostics, PressureUnit::Unit unit,
-                         int perCycle);
+    static void writeCsv(QTextStream& out, const PeriodDiagnostics& diagnostics, PressureUnit::Unit unit, int perCycle);
 };

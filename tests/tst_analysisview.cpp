@@ -53,10 +53,7 @@ private:
     ScriptedDialogs* m_dialogs = nullptr;
     AnalysisView* m_view = nullptr;
 
-    void settle()
-    {
-        QTRY_VERIFY_WITH_TIMEOUT(!m_view->busy(), 60000);
-    }
+    void settle() { QTRY_VERIFY_WITH_TIMEOUT(!m_view->busy(), 60000); }
 
     // The build-up found (after the draw-down).
     Period buildUp() const { return m_view->periods().value(1); }
@@ -112,8 +109,7 @@ private slots:
         QCOMPARE(m_view->periods().at(0).kind, Period::Kind::DrawDown);
         // The build-up is chosen, and the draw-down before it offered as its production time.
         QCOMPARE(m_view->result().diagnostics.period().start, buildUp().start);
-        const double offered =
-            m_view->findChild<QLineEdit*>(QStringLiteral("productionHours"))->text().toDouble();
+        const double offered = m_view->findChild<QLineEdit*>(QStringLiteral("productionHours"))->text().toDouble();
         QVERIFY2(std::abs(offered - FlowHours) < 0.1, qPrintable(QString::number(offered)));
         enterWell();
     }
@@ -154,10 +150,12 @@ private slots:
 
         const QString text = m_view->resultsText();
         const double psi = PressureUnit::convert(1.0, PressureUnit::Pascal, PressureUnit::Psi);
-        for (const QString& figure :
-             {AnalysisUnits::number(fit.slope * psi), AnalysisUnits::number(fit.extrapolated * psi),
-              AnalysisUnits::number(fit.permeability), AnalysisUnits::number(fit.skin),
-              AnalysisUnits::number(fit.radiusOfInvestigation), AnalysisUnits::number(radial.fromHours)})
+        for (const QString& figure : {AnalysisUnits::number(fit.slope * psi),
+                                      AnalysisUnits::number(fit.extrapolated * psi),
+                                      AnalysisUnits::number(fit.permeability),
+                                      AnalysisUnits::number(fit.skin),
+                                      AnalysisUnits::number(fit.radiusOfInvestigation),
+                                      AnalysisUnits::number(radial.fromHours)})
             QVERIFY2(text.contains(figure), qPrintable(figure + QStringLiteral(" not in:\n") + text));
 
         // Both plots drawn: Δp and derivative, Horner points and the line
@@ -185,8 +183,7 @@ private slots:
         const PeriodDiagnostics expected = coreDiagnostics(0.5);
         const PeriodDiagnostics before = coreDiagnostics(0.2);
         const int middle = expected.points().size() / 2;
-        QCOMPARE(m_view->result().diagnostics.points().at(middle).derivative,
-                 expected.points().at(middle).derivative);
+        QCOMPARE(m_view->result().diagnostics.points().at(middle).derivative, expected.points().at(middle).derivative);
         QVERIFY(expected.points().at(middle).derivative != before.points().at(middle).derivative);
 
         type(m_view, "fitFrom", QStringLiteral("3"));
@@ -229,12 +226,18 @@ private slots:
         // Whether the period is still analysed (only the fit is refused).
         QTest::addColumn<bool>("analysed");
         QTest::addColumn<QString>("reason");
-        QTest::newRow("porosity of 1.5") << "porosity" << "1.5" << true << "porosity is a fraction below 1";
-        QTest::newRow("no viscosity") << "viscosity" << "" << true << "Viscosity must be given";
-        QTest::newRow("fit range after the period") << "fitFrom" << "100" << true << "not inside the period";
-        QTest::newRow("start that is no time") << "periodStart" << "yesterday" << false << "no time: yesterday";
-        QTest::newRow("production hours not a number") << "productionHours" << "abc" << false << "not a number";
-        QTest::newRow("period of a few samples") << "periodEnd" << "24.05h" << false << "at least 10 are needed";
+        QTest::newRow("porosity of 1.5") << "porosity"
+                                         << "1.5" << true << "porosity is a fraction below 1";
+        QTest::newRow("no viscosity") << "viscosity"
+                                      << "" << true << "Viscosity must be given";
+        QTest::newRow("fit range after the period") << "fitFrom"
+                                                    << "100" << true << "not inside the period";
+        QTest::newRow("start that is no time") << "periodStart"
+                                               << "yesterday" << false << "no time: yesterday";
+        QTest::newRow("production hours not a number") << "productionHours"
+                                                       << "abc" << false << "not a number";
+        QTest::newRow("period of a few samples") << "periodEnd"
+                                                 << "24.05h" << false << "at least 10 are needed";
     }
 
     void badInputIsRefused()

@@ -56,7 +56,7 @@ AnalysisView::AnalysisView(QWidget* parent)
     m_periodTable->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_periodTable->verticalHeader()->hide();
     m_periodTable->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
-    m_periodTable->setMaximumHeight(140);
+    m_periodTable->setMaximumHeight(110);
     column->addWidget(m_periodTable);
 
     auto* periodRow = new QGridLayout;
@@ -74,8 +74,6 @@ AnalysisView::AnalysisView(QWidget* parent)
     periodRow->addWidget(m_end, 1, 1);
     column->addLayout(periodRow);
 
-    m_inputs = new AnalysisInputs(side);
-    column->addWidget(m_inputs);
     m_error = new QLabel(side);
     m_error->setObjectName(QStringLiteral("analysisRefusal"));
     m_error->setWordWrap(true);
@@ -92,6 +90,9 @@ AnalysisView::AnalysisView(QWidget* parent)
     m_export->setObjectName(QStringLiteral("exportTable"));
     m_export->setEnabled(false);
     column->addWidget(m_export, 0, Qt::AlignLeft);
+    // The figures and what is refused stay in sight above the inputs.
+    m_inputs = new AnalysisInputs(side);
+    column->addWidget(m_inputs);
     column->addStretch();
 
     auto* scroll = new QScrollArea;

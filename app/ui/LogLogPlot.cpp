@@ -73,8 +73,14 @@ void LogLogPlot::show(const PeriodAnalysis::Result& result, PressureUnit::Unit u
         shadeFitRange(result.fitFrom, result.fitTo);
     else
         shadeFitRange(1.0, 0.0);
-    setAxisAutoScale(xBottom);
-    setAxisAutoScale(yLeft);
+    // Nothing drawn: a few cycles rather than the log engine's empty range.
+    if (change.isEmpty()) {
+        setAxisScale(xBottom, 1e-3, 1e2);
+        setAxisScale(yLeft, 1.0, 1e3);
+    } else {
+        setAxisAutoScale(xBottom);
+        setAxisAutoScale(yLeft);
+    }
     retranslate();
 }
 

@@ -99,7 +99,11 @@ void SemilogPlot::show(const PeriodAnalysis::Result& result, PressureUnit::Unit 
             shadeFitRange(*span.first, *span.second);
         }
     }
-    setAxisAutoScale(xBottom);
+    // Nothing drawn: a few cycles rather than the log engine's empty range.
+    if (pressure.isEmpty())
+        setAxisScale(xBottom, 1.0, 1e4);
+    else
+        setAxisAutoScale(xBottom);
     setAxisAutoScale(yLeft);
     retranslate();
 }

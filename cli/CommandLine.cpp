@@ -1,5 +1,6 @@
 #include "cli/CommandLine.h"
 
+#include "cli/AnalyseCommand.h"
 #include "cli/DiagnosticFilter.h"
 #include "cli/Doctor.h"
 #include "cli/ExitCode.h"
@@ -58,6 +59,26 @@ const char* const Commands =
     "         [--time-zone Z]       zone of the TAB, BSP and LAS times: local (the\n"
     "                               default), UTC or an IANA name such as Asia/Yekaterinburg\n"
     "         [--force]             replace an existing file of that name\n"
+    "  analyse FILE --shut-in TIME  diagnostics of the period from TIME: elapsed and\n"
+    "                               equivalent time, pressure, its change and Bourdet\n"
+    "                               derivative, wellbore storage and radial flow\n"
+    "          [--to TIME]          end of the period (default: the last sample)\n"
+    "          --production-hours H hours of flow before the shut-in, or\n"
+    "          --rates FILE         one line per rate: start TIME and rate\n"
+    "          [--smoothing L]      derivative smoothing, natural-log units (0.2)\n"
+    "          [--pressure-unit U]  psi, MPa, kPa, bar, atm, kgf/cm2\n"
+    "          [--points-per-cycle N]  printed rows per log cycle (20; 0 all)\n"
+    "          [--fit-from H --fit-to H --rate Q --fvf B --viscosity MU\n"
+    "           --thickness H --porosity PHI --compressibility CT --well-radius RW]\n"
+    "                               semilog (Horner or MDH) line over the elapsed\n"
+    "                               hours given: slope, p* or p1h, permeability, skin\n"
+    "          [--units oilfield|metric]  STB/d, cp, ft, 1/psi or m3/d, mPa.s, m, 1/MPa\n"
+    "          [--format text|csv|json]\n"
+    "  analyse FILE --periods       the draw-downs and build-ups found in FILE\n"
+    "\n"
+    "FILE of analyse and export may also be another gauge's table (a header with a\n"
+    "time column and Pressure [unit]) or a LAS file indexed by time. In analyse a\n"
+    "TIME may also be hours after the file's first sample, such as 12.5h.\n"
     "\n"
     "TIME is ISO 8601, such as 2024-03-14T10:20:30 or 2024-03-14T07:20:30Z; without\n"
     "Z or an offset it is read in the export's time zone. Both ends are inclusive.\n"
@@ -102,8 +123,9 @@ int CommandLine::run(const QStringList& arguments)
             "Folder with one subfolder of driver plug-ins per gauge model (default: components beside the program)."),
         QStringLiteral("dir"));
     parser.addOption(componentsOption);
-    parser.addOption(
-        {QStringLiteral("format"), QStringLiteral("Export format: las, tab, bsp or csv."), QStringLiteral("format")});
+    parser.addOption({QStringLiteral("format"),
+                      QStringLiteral("Export format: las, tab, bsp or csv; analyse: text, csv or json."),
+                      QStringLiteral("format")});
     parser.addOption({QStringLiteral("unit"),
                       QStringLiteral("Pressure unit of a TAB export: MPa, Psi, Bar or Kg/cm2."),
                       QStringLiteral("unit")});
@@ -114,7 +136,8 @@ int CommandLine::run(const QStringList& arguments)
                       QStringLiteral("Export: the first time written (ISO 8601, inclusive)."),
                       QStringLiteral("time")});
     parser.addOption({QStringLiteral("to"),
-                      QStringLiteral("Export: the last time written (ISO 8601, inclusive)."),
+                      QStringLiteral("Export: the last time written (ISO 8601, inclusive); analyse: the end of the "
+                                     "period."),
                       QStringLiteral("time")});
     parser.addOption({QStringLiteral("every"),
                       QStringLiteral("Export: at most one sample every S seconds."),
@@ -130,6 +153,7 @@ int CommandLine::run(const QStringList& arguments)
                       QStringLiteral("Info: open the file whole and give its samples, damage, time range and the "
                                      "range of every channel.")});
     GaugeCommands::addOptions(parser);
+    AnalyseCommand::addOptions(parser);
     const QCommandLineOption verboseOption(QStringLiteral("verbose"),
                                            QStringLiteral("Show diagnostic lines on standard error."));
     parser.addOption(verboseOption);
@@ -168,7 +192,8 @@ int CommandLine::run(const QStringList& arguments)
         request.componentsDir = options.componentsDir;
         return GaugeCommands(m_out, m_err).run(request);
     }
-    const bool fileCommand = command == QLatin1String("info") || command == QLatin1String("export");
+    const bool analyse = command == QLatin1String("analyse");
+    const bool fileCommand = command == QLatin1String("info") || command == QLatin1String("export") || analyse;
     const bool doctor = command == QLatin1String("doctor");
     if (command != QLatin1String("drivers") && !fileCommand && !doctor) {
         m_err << "unknown command: " << command << "\n\n" << Commands;
@@ -188,6 +213,11 @@ int CommandLine::run(const QStringList& arguments)
     if (zoneGiven && !TimeZoneChoice::fromName(parser.value(QStringLiteral("time-zone")), &zone, &error)) {
         m_err << error << "\n";
         return ExitUsage;
+    }
+    if (analyse) {
+        // Other gauges' tables need no plug-in; a gauge's data file says so when none is loaded.
+        ToolManager tools(ToolManager::Options::filesOnly(options.componentsDir));
+        return AnalyseCommand(m_out, m_err).run(tools, positional.at(1), parser, zone);
     }
     ExportOptions exportOptions;
     exportOptions.zone = zone;

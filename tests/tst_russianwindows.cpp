@@ -4,9 +4,11 @@
 #include "plot/PlotImageWriter.h"
 #include "program/AppContext.h"
 #include "program/Language.h"
+#include "tests/LineSourceWell.h"
 #include "tests/ProgramSteps.h"
 #include "tests/TextAudit.h"
 #include "tests/WindowFixtures.h"
+#include "ui/AnalysisView.h"
 #include "ui/CycloGrammaEditor.h"
 #include "ui/ExportBSPDialog.h"
 #include "ui/ExportCsvDialog.h"
@@ -290,6 +292,21 @@ private slots:
                    return held.get();
                })
             << true;
+        // A build-up analysed with the well's inputs left out: its figures,
+        // and why the reservoir's are missing.
+        QTest::newRow("analysis view opened in Russian")
+            << Show([this](TuvoApp& window, std::unique_ptr<QWidget>&) -> QWidget* {
+                   const QString path = m_dir.filePath(QStringLiteral("buildup.csv"));
+                   QFile file(path);
+                   file.open(QIODevice::WriteOnly);
+                   file.write(LineSourceWell().csv(1710396000.0, 60, 72.0));
+                   file.close();
+                   window.openFiles({path}, false);
+                   window.findChild<QAction*>(QStringLiteral("actionAnalysis"))->trigger();
+                   const bool done = QTest::qWaitFor([&window] { return !window.analysis()->busy(); }, 60000);
+                   return done ? window.analysis()->parentWidget() : nullptr;
+               })
+            << true;
         QTest::newRow("TAB wizard") << exportWizard<ExportTabDialog>() << false;
         QTest::newRow("TAB wizard opened in Russian") << exportWizard<ExportTabDialog>() << true;
         QTest::newRow("BSP wizard") << exportWizard<ExportBSPDialog>() << false;
@@ -322,6 +339,7 @@ private slots:
             switchTo(QStringLiteral("ru"));
         }
         QCoreApplication::processEvents();
+        QVERIFY(shown);
         QVERIFY(shown->isVisible());
 
         TextAudit audit;

@@ -1,7 +1,6 @@
 #include "plot/CombinedPlot.h"
 
 #include "model/DiagLog.h"
-#include "model/InterfaceText.h"
 #include "model/LogColumn.h"
 #include "model/LogText.h"
 #include "model/TranslateAtUse.h"
@@ -9,17 +8,13 @@
 #include "plot/EnvelopeCurve.h"
 #include "plot/EnvelopeSeriesData.h"
 #include "plot/PlotCanvas.h"
-#include "plot/PlotImageWriter.h"
+#include "plot/PlotSaveDialog.h"
 #include "plot/PressureDifference.h"
 #include "plot/PressureScaleDraw.h"
 #include "plot/Zoomer.h"
 
 #include <QContextMenuEvent>
-#include <QDir>
-#include <QFileDialog>
 #include <QMenu>
-#include <QMessageBox>
-#include <QStandardPaths>
 #include <QtConcurrent>
 #include <qwt_date_scale_draw.h>
 #include <qwt_date_scale_engine.h>
@@ -624,26 +619,11 @@ bool CombinedPlot::eventFilter(QObject* watched, QEvent* event)
 void CombinedPlot::contextMenuEvent(QContextMenuEvent* event)
 {
     QMenu menu(this);
-    menu.addAction(tr("Save plot as..."), this, &CombinedPlot::saveAs);
+    menu.addAction(PlotSaveDialog::menuText(), this, &CombinedPlot::saveAs);
     menu.exec(event->globalPos());
 }
 
 void CombinedPlot::saveAs()
 {
-    const QStringList filters = PlotImageWriter::nameFilters();
-    QString filter = filters.first();
-    const QString folder =
-        m_saveFolder.isEmpty() ? QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation) : m_saveFolder;
-    QString path = QFileDialog::getSaveFileName(
-        this, tr("Save plot"), QDir(folder).filePath(tr("plot") + ".png"), filters.join(QStringLiteral(";;")), &filter);
-    if (path.isEmpty())
-        return;
-    if (QFileInfo(path).suffix().isEmpty())
-        path += QLatin1Char('.') + PlotImageWriter::suffixOf(filter);
-    m_saveFolder = QFileInfo(path).absolutePath();
-    QString error;
-    if (!PlotImageWriter::write(this, path, &error)) {
-        DiagLog::plain(Q_FUNC_INFO) << error;
-        QMessageBox::warning(this, trUse(InterfaceText::Error), error);
-    }
+    PlotSaveDialog::saveAs(this, tr("plot"), &m_saveFolder);
 }

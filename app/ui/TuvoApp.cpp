@@ -13,6 +13,7 @@
 #include "program/AppContext.h"
 #include "program/AppSettings.h"
 #include "program/Language.h"
+#include "ui/AnalysisView.h"
 #include "ui/CycloGrammaEditor.h"
 #include "ui/ExportBSPDialog.h"
 #include "ui/ExportCsvDialog.h"
@@ -87,6 +88,7 @@ TuvoApp::TuvoApp(QWidget* parent)
 
     ui->setupUi(this);
     buildJobLog();
+    buildAnalysis();
     {
         const QSettings settings;
         restoreGeometry(settings.value(QString::fromLatin1(KeyGeometry)).toByteArray());
@@ -198,6 +200,9 @@ void TuvoApp::retranslateDesk()
     m_quit->setText(tr("Quit"));
     m_saveCsv->setText(tr("Save as CSV file"));
     m_zoneMenu->setTitle(tr("Time zone"));
+    m_analyse->setText(tr("Analyse a period..."));
+    m_analyse->setToolTip(tr("Build-ups and draw-downs of the log shown: derivative, semilog fit"));
+    m_analysisDock->setWindowTitle(tr("Analysis"));
     m_programFiles->retranslate();
     rebuildRecentMenu();
     rebuildZoneMenu();
@@ -218,6 +223,45 @@ void TuvoApp::buildJobLog()
     toggle->setText(tr("Job log"));
     toggle->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_J));
     ui->menuService->addAction(toggle);
+}
+
+void TuvoApp::buildAnalysis()
+{
+    m_analysis = new AnalysisView;
+    m_analysis->setUserDialogs(m_dialogs.get());
+    m_analysisDock = new QDockWidget(this);
+    m_analysisDock->setObjectName(QStringLiteral("analysisDock"));
+    m_analysisDock->setWidget(m_analysis);
+    addDockWidget(Qt::BottomDockWidgetArea, m_analysisDock);
+    tabifyDockWidget(ui->plotWidget, m_analysisDock);
+    m_analysisDock->hide();
+    connect(m_analysis, &AnalysisView::tableWritten, this, [this](const QString& path) {
+        m_status.clear();
+        ui->statusBar->showMessage(tr("Written: %1").arg(QDir::toNativeSeparators(path)));
+    });
+    m_analyse = new QAction(this);
+    m_analyse->setObjectName(QStringLiteral("actionAnalysis"));
+    m_analyse->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_A));
+    m_analyse->setEnabled(false);
+    connect(m_analyse, &QAction::triggered, this, &TuvoApp::showAnalysis);
+    ui->menu_File->insertAction(ui->action_Save, m_analyse);
+}
+
+DataLogPtr TuvoApp::shownLog() const
+{
+    for (const LogSource& opened : m_logs) {
+        if (opened.log->size() > 0)
+            return opened.log;
+    }
+    return {};
+}
+
+void TuvoApp::showAnalysis()
+{
+    m_analysis->setTimeZone(m_zone);
+    m_analysis->setLog(shownLog());
+    m_analysisDock->show();
+    m_analysisDock->raise();
 }
 
 void TuvoApp::applyShortcuts()
@@ -317,6 +361,7 @@ void TuvoApp::setTimeZone(const TimeZoneChoice& zone)
     ZoneSetting::save(zone);
     m_plot->setTimeZone(zone);
     ui->cycloEditor->setTimeZone(zone);
+    m_analysis->setTimeZone(zone);
     rebuildZoneMenu();
     m_plotHeader->setText(plotHeader());
 }
@@ -352,6 +397,9 @@ void TuvoApp::showLogs()
     for (const LogSource& opened : qAsConst(m_logs))
         anyRecord = anyRecord || (opened.record.isValid() && opened.check.agrees());
     m_correctClock->setEnabled(anyRecord);
+    m_analyse->setEnabled(first != nullptr);
+    if (m_analysisDock->isVisible())
+        m_analysis->setLog(shownLog());
     // A failed opening leaves the dock as it was, with nothing in it.
     if (!m_logs.isEmpty())
         ui->plotWidget->setVisible(first != nullptr);
@@ -454,6 +502,7 @@ void TuvoApp::buildLanguageMenu(const QStringList& codes, const QString& current
 void TuvoApp::setDialogs(std::unique_ptr<UserDialogs> dialogs)
 {
     m_dialogs = std::move(dialogs);
+    m_analysis->setUserDialogs(m_dialogs.get());
 }
 
 QString TuvoApp::openFilter(const QStringList& suffixes)

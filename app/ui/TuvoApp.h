@@ -14,6 +14,7 @@
 #include <functional>
 #include <memory>
 
+class AnalysisView;
 class CombinedPlot;
 class ExportDialogBase;
 class JobLogPanel;
@@ -75,6 +76,7 @@ public:
     ProgressForm* progressForm() const { return m_progress; }
     ToolInfoDlg* toolInfo() const { return m_toolInfo; }
     aboutDlg* about() const { return m_about; }
+    AnalysisView* analysis() const { return m_analysis; }
 
     // "Data Files ( *.kdt *.csv)" for the suffixes the drivers read; the
     // first words stay English in every language.
@@ -143,6 +145,11 @@ private:
     // The commands that talk to gauges: offered for a selection, while no job runs.
     void updateGaugeCommands();
     void buildJobLog();
+    void buildAnalysis();
+    // Opens the Analysis view on the first log shown.
+    void showAnalysis();
+    // The first log shown, or null.
+    DataLogPtr shownLog() const;
     // How far the plot moves a log: its read's clock offset, reversed, while
     // Correct clock is on.
     double clockShift(const LogSource& opened) const;
@@ -171,6 +178,9 @@ private:
     ProgressForm* m_progress = nullptr;
     JobLogPanel* m_jobLog = nullptr;
     QDockWidget* m_jobLogDock = nullptr;
+    AnalysisView* m_analysis = nullptr;
+    QDockWidget* m_analysisDock = nullptr;
+    QAction* m_analyse = nullptr;
     ToolInfoDlg* m_toolInfo = nullptr;
     LogSource m_source;
     QList<LogSource> m_logs;

@@ -777,6 +777,18 @@ or cyclo size is big</source>
         <source>A gauge port cannot be opened: %1 -- %2</source>
         <translation>Порт прибора не открывается: %1 -- %2</translation>
     </message>
+    <message>
+        <source>Analyse a period...</source>
+        <translation>Анализ периода...</translation>
+    </message>
+    <message>
+        <source>Build-ups and draw-downs of the log shown: derivative, semilog fit</source>
+        <translation>Восстановления и снижения давления показанного журнала: производная, полулогарифмический подбор</translation>
+    </message>
+    <message>
+        <source>Analysis</source>
+        <translation>Анализ</translation>
+    </message>
 </context>
 <context>
     <name>ToolList</name>
@@ -915,6 +927,10 @@ or cyclo size is big</source>
         <source>no driver reads this file</source>
         <translation>ни один драйвер не читает этот файл</translation>
     </message>
+    <message>
+        <source>%1; nor is it a table with a header naming a time column and a Pressure [unit] column, nor a LAS file</source>
+        <translation>%1; это и не таблица с заголовком, называющим столбец времени и столбец Pressure [единица], и не файл LAS</translation>
+    </message>
 </context>
 <context>
     <name>JobLogPanel</name>
@@ -1023,14 +1039,6 @@ or cyclo size is big</source>
     <message>
         <source>Pressure difference</source>
         <translation>Разность давлений</translation>
-    </message>
-    <message>
-        <source>Save plot as...</source>
-        <translation>Сохранить график как...</translation>
-    </message>
-    <message>
-        <source>Save plot</source>
-        <translation>Сохранить график</translation>
     </message>
     <message>
         <source>plot</source>
@@ -1383,6 +1391,560 @@ or cyclo size is big</source>
     <message>
         <source>is too large: more than %1 bytes</source>
         <translation>слишком велик: более %1 байт</translation>
+    </message>
+</context>
+<context>
+    <name>LasImport</name>
+    <message>
+        <source>a LAS file without its data section (~A)</source>
+        <translation>файл LAS без раздела данных (~A)</translation>
+    </message>
+    <message>
+        <source>a wrapped LAS file (WRAP YES) is not read</source>
+        <translation>файл LAS с переносом строк (WRAP YES) не читается</translation>
+    </message>
+    <message>
+        <source>the LAS file names no curves</source>
+        <translation>в файле LAS нет кривых</translation>
+    </message>
+    <message>
+        <source>the LAS file is not indexed by time: its index is %1 [%2]</source>
+        <translation>файл LAS проиндексирован не по времени: его индекс %1 [%2]</translation>
+    </message>
+    <message>
+        <source>the LAS file has no pressure curve in a unit we know (%1)</source>
+        <translation>в файле LAS нет кривой давления в известной единице (%1)</translation>
+    </message>
+    <message>
+        <source>the LAS file's start date is not read: %1</source>
+        <translation>дата начала файла LAS не прочитана: %1</translation>
+    </message>
+    <message>
+        <source>the LAS file has no rows of data that could be read</source>
+        <translation>в файле LAS нет читаемых строк данных</translation>
+    </message>
+    <message>
+        <source>LAS rows left out that could not be read or hold the null value: %1</source>
+        <translation>пропущены строки LAS, нечитаемые или с пустым значением: %1</translation>
+    </message>
+    <message>
+        <source>rows left out whose time goes back: %1</source>
+        <translation>пропущены строки, время которых идёт назад: %1</translation>
+    </message>
+</context>
+<context>
+    <name>PeriodDiagnostics</name>
+    <message>
+        <source>the log has no pressure in a unit we know</source>
+        <translation>в журнале нет давления в известной единице</translation>
+    </message>
+    <message>
+        <source>no sample at or before the period's start</source>
+        <translation>нет замера в начале периода или до него</translation>
+    </message>
+    <message>
+        <source>the period holds %1 samples after its start; at least %2 are needed</source>
+        <translation>в периоде %1 замеров после начала; нужно не меньше %2</translation>
+    </message>
+</context>
+<context>
+    <name>RateHistory</name>
+    <message>
+        <source>line %1: not a time and a rate: %2</source>
+        <translation>строка %1: не время и дебит: %2</translation>
+    </message>
+    <message>
+        <source>line %1: the time is not after the line before</source>
+        <translation>строка %1: время не позже предыдущей строки</translation>
+    </message>
+    <message>
+        <source>no rates in the file</source>
+        <translation>в файле нет дебитов</translation>
+    </message>
+    <message>
+        <source>the rate does not change where the period starts</source>
+        <translation>дебит не меняется в начале периода</translation>
+    </message>
+</context>
+<context>
+    <name>SemilogFit</name>
+    <message>
+        <source>the fit range %1 h to %2 h is not inside the period (%3 h to %4 h)</source>
+        <translation>диапазон подбора от %1 ч до %2 ч не внутри периода (от %3 ч до %4 ч)</translation>
+    </message>
+    <message>
+        <source>the fit range %1 h to %2 h holds fewer than two samples at different times</source>
+        <translation>в диапазоне подбора от %1 ч до %2 ч меньше двух замеров с разным временем</translation>
+    </message>
+    <message>
+        <source>the fitted line does not rise with time as a build-up does</source>
+        <translation>подобранная прямая не растёт со временем, как при восстановлении</translation>
+    </message>
+    <message>
+        <source>the fitted line does not fall with time as a draw-down does</source>
+        <translation>подобранная прямая не падает со временем, как при отборе</translation>
+    </message>
+</context>
+<context>
+    <name>TimedTableImport</name>
+    <message>
+        <source>the header names no time column (Time, Date or Time [s], Time [h])</source>
+        <translation>в заголовке нет столбца времени (Time, Date или Time [s], Time [h])</translation>
+    </message>
+    <message>
+        <source>unknown unit of the time column: %1</source>
+        <translation>неизвестная единица столбца времени: %1</translation>
+    </message>
+    <message>
+        <source>the header names no pressure column (Pressure [unit])</source>
+        <translation>в заголовке нет столбца давления (Pressure [единица])</translation>
+    </message>
+    <message>
+        <source>unknown pressure unit: %1 (%2)</source>
+        <translation>неизвестная единица давления: %1 (%2)</translation>
+    </message>
+    <message>
+        <source>no header line naming a time and a pressure column</source>
+        <translation>нет строки заголовка со столбцами времени и давления</translation>
+    </message>
+    <message>
+        <source>no row of the table could be read (the first: line %1)</source>
+        <translation>ни одна строка таблицы не прочитана (первая: строка %1)</translation>
+    </message>
+    <message>
+        <source>the table has no rows</source>
+        <translation>в таблице нет строк</translation>
+    </message>
+    <message>
+        <source>rows left out that could not be read: %1 (the first: line %2)</source>
+        <translation>пропущены нечитаемые строки: %1 (первая: строка %2)</translation>
+    </message>
+    <message>
+        <source>rows left out whose time goes back: %1</source>
+        <translation>пропущены строки, время которых идёт назад: %1</translation>
+    </message>
+</context>
+<context>
+    <name>PlotSaveDialog</name>
+    <message>
+        <source>Save plot as...</source>
+        <translation>Сохранить график как...</translation>
+    </message>
+    <message>
+        <source>Save plot</source>
+        <translation>Сохранить график</translation>
+    </message>
+</context>
+<context>
+    <name>PeriodAnalysis</name>
+    <message>
+        <source>the production hours must be above 0</source>
+        <translation>время добычи должно быть больше 0</translation>
+    </message>
+    <message>
+        <source>no log is shown</source>
+        <translation>журнал не показан</translation>
+    </message>
+    <message>
+        <source>the smoothing L must be 0 or above</source>
+        <translation>сглаживание L должно быть не меньше 0</translation>
+    </message>
+    <message>
+        <source>the period must end after its start</source>
+        <translation>период должен кончаться после своего начала</translation>
+    </message>
+    <message>
+        <source>no radial flow found: give the fit range</source>
+        <translation>радиальный приток не найден: задайте диапазон подбора</translation>
+    </message>
+    <message>
+        <source>Rate</source>
+        <translation>Дебит</translation>
+    </message>
+    <message>
+        <source>Formation volume factor</source>
+        <translation>Объёмный коэффициент</translation>
+    </message>
+    <message>
+        <source>Viscosity</source>
+        <translation>Вязкость</translation>
+    </message>
+    <message>
+        <source>Net thickness</source>
+        <translation>Эффективная толщина</translation>
+    </message>
+    <message>
+        <source>Porosity</source>
+        <translation>Пористость</translation>
+    </message>
+    <message>
+        <source>Total compressibility</source>
+        <translation>Общая сжимаемость</translation>
+    </message>
+    <message>
+        <source>Well radius</source>
+        <translation>Радиус скважины</translation>
+    </message>
+    <message>
+        <source>the porosity is a fraction below 1</source>
+        <translation>пористость — доля меньше 1</translation>
+    </message>
+    <message>
+        <source>%1 must be given, above 0</source>
+        <translation>%1: нужно значение больше 0</translation>
+    </message>
+</context>
+<context>
+    <name>AnalysisUnits</name>
+    <message>
+        <source>MPa</source>
+        <translation>МПа</translation>
+    </message>
+    <message>
+        <source>h</source>
+        <translation>ч</translation>
+    </message>
+    <message>
+        <source>STB/d</source>
+        <translation>ст. барр./сут</translation>
+    </message>
+    <message>
+        <source>m³/d</source>
+        <translation>м³/сут</translation>
+    </message>
+    <message>
+        <source>cp</source>
+        <translation>сП</translation>
+    </message>
+    <message>
+        <source>mPa·s</source>
+        <translation>мПа·с</translation>
+    </message>
+    <message>
+        <source>ft</source>
+        <translation>фут</translation>
+    </message>
+    <message>
+        <source>m</source>
+        <translation>м</translation>
+    </message>
+    <message>
+        <source>1/psi</source>
+        <translation>1/psi</translation>
+    </message>
+    <message>
+        <source>1/MPa</source>
+        <translation>1/МПа</translation>
+    </message>
+    <message>
+        <source>md</source>
+        <translation>мД</translation>
+    </message>
+</context>
+<context>
+    <name>LogLogPlot</name>
+    <message>
+        <source>Elapsed time, %1</source>
+        <translation>Время от начала, %1</translation>
+    </message>
+    <message>
+        <source>Pressure change and derivative, %1</source>
+        <translation>Изменение давления и производная, %1</translation>
+    </message>
+    <message>
+        <source>Pressure change</source>
+        <translation>Изменение давления</translation>
+    </message>
+    <message>
+        <source>Bourdet derivative</source>
+        <translation>Производная Бурде</translation>
+    </message>
+    <message>
+        <source>end of storage</source>
+        <translation>конец влияния ствола</translation>
+    </message>
+    <message>
+        <source>Δt %1 %2
+%3 %4</source>
+        <translation>Δt %1 %2
+%3 %4</translation>
+    </message>
+    <message>
+        <source>log-log plot</source>
+        <translation>билогарифмический график</translation>
+    </message>
+</context>
+<context>
+    <name>SemilogPlot</name>
+    <message>
+        <source>Horner time (superposition)</source>
+        <translation>Время Хорнера (суперпозиция)</translation>
+    </message>
+    <message>
+        <source>Equivalent time, %1</source>
+        <translation>Эквивалентное время, %1</translation>
+    </message>
+    <message>
+        <source>Pressure, %1</source>
+        <translation>Давление, %1</translation>
+    </message>
+    <message>
+        <source>Pressure</source>
+        <translation>Давление</translation>
+    </message>
+    <message>
+        <source>Horner line</source>
+        <translation>Прямая Хорнера</translation>
+    </message>
+    <message>
+        <source>MDH line</source>
+        <translation>Прямая MDH</translation>
+    </message>
+    <message>
+        <source>p*</source>
+        <translation>p*</translation>
+    </message>
+    <message>
+        <source>p1h</source>
+        <translation>p1ч</translation>
+    </message>
+    <message>
+        <source>Horner time %1</source>
+        <translation>Время Хорнера %1</translation>
+    </message>
+    <message>
+        <source>Δte %1 %2</source>
+        <translation>Δtэ %1 %2</translation>
+    </message>
+    <message>
+        <source>Horner plot</source>
+        <translation>график Хорнера</translation>
+    </message>
+    <message>
+        <source>MDH plot</source>
+        <translation>график MDH</translation>
+    </message>
+</context>
+<context>
+    <name>AnalysisInputs</name>
+    <message>
+        <source>%1 is not a number: %2</source>
+        <translation>%1 — не число: %2</translation>
+    </message>
+    <message>
+        <source>choose the rates file</source>
+        <translation>выберите файл дебитов</translation>
+    </message>
+    <message>
+        <source>Rates file</source>
+        <translation>Файл дебитов</translation>
+    </message>
+    <message>
+        <source>Rates (*.csv *.txt);;All files (*)</source>
+        <translation>Дебиты (*.csv *.txt);;Все файлы (*)</translation>
+    </message>
+    <message>
+        <source>One rate</source>
+        <translation>Один дебит</translation>
+    </message>
+    <message>
+        <source>Production time</source>
+        <translation>Время добычи</translation>
+    </message>
+    <message>
+        <source>a time and a rate on each line</source>
+        <translation>в каждой строке время и дебит</translation>
+    </message>
+    <message>
+        <source>Choose...</source>
+        <translation>Выбрать...</translation>
+    </message>
+    <message>
+        <source>Smoothing L</source>
+        <translation>Сглаживание L</translation>
+    </message>
+    <message>
+        <source>natural-log units of time</source>
+        <translation>ед. натурального логарифма времени</translation>
+    </message>
+    <message>
+        <source>Units</source>
+        <translation>Единицы</translation>
+    </message>
+    <message>
+        <source>Oilfield</source>
+        <translation>Промысловые</translation>
+    </message>
+    <message>
+        <source>Metric</source>
+        <translation>Метрические</translation>
+    </message>
+    <message>
+        <source>fraction</source>
+        <translation>доля</translation>
+    </message>
+    <message>
+        <source>Fit range</source>
+        <translation>Диапазон подбора</translation>
+    </message>
+    <message>
+        <source>radial flow</source>
+        <translation>радиальный приток</translation>
+    </message>
+    <message>
+        <source>Over radial flow</source>
+        <translation>По радиальному притоку</translation>
+    </message>
+</context>
+<context>
+    <name>AnalysisView</name>
+    <message>
+        <source>no draw-down or build-up found: type the period's start and end</source>
+        <translation>снижение или восстановление давления не найдено: введите начало и конец периода</translation>
+    </message>
+    <message>
+        <source>no time: %1 (a date and time as 2024-03-15T06:00:00, or hours after the first sample as 12.5h)</source>
+        <translation>не время: %1 (дата и время как 2024-03-15T06:00:00 или часы после первого замера как 12.5h)</translation>
+    </message>
+    <message>
+        <source>No fit: %1</source>
+        <translation>Нет подбора: %1</translation>
+    </message>
+    <message>
+        <source>No reservoir figures: %1</source>
+        <translation>Нет параметров пласта: %1</translation>
+    </message>
+    <message>
+        <source>Build-up of %1 %2, %3 samples</source>
+        <translation>Восстановление давления: %1 %2, замеров: %3</translation>
+    </message>
+    <message>
+        <source>Draw-down of %1 %2, %3 samples</source>
+        <translation>Снижение давления: %1 %2, замеров: %3</translation>
+    </message>
+    <message>
+        <source>Pressure at the start: %1 %2</source>
+        <translation>Давление в начале: %1 %2</translation>
+    </message>
+    <message>
+        <source>Wellbore storage ends at %1 %2</source>
+        <translation>Влияние ствола скважины кончается на %1 %2</translation>
+    </message>
+    <message>
+        <source>No wellbore storage (unit slope) at the start</source>
+        <translation>Нет влияния ствола скважины (единичного наклона) в начале</translation>
+    </message>
+    <message>
+        <source>Radial flow reached from %1 %2 to %3 %2</source>
+        <translation>Радиальный приток от %1 %2 до %3 %2</translation>
+    </message>
+    <message>
+        <source>Radial flow not reached</source>
+        <translation>Радиальный приток не достигнут</translation>
+    </message>
+    <message>
+        <source>Horner line from %1 %2 to %3 %2, %4 samples</source>
+        <translation>Прямая Хорнера от %1 %2 до %3 %2, замеров: %4</translation>
+    </message>
+    <message>
+        <source>MDH line from %1 %2 to %3 %2, %4 samples</source>
+        <translation>Прямая MDH от %1 %2 до %3 %2, замеров: %4</translation>
+    </message>
+    <message>
+        <source>Slope: %1 %2 per log cycle</source>
+        <translation>Наклон: %1 %2 на логарифмический цикл</translation>
+    </message>
+    <message>
+        <source>p*: %1 %2</source>
+        <translation>p*: %1 %2</translation>
+    </message>
+    <message>
+        <source>p1h: %1 %2</source>
+        <translation>p1ч: %1 %2</translation>
+    </message>
+    <message>
+        <source>Permeability: %1 %2</source>
+        <translation>Проницаемость: %1 %2</translation>
+    </message>
+    <message>
+        <source>Skin: %1</source>
+        <translation>Скин-фактор: %1</translation>
+    </message>
+    <message>
+        <source>Radius of investigation: %1 %2 at %3 %4</source>
+        <translation>Радиус исследования: %1 %2 на %3 %4</translation>
+    </message>
+    <message>
+        <source>build-up</source>
+        <translation>восстановление</translation>
+    </message>
+    <message>
+        <source>draw-down</source>
+        <translation>снижение</translation>
+    </message>
+    <message>
+        <source>Export the diagnostic table</source>
+        <translation>Экспорт диагностической таблицы</translation>
+    </message>
+    <message>
+        <source>diagnostics</source>
+        <translation>диагностика</translation>
+    </message>
+    <message>
+        <source>CSV files (*.csv)</source>
+        <translation>Файлы CSV (*.csv)</translation>
+    </message>
+    <message>
+        <source>%1 exists already. Replace it?</source>
+        <translation>%1 уже существует. Заменить?</translation>
+    </message>
+    <message>
+        <source>The table could not be written to %1: %2</source>
+        <translation>Не удалось записать таблицу в %1: %2</translation>
+    </message>
+    <message>
+        <source>Periods found</source>
+        <translation>Найденные периоды</translation>
+    </message>
+    <message>
+        <source>Kind</source>
+        <translation>Вид</translation>
+    </message>
+    <message>
+        <source>Start</source>
+        <translation>Начало</translation>
+    </message>
+    <message>
+        <source>End</source>
+        <translation>Конец</translation>
+    </message>
+    <message>
+        <source>Hours</source>
+        <translation>Часы</translation>
+    </message>
+    <message>
+        <source>Period analysed</source>
+        <translation>Анализируемый период</translation>
+    </message>
+    <message>
+        <source>Build-up</source>
+        <translation>Восстановление</translation>
+    </message>
+    <message>
+        <source>Draw-down</source>
+        <translation>Снижение</translation>
+    </message>
+    <message>
+        <source>Start: a date and time, or hours after the first sample as 12.5h</source>
+        <translation>Начало: дата и время или часы после первого замера как 12.5h</translation>
+    </message>
+    <message>
+        <source>End: a date and time, or hours after the first sample as 12.5h</source>
+        <translation>Конец: дата и время или часы после первого замера как 12.5h</translation>
+    </message>
+    <message>
+        <source>Export table as CSV...</source>
+        <translation>Экспорт таблицы в CSV...</translation>
     </message>
 </context>
 </TS>

@@ -1,5 +1,7 @@
 #include "import/DataFileOpener.h"
 
+#include "analysis/LasImport.h"
+#include "analysis/TimedTableImport.h"
 #include "gauges/IToolManager.h"
 #include "import/TuvoKX_ImportCSV.h"
 #include "model/RegularFile.h"
@@ -30,7 +32,7 @@ DataLogPtr DataFileOpener::open(const QString& fileName, QString* error, QString
     QFile probe(fileName);
     QString refusal;
     if (!RegularFile::open(
-            probe, isCsv(fileName) ? TuvoKX_ImportCSV::MaxFileBytes : RegularFile::DataFileBytes, &refusal))
+            probe, isText(fileName) ? TuvoKX_ImportCSV::MaxFileBytes : RegularFile::DataFileBytes, &refusal))
         return fail(refusal);
     probe.close();
     if (m_tools.recognises(fileName))
@@ -39,6 +41,9 @@ DataLogPtr DataFileOpener::open(const QString& fileName, QString* error, QString
     // ".csv" in its name or another suffix, is still that gauge's.
     if (const DataLogPtr log = m_tools.logOpenByContent(fileName))
         return checked(log, fileName, error, warnings);
+    DataLogPtr foreign;
+    if (openForeign(fileName, &foreign, error, warnings))
+        return foreign;
     if (isCsv(fileName)) {
         TuvoKX_ImportCSV importer;
         connect(&importer, &TuvoKX_ImportCSV::valueProgress, this, [this](int32_t value) {
@@ -46,8 +51,13 @@ DataLogPtr DataFileOpener::open(const QString& fileName, QString* error, QString
         });
         connect(&importer, &TuvoKX_ImportCSV::titleProgress, this, &DataFileOpener::titleProgress);
         connect(&importer, &TuvoKX_ImportCSV::closeProgress, this, &DataFileOpener::closeProgress);
-        if (!importer.readFile(fileName) || !importer.log())
+        if (!importer.readFile(fileName) || !importer.log()) {
+            if (importer.log() && importer.log()->size() == 0)
+                return fail(tr("%1; nor is it a table with a header naming a time column and a Pressure [unit] "
+                               "column, nor a LAS file")
+                                .arg(importer.errorString()));
             return fail(importer.errorString());
+        }
         if (warnings) {
             for (const QString& warning : importer.warnings())
                 *warnings << QStringLiteral("%1: %2").arg(fileName, warning);
@@ -56,6 +66,43 @@ DataLogPtr DataFileOpener::open(const QString& fileName, QString* error, QString
     }
     // Last, by name: the manager says which driver would have it, or none.
     return checked(m_tools.logOpen(fileName), fileName, error, warnings);
+}
+
+bool DataFileOpener::isText(const QString& fileName)
+{
+    const QString suffix = QFileInfo(fileName).suffix().toLower();
+    return isCsv(fileName) || suffix == QLatin1String("las") || suffix == QLatin1String("tsv")
+        || suffix == QLatin1String("txt");
+}
+
+bool DataFileOpener::openForeign(const QString& fileName, DataLogPtr* log, QString* error, QStringList* warnings)
+{
+    QFile file(fileName);
+    QString reason;
+    if (!RegularFile::open(file, TuvoKX_ImportCSV::MaxFileBytes, &reason))
+        return false;
+    const QByteArray head = file.read(HeadBytes);
+    file.close();
+    QStringList found;
+    if (LasImport::probe(head)) {
+        *log = LasImport::read(fileName, m_zone, &reason, &found);
+    } else {
+        QByteArray firstLine = head.left(head.indexOf('\n'));
+        if (firstLine.startsWith("\xEF\xBB\xBF"))
+            firstLine.remove(0, 3);
+        const TimedTableImport::Kind kind = TimedTableImport::probe(firstLine, &reason);
+        if (kind == TimedTableImport::Kind::Other)
+            return false;
+        if (kind == TimedTableImport::Kind::Table)
+            *log = TimedTableImport::read(fileName, m_zone, &reason, &found);
+    }
+    if (!*log && error)
+        *error = QStringLiteral("%1: %2").arg(fileName, reason);
+    if (warnings) {
+        for (const QString& warning : qAsConst(found))
+            *warnings << QStringLiteral("%1: %2").arg(fileName, warning);
+    }
+    return true;
 }
 
 DataLogPtr DataFileOpener::checked(const DataLogPtr& log, const QString& fileName, QString* error,

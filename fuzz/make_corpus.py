@@ -108,3 +108,18 @@ write("fuzz_cyclogram_k1", "three_steps", K1_CYCLO)
 write("fuzz_cyclogram_k1", "sixteen_steps", k1_cyclogram([record(100 + i, i % 3, 1 + i, 1 + i) for i in range(16)]))
 write("fuzz_cyclogram_k2", "three_steps", K2_CYCLO)
 write("fuzz_cyclogram_k2", "sixteen_steps", k2_cyclogram([record(100 + i, 0xFF, 1 + i, i) for i in range(16)]))
+
+# fuzz_partial: a selector byte, the record's length (big-endian) and the
+# record, then the partial: its payload (written as a data file of the model
+# by the target) or, with selector bit 1, the file as it is. Bits 2 and 3 put
+# the partial's SHA-256 and the gauge's identity into the record.
+def partial(selector, record_text, body):
+    return bytes([selector]) + struct.pack(">H", len(record_text)) + record_text + body
+
+
+k1_partial = K1_CYCLO + padded(CALIBRATION) + b"".join(page(1600000000 + 300 * i, 0, SAMPLES) for i in range(4))
+write("fuzz_partial", "k1_fits", partial(0x0C, b'{"model":"Tuvo-K1","pagesRead":4}', k1_partial))
+write("fuzz_partial", "k2_fits", partial(0x0D, b"{}", k2_payload))
+write("fuzz_partial", "k1_file_as_is", partial(0x0E, b'{"serial":"1701"}', data_file(3, 3, k1_partial)))
+write("fuzz_partial", "k1_another_gauge", partial(0x04, b'{"serial":"17"}', k1_partial))
+write("fuzz_partial", "k1_part_of_a_request", partial(0x0C, b"{}", k1_partial[:-256]))

@@ -247,14 +247,14 @@ private slots:
             QCOMPARE(QFileInfo(written).path(), outFolder);
             QVERIFY(QFileInfo(written).size() > 1000);
         }
-        // A record that cannot be read is said so; without one, info has no block.
+        // A record that cannot be read is said so, with why; without one, info has no block.
         const QString record = ReadRecord::pathFor(files.first());
         QFile broken(record);
         QVERIFY(broken.open(QIODevice::WriteOnly | QIODevice::Truncate));
         broken.write("{\"readAt\": ");
         broken.close();
         const CliResult unreadable = cli({QStringLiteral("info"), files.first()});
-        QVERIFY2(unreadable.out.contains(QStringLiteral("Read record: %1: cannot be read\n").arg(record)),
+        QVERIFY2(unreadable.out.contains(QStringLiteral("Read record: %1: not JSON: ").arg(record)),
                  qPrintable(unreadable.out));
         QVERIFY(QFile::remove(record));
         const CliResult without = cli({QStringLiteral("info"), files.first()});

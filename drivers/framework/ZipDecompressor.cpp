@@ -13,6 +13,8 @@ void ZipDecompressor::convert(const QByteArray& input)
                                &consumed);
     m_restored = qint64(produced);
     m_inputEnded = rc != Z_OK && consumed == uLong(input.size());
-    if (rc != Z_OK || produced != expected || consumed != uLong(input.size()))
+    m_overflowed = rc == Z_BUF_ERROR && produced == expected && consumed < uLong(input.size());
+    m_trailing = rc == Z_OK ? qint64(input.size()) - qint64(consumed) : 0;
+    if (rc != Z_OK || produced != expected)
         m_result.clear();
 }

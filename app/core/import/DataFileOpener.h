@@ -1,5 +1,6 @@
 #pragma once
 
+#include "import/ValueCheck.h"
 #include "model/IDataLog.h"
 
 #include <QObject>
@@ -24,8 +25,12 @@ public:
 
     // Null when nothing could be read; error then says why. warnings gets
     // what was read but left out or not applied (skipped rows, damaged
-    // pages, a calibration not trusted), each naming the file.
+    // pages, a calibration not trusted, values no gauge records), each
+    // naming the file.
     DataLogPtr open(const QString& fileName, QString* error = nullptr, QStringList* warnings = nullptr);
+    // What the last open found implausible in the values it read; clean
+    // when nothing opened.
+    const ValueCheck& valueCheck() const { return m_valueCheck; }
 
 signals:
     // The CSV import's progress, for a progress window.
@@ -39,5 +44,8 @@ private:
     static DataLogPtr checked(const DataLogPtr& log, const QString& fileName, QString* error, QStringList* warnings);
     static void addDamage(const IDataLog& log, const QString& fileName, QStringList* warnings);
 
+    DataLogPtr checkedValues(const DataLogPtr& log, const QString& fileName, QStringList* warnings);
+
     IToolManager& m_tools;
+    ValueCheck m_valueCheck;
 };

@@ -136,6 +136,18 @@ private slots:
         QVERIFY(r.out.contains(QStringLiteral("#00077")));
     }
 
+    // Both models' clocks are read with their status, each in UTC.
+    void statusShowsEveryGaugesClock()
+    {
+        const CliResult r = cli({QStringLiteral("status")});
+        QVERIFY2(r.exitCode == 0, qPrintable(r.err));
+        const QStringList lines = r.out.split('\n', Qt::SkipEmptyParts);
+        QCOMPARE(lines.size(), 2);
+        const QRegularExpression clock(QStringLiteral("\t\\d{4}-\\d\\d-\\d\\dT\\d\\d:\\d\\d:\\d\\dZ$"));
+        for (const QString& line : lines)
+            QVERIFY2(clock.match(line).hasMatch(), qPrintable(line));
+    }
+
     // A gauge port that no driver took is named with why, beside the gauges
     // found: one another program holds (here this test, through QSerialPort
     // as the program and the command line open ports) names that program

@@ -67,5 +67,5 @@ QString PlotHeaderText::of(const QString& fileName, const IDataLog& log, const T
 
 QString PlotHeaderText::implausible(const ValueCheck& values)
 {
-    return tr("values no gauge records, shown as stored: %1").arg(values.summary());
+    return tr("values no gauge records, kept as stored: %1").arg(values.summary());
 }

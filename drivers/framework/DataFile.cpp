@@ -203,10 +203,10 @@ bool DataFile::readDataFile(const QString& path, DataFileHeader& header, QByteAr
         DiagLog::timed(Q_FUNC_INFO) << path << "stream does not inflate to" << length << "bytes";
         if (decompressor.overflowed())
             setError(damage, DamageText::longerThanStored(length));
-        else if (decompressor.trailing() > 0 || decompressor.restored() < length)
-            setError(damage, DamageText::shorterThanStored(decompressor.restored(), length));
-        else
+        else if (decompressor.corrupt())
             setError(damage, DamageText::streamDamaged(decompressor.restored(), length));
+        else
+            setError(damage, DamageText::shorterThanStored(decompressor.restored(), length));
         return false;
     }
     // A whole stream of the stored length with bytes after it: the data are

@@ -17,9 +17,11 @@ public:
     // Whether the last input was used up before its stream ended: a stream
     // cut short, as in a truncated file.
     bool inputEnded() const { return m_inputEnded; }
-    // Whether the last input held a whole stream of more than the result's
-    // length.
+    // Whether the last input's stream went on beyond the result's length.
     bool overflowed() const { return m_overflowed; }
+    // Whether the last input was no valid stream: a wrong header, bad data
+    // or a check value that does not match what came out.
+    bool corrupt() const { return m_corrupt; }
     // Bytes of the last input after the end of its whole stream.
     qint64 trailing() const { return m_trailing; }
 
@@ -28,5 +30,6 @@ private:
     qint64 m_restored = 0;
     bool m_inputEnded = false;
     bool m_overflowed = false;
+    bool m_corrupt = false;
     qint64 m_trailing = 0;
 };

@@ -3,7 +3,6 @@
 #include "export/ExportTarget.h"
 #include "model/DiagLog.h"
 #include "model/IDataLog.h"
-#include "ui/PlotHeaderText.h"
 #include "ui/UserDialogs.h"
 
 #include <QCheckBox>
@@ -154,7 +153,7 @@ void ExportDialogBase::showValueNote()
 {
     const LogSource* chosen = source();
     const bool implausible = chosen && !chosen->values.isClean();
-    m_valueNote->setText(implausible ? PlotHeaderText::implausible(chosen->values) : QString());
+    m_valueNote->setText(implausible ? chosen->values.note() : QString());
     m_valueNote->setVisible(implausible);
 }
 

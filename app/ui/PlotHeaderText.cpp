@@ -61,11 +61,6 @@ QString PlotHeaderText::of(const QString& fileName, const IDataLog& log, const T
                 + tr("the read record disagrees, its clock offset is not applied: %1").arg(check.summary());
     }
     if (!values.isClean())
-        text += QStringLiteral("; ") + implausible(values);
+        text += QStringLiteral("; ") + values.note();
     return text;
-}
-
-QString PlotHeaderText::implausible(const ValueCheck& values)
-{
-    return tr("values no gauge records, kept as stored: %1").arg(values.summary());
 }

@@ -21,7 +21,4 @@ public:
     static QString gaugeName(const QString& fileName, const IDataLog& log);
     static QString of(const QString& fileName, const IDataLog& log, const TimeZoneChoice& zone,
                       const ReadRecord& record, const ReadRecordCheck& check, const ValueCheck& values);
-    // "values no gauge records, kept as stored: ..." for a log whose values
-    // are not clean: above the plot, in the export wizards and after an export.
-    static QString implausible(const ValueCheck& values);
 };

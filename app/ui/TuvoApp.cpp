@@ -1093,7 +1093,7 @@ void TuvoApp::runExport(ExportDialogBase& dialog)
     // records is said again beside the file it went into.
     const LogSource* written = dialog.source();
     if (written && !written->values.isClean())
-        message += QStringLiteral("; ") + PlotHeaderText::implausible(written->values);
+        message += QStringLiteral("; ") + written->values.note();
     ui->statusBar->showMessage(message);
 }
 

@@ -1079,10 +1079,6 @@ or cyclo size is big</source>
         <source>the read record disagrees, its clock offset is not applied: %1</source>
         <translation>запись о чтении не сходится, уход часов из неё не учитывается: %1</translation>
     </message>
-    <message>
-        <source>values no gauge records, kept as stored: %1</source>
-        <translation>значения, которые прибор не может записать, оставлены как есть: %1</translation>
-    </message>
 </context>
 <context>
     <name>PressureDifference</name>
@@ -1443,6 +1439,10 @@ or cyclo size is big</source>
 </context>
 <context>
     <name>ValueCheck</name>
+    <message>
+        <source>values no gauge records, kept as stored: %1</source>
+        <translation>значения, которые прибор не может записать, оставлены как есть: %1</translation>
+    </message>
     <message numerus="yes">
         <source>%1: %n sample(s) not later than the sample before, the first at %2 after %3</source>
         <translation>

@@ -4,6 +4,7 @@
 #include "model/DataLog.h"
 #include "model/DiagLog.h"
 #include "model/MeasurementText.h"
+#include "model/TranslateAtUse.h"
 #include "text/IsoTime.h"
 
 #include <QCoreApplication>
@@ -131,24 +132,23 @@ QStringList ValueCheck::texts() const
 {
     QStringList texts;
     for (const Finding& found : m_findings) {
+        // Channel names and units as the log holds them, in the language
+        // of the moment where they are the shared texts.
+        const QString channel = trUse(found.channel);
+        const QString unit = trUse(found.unit);
         const QString first = QString::fromLatin1(IsoTime::format(found.firstTime));
         if (found.kind == Kind::TimeBackwards) {
             texts << tr("%1: %n sample(s) not later than the sample before, the first at %2 after %3", found.samples)
-                         .arg(found.channel, first, QString::fromLatin1(IsoTime::format(found.firstValue)));
+                         .arg(channel, first, QString::fromLatin1(IsoTime::format(found.firstValue)));
         } else if (found.unit.isEmpty()) {
             texts << tr("%1: %n sample(s) outside %2 to %3, the first at %4", found.samples)
-                         .arg(found.channel,
+                         .arg(channel,
                               QString::fromLatin1(IsoTime::format(found.low)),
                               QString::fromLatin1(IsoTime::format(found.high)),
                               first);
         } else {
             texts << tr("%1: %n sample(s) outside the sensor's %2 to %3 %4, the first at %5: %6 %4", found.samples)
-                         .arg(found.channel,
-                              number(found.low),
-                              number(found.high),
-                              found.unit,
-                              first,
-                              number(found.firstValue));
+                         .arg(channel, number(found.low), number(found.high), unit, first, number(found.firstValue));
         }
     }
     return texts;
@@ -157,4 +157,9 @@ QStringList ValueCheck::texts() const
 QString ValueCheck::summary() const
 {
     return texts().join(QStringLiteral("; "));
+}
+
+QString ValueCheck::note() const
+{
+    return QCoreApplication::translate("ValueCheck", "values no gauge records, kept as stored: %1").arg(summary());
 }

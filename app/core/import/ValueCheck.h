@@ -52,6 +52,10 @@ public:
     // One sentence per finding, in the language of the moment.
     QStringList texts() const;
     QString summary() const;
+    // "values no gauge records, kept as stored: " and the summary, where
+    // the window shows a log's values are not clean: above the plot, in the
+    // export wizards and after an export.
+    QString note() const;
 
 private:
     QVector<Finding> m_findings;

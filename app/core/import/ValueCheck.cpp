@@ -81,20 +81,24 @@ ValueCheck ValueCheck::of(const IDataLog& log)
     const int timeKey = log.timeChannel();
     const Column times(log, timeKey);
 
+    // One pass over the times for both of their faults.
     Finding outside = finding(Kind::OutOfRange, log.name(timeKey), QString(), EarliestTime, LatestTime);
-    scanRange(times, times, size, &outside);
+    Finding backwards = finding(Kind::TimeBackwards, log.name(timeKey));
+    double before = times[0];
+    for (int i = 0; i < size; ++i) {
+        const double t = times[i];
+        if (!(t >= EarliestTime && t <= LatestTime) && outside.samples++ == 0) {
+            outside.firstTime = t;
+            outside.firstValue = t;
+        }
+        if (i > 0 && !(t > before) && backwards.samples++ == 0) {
+            backwards.firstTime = t;
+            backwards.firstValue = before;
+        }
+        before = t;
+    }
     if (outside.samples > 0)
         check.m_findings << outside;
-
-    Finding backwards = finding(Kind::TimeBackwards, log.name(timeKey));
-    for (int i = 1; i < size; ++i) {
-        if (times[i] > times[i - 1])
-            continue;
-        if (backwards.samples++ == 0) {
-            backwards.firstTime = times[i];
-            backwards.firstValue = times[i - 1];
-        }
-    }
     if (backwards.samples > 0)
         check.m_findings << backwards;
 

@@ -297,6 +297,10 @@ void TstExportWindow::localTimesAroundDaylightSaving_data()
                                              << "2024-03-31T02:30:00+01:00"
                                              << "2024-03-31T01:30:00Z"
                                              << "";
+    QTest::newRow("a date alone") << "Europe/Berlin"
+                                  << "2024-06-01"
+                                  << "2024-05-31T22:00:00Z"
+                                  << "";
     QTest::newRow("summer") << "Europe/Berlin"
                             << "2024-06-01T12:00:00"
                             << "2024-06-01T10:00:00Z"

@@ -45,9 +45,8 @@ QVariantMap FileSummary::read(const QString& fileName, const ProtocolTable& tabl
             return refuse(DamageText::endsEarly(stream.position(), header.payloadSize));
         return refuse(QCoreApplication::translate("FileSummary", "the file holds no data"));
     }
-    std::array<qint32, 256> averaging{};
     QStringList averagingDamage;
-    TuvoVersion::readAveraging(head.constData(), cycloSize, table.image, &averaging, &averagingDamage);
+    TuvoVersion::readAveraging(head.constData(), cycloSize, table.image, nullptr, &averagingDamage);
     info.insert(QStringLiteral("warnings"), averagingDamage);
     const QByteArray calibrationBlock = head.mid(cycloSize);
     Calibration calibration;

@@ -268,7 +268,8 @@ void TuvoVersion::readAveraging(const char* block, int size, const VersionConsta
         const CycloRecord record = CycloRecord::read(block + constants.cycloRecordOffset + slot * CycloRecord::Size);
         if (record.isErased())
             break;
-        (*table)[std::size_t(slot)] = record.averaging == 0 ? 1 : record.averaging;
+        if (table)
+            (*table)[std::size_t(slot)] = record.averaging == 0 ? 1 : record.averaging;
         // The block has no checksum: a count no gauge stores divides every
         // sample of its step wrongly.
         if (record.averaging > CycloRecord::MaxAveraging)

@@ -106,9 +106,9 @@ public:
     QStringList averagingDamage() const { return m_averagingDamage; }
 
     // The averaging count per program step of a cyclogram block, into
-    // table (left as it is where the block is too short or the program
-    // ends), and a sentence in damage per step whose count is beyond the
-    // model's limit.
+    // table when given (left as it is where the block is too short or the
+    // program ends), and a sentence in damage per step whose count is
+    // beyond the model's limit.
     static void readAveraging(const char* block, int size, const VersionConstants& constants,
                               std::array<qint32, 256>* table, QStringList* damage);
     int sampleCount() const { return m_samples; }

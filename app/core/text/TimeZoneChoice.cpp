@@ -124,7 +124,10 @@ TimeZoneChoice::Parsed TimeZoneChoice::parseIso(const QString& text, double* utc
         *utcSeconds = double(time.toMSecsSinceEpoch()) / 1000.0;
         return Parsed::Time;
     }
-    const QDateTime fields = QDateTime::fromString(trimmed + QLatin1Char('Z'), Qt::ISODateWithMs);
+    QDateTime fields = QDateTime::fromString(trimmed + QLatin1Char('Z'), Qt::ISODateWithMs);
+    // A date alone takes no "Z": its midnight is the one Qt read.
+    if (!fields.isValid() && time.isValid())
+        fields = QDateTime(time.date(), time.time(), Qt::UTC);
     if (!fields.isValid())
         return Parsed::NotIso;
     const qint64 wallMs = fields.toMSecsSinceEpoch();

@@ -1,6 +1,8 @@
 #include "gauges/ToolManager.h"
 #include "import/DataFileOpener.h"
 #include "import/ReadRecord.h"
+#include "import/ValueCheck.h"
+#include "model/DataLog.h"
 #include "tests/CliProcess.h"
 #include "tests/GaugeBytes.h"
 #include "tests/SimProcess.h"
@@ -11,6 +13,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <cmath>
 #include <memory>
 #include <sys/stat.h>
 
@@ -275,6 +278,57 @@ private slots:
         QVERIFY2(plain.exitCode == 0, qPrintable(plain.err));
         QCOMPARE(plain.err.contains(QStringLiteral("averaging count")),
                  all.contains(QStringLiteral("averaging count")));
+    }
+
+    // Each channel is judged by its unit: megapascals, the CSV import's
+    // pascals, the Russian units of a driver loaded in Russian; raw counts
+    // are no measurement, and a value that is no number is never in range.
+    void valueCheckJudgesEachUnit_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("unit");
+        QTest::addColumn<double>("value");
+        QTest::addColumn<bool>("flagged");
+        QTest::newRow("MPa, a deep well") << "Pressure"
+                                          << "MPa" << 140.0 << false;
+        QTest::newRow("MPa, beyond") << "Pressure"
+                                     << "MPa" << 300.0 << true;
+        QTest::newRow("Pa, a deep well") << "Pressure"
+                                         << "Pa" << 140e6 << false;
+        QTest::newRow("Pa, beyond") << "Pressure"
+                                    << "Pa" << 300e6 << true;
+        QTest::newRow("Russian MPa, beyond") << "Давление"
+                                             << "МПа" << 300.0 << true;
+        QTest::newRow("raw counts") << "Pressure"
+                                    << "signal" << 4e9 << false;
+        QTest::newRow("temperature, cold") << "Temperature"
+                                           << "C" << -45.0 << false;
+        QTest::newRow("temperature, no number") << "Temperature"
+                                                << "C" << std::nan("") << true;
+    }
+
+    void valueCheckJudgesEachUnit()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, unit);
+        QFETCH(double, value);
+        QFETCH(bool, flagged);
+        DataLog log(QStringLiteral("Tuvo-K1"));
+        auto* time = new LogChannel(QStringLiteral("Time"), QStringLiteral("sec"));
+        auto* channel = new LogChannel(name, unit);
+        for (int i = 0; i < 3; ++i) {
+            time->append(1700000000.0 + i);
+            channel->append(i == 1 ? value : 20.0);
+        }
+        log.addChannel(0, time);
+        log.addChannel(1, channel);
+        const ValueCheck check = ValueCheck::of(log);
+        QCOMPARE(!check.isClean(), flagged);
+        if (flagged) {
+            QCOMPARE(check.findings().size(), 1);
+            QCOMPARE(check.findings().first().samples, qint64(1));
+            QCOMPARE(check.findings().first().firstTime, 1700000001.0);
+        }
     }
 
     // A read record that is refused says why, wherever it is shown.

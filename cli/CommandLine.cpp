@@ -10,6 +10,7 @@
 #include "export/ExportWindowText.h"
 #include "gauges/ToolManager.h"
 #include "import/DataFileOpener.h"
+#include "jobs/FolderCheck.h"
 #include "model/IDriver.h"
 #include "model/SerialPortCatalog.h"
 #include "program/AppSettings.h"
@@ -358,6 +359,8 @@ int CommandLine::showHeader(const QString& file, const QVariantMap& info)
           << (calibrated.isValid() ? calibrated.toUTC().toString(Qt::ISODate) : QStringLiteral("none")) << "\n";
     const QString calibration = info.value(QStringLiteral("calibration")).toString();
     m_out << "Calibration: " << (calibration.isEmpty() ? QStringLiteral("applied") : calibration) << "\n";
+    for (const QString& warning : info.value(QStringLiteral("warnings")).toStringList())
+        m_err << QStringLiteral("%1: %2").arg(file, warning) << "\n";
     m_out << "Channels:\n";
     const QStringList channels = info.value(QStringLiteral("channels")).toStringList();
     for (int c = 0; c < channels.size(); ++c)
@@ -392,8 +395,9 @@ int CommandLine::exportFile(ToolManager& tools, const QString& file, const QComm
     options.zeroCalibration = parser.isSet(QStringLiteral("zero-calibration"));
     options.folder = parser.value(QStringLiteral("out"));
     options.replace = parser.isSet(QStringLiteral("force"));
-    if (!options.folder.isEmpty() && !QFileInfo(options.folder).isDir())
-        return fail(QStringLiteral("%1: no such folder").arg(options.folder));
+    const QString refusal = options.folder.isEmpty() ? QString() : FolderCheck::notAFolder(options.folder);
+    if (!refusal.isEmpty())
+        return fail(refusal);
 
     QString error;
     QStringList warnings;

@@ -8,6 +8,7 @@
 #include "import/ReadRecord.h"
 #include "jobs/CyclogramFile.h"
 #include "jobs/DeviceJobManager.h"
+#include "jobs/FolderCheck.h"
 #include "jobs/GaugeLines.h"
 #include "jobs/GaugeResult.h"
 #include "jobs/ProgramCheck.h"
@@ -146,8 +147,11 @@ int GaugeCommands::run(const Request& request)
     CyclogramFile program;
     if (command == Start && !program.load(request.cyclogramFile))
         return fail(QStringLiteral("%1: %2").arg(request.cyclogramFile, program.errorString()));
-    if ((command == Read || command == Dump) && !QFileInfo(request.folder).isDir())
-        return fail(QStringLiteral("%1: no such folder").arg(request.folder));
+    if (command == Read || command == Dump) {
+        const QString refusal = FolderCheck::notAFolder(request.folder);
+        if (!refusal.isEmpty())
+            return fail(refusal);
+    }
 
     ToolManager::Options options = ToolManager::Options::standard();
     options.componentsDir = request.componentsDir;

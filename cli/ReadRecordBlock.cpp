@@ -37,8 +37,7 @@ QStringList ReadRecordBlock::lines(const QString& dataFile)
 QStringList ReadRecordBlock::lines(const ReadRecord& record, const ReadRecordCheck& check, const QString& recordPath)
 {
     if (!record.isValid())
-        return {QStringLiteral("Read record: %1: %2")
-                    .arg(recordPath, record.refusal().isEmpty() ? QStringLiteral("cannot be read") : record.refusal())};
+        return {QStringLiteral("Read record: %1: %2").arg(recordPath, record.refusal())};
     const double offset = record.clockOffsetSeconds();
     QStringList lines{QStringLiteral("Read record: %1").arg(recordPath)};
     // First, so that no fact below is taken for the file's without it.

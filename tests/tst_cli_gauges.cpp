@@ -136,6 +136,18 @@ private slots:
         QVERIFY(r.out.contains(QStringLiteral("#00077")));
     }
 
+    // Both models' clocks are read with their status, each in UTC.
+    void statusShowsEveryGaugesClock()
+    {
+        const CliResult r = cli({QStringLiteral("status")});
+        QVERIFY2(r.exitCode == 0, qPrintable(r.err));
+        const QStringList lines = r.out.split('\n', Qt::SkipEmptyParts);
+        QCOMPARE(lines.size(), 2);
+        const QRegularExpression clock(QStringLiteral("\t\\d{4}-\\d\\d-\\d\\dT\\d\\d:\\d\\d:\\d\\dZ$"));
+        for (const QString& line : lines)
+            QVERIFY2(clock.match(line).hasMatch(), qPrintable(line));
+    }
+
     // A gauge port that no driver took is named with why, beside the gauges
     // found: one another program holds (here this test, through QSerialPort
     // as the program and the command line open ports) names that program
@@ -247,14 +259,14 @@ private slots:
             QCOMPARE(QFileInfo(written).path(), outFolder);
             QVERIFY(QFileInfo(written).size() > 1000);
         }
-        // A record that cannot be read is said so; without one, info has no block.
+        // A record that cannot be read is said so, with why; without one, info has no block.
         const QString record = ReadRecord::pathFor(files.first());
         QFile broken(record);
         QVERIFY(broken.open(QIODevice::WriteOnly | QIODevice::Truncate));
         broken.write("{\"readAt\": ");
         broken.close();
         const CliResult unreadable = cli({QStringLiteral("info"), files.first()});
-        QVERIFY2(unreadable.out.contains(QStringLiteral("Read record: %1: cannot be read\n").arg(record)),
+        QVERIFY2(unreadable.out.contains(QStringLiteral("Read record: %1: not JSON: ").arg(record)),
                  qPrintable(unreadable.out));
         QVERIFY(QFile::remove(record));
         const CliResult without = cli({QStringLiteral("info"), files.first()});

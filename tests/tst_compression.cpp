@@ -58,7 +58,6 @@ private slots:
         QTest::newRow("result too small") << good << 999;
         QTest::newRow("stream shorter than stated") << good << 1001;
         QTest::newRow("truncated stream") << good.left(good.size() / 2) << 1000;
-        QTest::newRow("trailing garbage") << good + QByteArray("junk") << 1000;
         QByteArray corrupt = good;
         corrupt[corrupt.size() - 1] = char(corrupt.at(corrupt.size() - 1) ^ 0x55);
         QTest::newRow("bad checksum") << corrupt << 1000;
@@ -71,6 +70,21 @@ private slots:
         QFETCH(QByteArray, stream);
         QFETCH(int, expectedLength);
         QVERIFY(inflate(stream, expectedLength).isEmpty());
+    }
+
+    // Bytes after a whole stream are no part of it: the stream's data come
+    // out, and the bytes are counted for the caller to name.
+    void bytesAfterTheStreamAreCounted()
+    {
+        ZipCompressor compressor;
+        compressor.convert(QByteArray(1000, 'a'));
+        ZipDecompressor decompressor;
+        decompressor.result().resize(1000);
+        decompressor.convert(compressor.result() + QByteArray("junk"));
+        QCOMPARE(decompressor.result(), QByteArray(1000, 'a'));
+        QCOMPARE(decompressor.trailing(), qint64(4));
+        decompressor.convert(compressor.result());
+        QCOMPARE(decompressor.trailing(), qint64(0));
     }
 
     void compressorReusesCleanly()

@@ -150,25 +150,38 @@ private slots:
     void damagedPayloadIsEmpty_data()
     {
         QTest::addColumn<QByteArray>("bytes");
-        // The sentence a file cut short gets; empty where the file is whole
-        // but wrong.
+        // The sentence the file gets: where it is cut short, or why its
+        // payload cannot be restored.
         QTest::addColumn<QString>("damage");
         const QByteArray payload = k1Payload();
         const QByteArray stream = deflate(payload);
         const quint32 length = quint32(payload.size());
         const QString cutInPayload = QStringLiteral("^damaged: ends at byte \\d+ of %1$").arg(length);
         QTest::newRow("truncated stream") << dataFile(3, length, 3, stream.left(stream.size() / 2)) << cutInPayload;
-        QTest::newRow("stream cut before its check value") << dataFile(3, length, 3, stream.chopped(2)) << cutInPayload;
+        QTest::newRow("stream cut before its check value")
+            << dataFile(3, length, 3, stream.chopped(2))
+            << QStringLiteral("^damaged: the file ends before the end of its compressed data: all %1 bytes came out")
+                   .arg(length);
         QTest::newRow("header without stream")
             << dataFile(3, length, 3, QByteArray()) << QStringLiteral("^damaged: ends at byte 0 of %1$").arg(length);
-        QTest::newRow("4 GiB claim") << dataFile(3, 0xFFFFFFFFu, 3, stream) << QString();
+        const QString beyondGauge =
+            QStringLiteral("^damaged: the header gives a length of %1 bytes, more than the %2 ");
+        QTest::newRow("4 GiB claim") << dataFile(3, 0xFFFFFFFFu, 3, stream)
+                                     << beyondGauge.arg(0xFFFFFFFFu).arg(DataFile::MaxPayloadSize);
         QTest::newRow("one byte above the largest payload")
-            << dataFile(3, quint32(DataFile::MaxPayloadSize + 1), 3, stream) << QString();
-        QTest::newRow("stored length one short") << dataFile(3, length - 1, 3, stream) << QString();
-        QTest::newRow("stored length one long") << dataFile(3, length + 1, 3, stream) << QString();
-        QTest::newRow("trailing bytes after the stream")
-            << dataFile(3, length, 3, stream + QByteArray(4, 'x')) << QString();
-        QTest::newRow("not a zlib stream") << dataFile(3, length, 3, QByteArray(200, char(0x5A))) << QString();
+            << dataFile(3, quint32(DataFile::MaxPayloadSize + 1), 3, stream)
+            << beyondGauge.arg(DataFile::MaxPayloadSize + 1).arg(DataFile::MaxPayloadSize);
+        QTest::newRow("stored length one short")
+            << dataFile(3, length - 1, 3, stream)
+            << QStringLiteral("^damaged: the compressed data hold more than the %1 bytes").arg(length - 1);
+        QTest::newRow("stored length one long")
+            << dataFile(3, length + 1, 3, stream)
+            << QStringLiteral("^damaged: the compressed data hold %1 bytes, the header gives %2$")
+                   .arg(length)
+                   .arg(length + 1);
+        QTest::newRow("not a zlib stream")
+            << dataFile(3, length, 3, QByteArray(200, char(0x5A)))
+            << QStringLiteral("^damaged: the compressed data are corrupt after 0 of %1 bytes$").arg(length);
         QTest::newRow("file shorter than the header")
             << dataFile(3, length, 3, QByteArray()).left(100) << QStringLiteral("^damaged: ends at byte 100 of 256$");
         // A stream far too short for its stored length is inflated only as
@@ -189,10 +202,26 @@ private slots:
         QString said = QStringLiteral("stale");
         QVERIFY(!DataFile::readDataFile(path, header, &payload, &said));
         QVERIFY(payload.isEmpty());
-        if (damage.isEmpty())
-            QVERIFY2(said.isEmpty(), qPrintable(said));
-        else
-            QVERIFY2(QRegularExpression(damage).match(said).hasMatch(), qPrintable(said));
+        QVERIFY2(QRegularExpression(damage).match(said).hasMatch(), qPrintable(said));
+    }
+
+    // A whole stream followed by bytes that are no part of it: the payload
+    // is sound and read; the bytes are named, with where they begin.
+    void bytesAfterTheStreamAreNamed()
+    {
+        const QByteArray payload = k1Payload();
+        const QByteArray bytes = dataFile(3, quint32(payload.size()), 3, deflate(payload) + QByteArray(4, 'x'));
+        const QString path = m_dir.filePath(QStringLiteral("extra.kdt"));
+        QVERIFY(writeFile(path, bytes));
+        DataFileHeader header;
+        QByteArray read;
+        QString said;
+        QVERIFY(DataFile::readDataFile(path, header, &read, &said));
+        QCOMPARE(read, payload);
+        QCOMPARE(said,
+                 QStringLiteral("4 bytes after the end of the compressed data, from byte %1 of the file on, are no "
+                                "part of it and were left out")
+                     .arg(bytes.size() - 4));
     }
 
     void storedLengthBelieved_data()

@@ -273,6 +273,26 @@ private slots:
         QFile::remove(ReadRecord::pathFor(path));
     }
 
+    // Values no gauge records are named above the plot, as the other
+    // remarks on an opened file are: here a clock that was never set.
+    void implausibleValuesAreNamedAboveThePlot()
+    {
+        const QString path = m_dir.filePath(QStringLiteral("Tuvo-K1-1701_1970-01-01_03-00-00.kdt"));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("x");
+        file.close();
+        m_tools->files.insert(path, gaugeLog(30, 0.0));
+        auto window = makeWindow();
+        m_dialogs->file = path;
+        window->findChild<QAction*>(QStringLiteral("action_Open"))->trigger();
+        const QString named = QStringLiteral(
+            "values no gauge records, kept as stored: Time: 30 sample(s) outside 2000-01-01T00:00:00Z to "
+            "2100-01-01T00:00:00Z, the first at 1970-01-01T00:00:00Z");
+        const QString header = window->findChild<QLabel*>(QStringLiteral("plotHeader"))->text();
+        QVERIFY2(header.contains(named), qPrintable(header));
+    }
+
     void titleAndHeaderNameWhatIsShown()
     {
         const QString path = dataFile(QStringLiteral("Tuvo-K1-1701_2023-11-15_01-14-00.kdt"), 30);

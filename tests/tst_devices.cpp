@@ -309,6 +309,12 @@ private slots:
         QVERIFY(QFileInfo(file).fileName().startsWith(model == QLatin1String("k1") ? "Tuvo-K1-" : "Tuvo-K2-"));
         QVERIFY(!progress.isEmpty());
         QCOMPARE(progress.first().at(1).toUInt(), 0u);
+        // The percentages count the recorded pages: they rise and never pass 100.
+        for (int i = 1; i < progress.size(); ++i) {
+            const uint percent = progress.at(i).at(1).toUInt();
+            QVERIFY2(percent >= progress.at(i - 1).at(1).toUInt() && percent <= 100,
+                     qPrintable(QString::number(percent)));
+        }
 
         const auto log = m_tools->logOpen(file);
         QVERIFY(log);

@@ -131,7 +131,9 @@ private slots:
         QTest::addColumn<bool>("k2");
         QTest::newRow("tuvo-k1 data") << dataFile(3, 3, k1Payload(fullCalibration())) << true << false;
         QTest::newRow("tuvo-k2 data") << dataFile(2, 2, k2Payload(fullCalibration())) << false << true;
-        QTest::newRow("container of a few pages") << dataFile(0, 0, k2Payload(fullCalibration())) << false << false;
+        // A dump container shorter than the Tuvo-K2's memory is that model's
+        // dump cut short: its driver takes it, to say so.
+        QTest::newRow("container of a few pages") << dataFile(0, 0, k2Payload(fullCalibration())) << false << true;
         QTest::newRow("tuvo-k2 dump") << dataFile(0, 0, k2DumpPayload(fullCalibration())) << false << true;
         QTest::newRow("mark and type disagree") << dataFile(3, 2, k1Payload(fullCalibration())) << false << false;
         QTest::newRow("not a data file") << QByteArray("hello") << false << false;

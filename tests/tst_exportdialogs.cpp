@@ -1,4 +1,5 @@
 #include "export/LasWriter.h"
+#include "import/ValueCheck.h"
 #include "model/DataLog.h"
 #include "tests/ExportTargets.h"
 #include "ui/ExportBSPDialog.h"
@@ -64,7 +65,9 @@ class TestExportDialogs : public QObject
 private:
     QTemporaryDir m_dir;
 
-    static QSharedPointer<IDataLog> smallLog()
+    // Three samples ten seconds apart; wildPressure, when not 0, replaces
+    // the second pressure.
+    static QSharedPointer<IDataLog> smallLog(double wildPressure = 0.0)
     {
         auto log = QSharedPointer<DataLog>::create(QStringLiteral("Tuvo-K1"));
         auto* time = new LogChannel(QStringLiteral("Time"), QStringLiteral("sec"));
@@ -77,7 +80,7 @@ private:
         for (int i = 0; i < 3; ++i) {
             time->append(1700000000 + 10 * i);
             temperature->append(20.5 + i);
-            pressure->append(12.345678 + i);
+            pressure->append(i == 1 && wildPressure != 0.0 ? wildPressure : 12.345678 + i);
         }
         log->addChannel(0, time);
         log->addChannel(1, temperature);
@@ -137,6 +140,50 @@ private slots:
     }
 
     void init() { QSettings().clear(); }
+
+    // A log with values no gauge records is written as it is, and every
+    // wizard says so while that log is chosen.
+    void wizardsNameValuesNoGaugeRecords_data()
+    {
+        QTest::addColumn<QString>("format");
+        QTest::newRow("LAS") << "las";
+        QTest::newRow("TAB") << "tab";
+        QTest::newRow("BSP") << "bsp";
+        QTest::newRow("CSV") << "csv";
+    }
+
+    void wizardsNameValuesNoGaugeRecords()
+    {
+        QFETCH(QString, format);
+        const QSharedPointer<IDataLog> wild = smallLog(5.9e6);
+        LogSource implausible{m_dir.filePath(QStringLiteral("wild.kdt")), wild};
+        implausible.values = ValueCheck::of(*wild);
+        QVERIFY(!implausible.values.isClean());
+        const LogSource sound{m_dir.filePath(QStringLiteral("sound.kdt")), smallLog()};
+
+        std::unique_ptr<ExportDialogBase> dialog;
+        if (format == QLatin1String("las"))
+            dialog = std::make_unique<LasDialog>();
+        else if (format == QLatin1String("tab"))
+            dialog = std::make_unique<ExportTabDialog>();
+        else if (format == QLatin1String("bsp"))
+            dialog = std::make_unique<ExportBSPDialog>();
+        else
+            dialog = std::make_unique<ExportCsvDialog>();
+        dialog->addSource(implausible, QStringLiteral("Tuvo-K1 1701"));
+        dialog->addSource(sound, QStringLiteral("Tuvo-K1 1702"));
+        auto* note = dialog->findChild<QLabel*>(QStringLiteral("valueNote"));
+        QVERIFY(note);
+        QVERIFY(!note->isHidden());
+        QVERIFY2(note->text().contains(QStringLiteral("values no gauge records, kept as stored: Pressure: 1 sample(s) "
+                                                      "outside the sensor's -1 to 250 MPa, the first at "
+                                                      "2023-11-14T22:13:30Z: 5900000 MPa")),
+                 qPrintable(note->text()));
+        dialog->sourceBox()->setCurrentIndex(1);
+        QVERIFY(note->isHidden());
+        dialog->sourceBox()->setCurrentIndex(0);
+        QVERIFY(!note->isHidden());
+    }
 
     void lasWizardWritesTheWellTableAndCloses()
     {

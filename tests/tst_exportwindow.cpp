@@ -83,6 +83,10 @@ private slots:
     void emptyWindowWritesNothing();
     void parseErrors_data();
     void parseErrors();
+    void localTimesAroundDaylightSaving_data();
+    void localTimesAroundDaylightSaving();
+    void everyZoneOfTheDatabaseIsTaken_data();
+    void everyZoneOfTheDatabaseIsTaken();
     void zones_data();
     void zones();
     void namedClockMatchesQTimeZone();
@@ -253,6 +257,118 @@ void TstExportWindow::parseErrors()
     const QString error = ExportWindowText::parse(from, to, every, TimeZoneChoice(), &window);
     QVERIFY2(error.contains(reason), qPrintable(error));
     QCOMPARE(window.every, 7.0);
+}
+
+// A time without an offset is read in the export's zone: one the zone
+// skips is refused as such, not as a text that is no time; one the zone has
+// twice is its first occurrence.
+void TstExportWindow::localTimesAroundDaylightSaving_data()
+{
+    QTest::addColumn<QString>("zone");
+    QTest::addColumn<QString>("from");
+    // The instant, or empty where the time is refused.
+    QTest::addColumn<QString>("utc");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("in the spring gap") << "Europe/Berlin"
+                                       << "2024-03-31T02:30:00"
+                                       << ""
+                                       << "2024-03-31T02:30:00 does not exist in the time zone Europe/Berlin";
+    QTest::newRow("in the computer's gap") << "local"
+                                           << "2011-03-27T02:30:00"
+                                           << ""
+                                           << "does not exist in the time zone Europe/Moscow";
+    QTest::newRow("repeated hour, first") << "Europe/Berlin"
+                                          << "2024-10-27T02:30:00"
+                                          << "2024-10-27T00:30:00Z"
+                                          << "";
+    QTest::newRow("repeated hour, fraction") << "Europe/Berlin"
+                                             << "2024-10-27T02:30:00.250"
+                                             << "2024-10-27T00:30:00.250Z"
+                                             << "";
+    QTest::newRow("computer's repeated hour") << "local"
+                                              << "2010-10-31T02:30:00"
+                                              << "2010-10-30T22:30:00Z"
+                                              << "";
+    QTest::newRow("hour after the gap") << "Europe/Berlin"
+                                        << "2024-03-31T03:00:00"
+                                        << "2024-03-31T01:00:00Z"
+                                        << "";
+    QTest::newRow("gap hour with an offset") << "Europe/Berlin"
+                                             << "2024-03-31T02:30:00+01:00"
+                                             << "2024-03-31T01:30:00Z"
+                                             << "";
+    QTest::newRow("a date alone") << "Europe/Berlin"
+                                  << "2024-06-01"
+                                  << "2024-05-31T22:00:00Z"
+                                  << "";
+    QTest::newRow("summer") << "Europe/Berlin"
+                            << "2024-06-01T12:00:00"
+                            << "2024-06-01T10:00:00Z"
+                            << "";
+}
+
+void TstExportWindow::localTimesAroundDaylightSaving()
+{
+    QFETCH(QString, zone);
+    QFETCH(QString, from);
+    QFETCH(QString, utc);
+    QFETCH(QString, reason);
+    TimeZoneChoice choice;
+    QVERIFY(TimeZoneChoice::fromName(zone, &choice));
+    ExportWindow window;
+    const QString error = ExportWindowText::parse(from, QString(), QString(), choice, &window);
+    if (!reason.isEmpty()) {
+        QVERIFY2(error.contains(reason), qPrintable(error));
+        QVERIFY(!error.contains(QStringLiteral("ISO 8601")));
+        return;
+    }
+    QVERIFY2(error.isEmpty(), qPrintable(error));
+    QVERIFY(window.from.has_value());
+    QCOMPARE(QString::fromLatin1(IsoTime::format(*window.from)), utc);
+}
+
+void TstExportWindow::everyZoneOfTheDatabaseIsTaken_data()
+{
+    QTest::addColumn<QString>("zone");
+    QTest::addColumn<QString>("local");
+    // The instant, or empty where the name is refused.
+    QTest::addColumn<QString>("utc");
+    QTest::newRow("region") << "Asia/Yekaterinburg"
+                            << "2024-01-01T05:00:00"
+                            << "2024-01-01T00:00:00Z";
+    QTest::newRow("fixed Etc zone") << "Etc/GMT-14"
+                                    << "2024-01-01T14:00:00"
+                                    << "2024-01-01T00:00:00Z";
+    QTest::newRow("POSIX-style zone, summer") << "EST5EDT"
+                                              << "2024-07-01T08:00:00"
+                                              << "2024-07-01T12:00:00Z";
+    QTest::newRow("no such zone") << "Mars/Olympus"
+                                  << ""
+                                  << "";
+    QTest::newRow("an offset, not a zone") << "UTC+05:00"
+                                           << ""
+                                           << "";
+    QTest::newRow("a path out of the database") << "../zoneinfo/Europe/Berlin"
+                                                << ""
+                                                << "";
+}
+
+void TstExportWindow::everyZoneOfTheDatabaseIsTaken()
+{
+    QFETCH(QString, zone);
+    QFETCH(QString, local);
+    QFETCH(QString, utc);
+    TimeZoneChoice choice;
+    QString error;
+    const bool taken = TimeZoneChoice::fromName(zone, &choice, &error);
+    QCOMPARE(taken, !utc.isEmpty());
+    if (!taken) {
+        QVERIFY2(error.contains(QStringLiteral("unknown time zone")), qPrintable(error));
+        return;
+    }
+    ExportWindow window;
+    QCOMPARE(ExportWindowText::parse(local, QString(), QString(), choice, &window), QString());
+    QCOMPARE(QString::fromLatin1(IsoTime::format(*window.from)), utc);
 }
 
 void TstExportWindow::zones_data()

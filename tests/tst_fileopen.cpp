@@ -1,6 +1,8 @@
 #include "gauges/ToolManager.h"
 #include "import/DataFileOpener.h"
 #include "import/ReadRecord.h"
+#include "import/ValueCheck.h"
+#include "model/DataLog.h"
 #include "tests/CliProcess.h"
 #include "tests/GaugeBytes.h"
 #include "tests/SimProcess.h"
@@ -11,6 +13,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <cmath>
 #include <memory>
 #include <sys/stat.h>
 
@@ -131,8 +134,33 @@ private slots:
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<QString>("reason");
         QTest::newRow("blocks incomplete") << dataFile(3, 3, QByteArray(100, '\0')) << "holds no data";
-        QTest::newRow("stream longer than stored")
-            << dataFile(3, 2000, 3, deflate(QByteArray(4000, '\x5a'))) << "could not be read";
+        QTest::newRow("stream longer than stored") << dataFile(3, 2000, 3, deflate(QByteArray(4000, '\x5a')))
+                                                   << "the compressed data hold more than the 2000 bytes";
+        QTest::newRow("stream shorter than stored") << dataFile(3, 4001, 3, deflate(QByteArray(4000, '\x5a')))
+                                                    << "the compressed data hold 4000 bytes, the header gives 4001";
+        QTest::newRow("length beyond a gauge")
+            << dataFile(3, 0x7FFFFFFF, 3, deflate(QByteArray(4000, '\x5a'))) << "more than the";
+        QTest::newRow("stream far too long for its length")
+            << dataFile(3, 10, 3, QByteArray(5000, '\x5a')) << "5000 bytes of compressed data cannot hold only";
+        QTest::newRow("not compressed data")
+            << dataFile(3, 4000, 3, QByteArray(300, '\x5a')) << "the compressed data are corrupt after 0 of 4000 bytes";
+        QByteArray wrongCheck = deflate(QByteArray(4000, '\x5a'));
+        wrongCheck[wrongCheck.size() - 1] = char(wrongCheck.at(wrongCheck.size() - 1) ^ 0x55);
+        QTest::newRow("check value wrong") << dataFile(3, 4000, 3, wrongCheck)
+                                           << "the check value of the compressed data does not match the 4000 bytes";
+        // A file cut after the last byte of data: no position inside it.
+        QTest::newRow("cut before the check value")
+            << dataFile(3, 4000, 3, deflate(QByteArray(4000, '\x5a')).chopped(4))
+            << "the file ends before the end of its compressed data: all 4000 bytes came out";
+        // A Tuvo-K2 dump's container: format mark 0, the two 256-byte
+        // sections and the whole memory of 65,024 pages.
+        const quint32 dumpBytes = 256 + 256 + 65024 * 256;
+        QTest::newRow("Tuvo-K2 dump of a shorter length")
+            << dataFile(0, 1000, 0, deflate(QByteArray(1000, '\0')))
+            << QStringLiteral("a Tuvo-K2 memory dump that is too short: 1000 bytes of the %1 expected").arg(dumpBytes);
+        QTest::newRow("Tuvo-K2 dump cut in its header")
+            << dataFile(0, dumpBytes, 0, QByteArray()).left(6)
+            << "a Tuvo-K2 memory dump that is too short: 6 bytes of the 256 expected";
     }
 
     void aFileThatDoesNotOpenSaysWhy()
@@ -146,6 +174,193 @@ private slots:
         QCOMPARE(log->size(), 0);
         QCOMPARE(log->damage().size(), 1);
         QVERIFY2(log->damage().first().contains(reason), qPrintable(log->damage().first()));
+    }
+
+    // A whole stream of the stored length followed by bytes of no use: the
+    // data open, and the bytes left out are named.
+    void bytesAfterTheDataAreNamed()
+    {
+        const QByteArray payload = k1CycloBlock({record(864000, 1, 1, 1)}) + calibrationSection(QByteArray())
+            + page(1700000000, 1700000029, 0, 3600, samples(30));
+        const QByteArray bytes = dataFile(3, 3, payload) + QByteArray(7, 'x');
+        const QString path = m_files.filePath(QStringLiteral("extra.kdt"));
+        QVERIFY(writeFile(path, bytes));
+        DataFileOpener opener(*m_tools);
+        QString error;
+        QStringList warnings;
+        const DataLogPtr log = opener.open(path, &error, &warnings);
+        QVERIFY2(log, qPrintable(error));
+        QCOMPARE(log->size(), 30);
+        const QString extra =
+            QStringLiteral("7 bytes after the end of the compressed data, from byte %1 of the file on")
+                .arg(bytes.size() - 7);
+        QVERIFY2(warnings.join(QLatin1Char('\n')).contains(extra), qPrintable(warnings.join(QLatin1Char('\n'))));
+    }
+
+    // Values a gauge cannot have recorded, from files whose own checks
+    // pass: every way of opening the file says what, where and how many,
+    // and the export still writes the values as they are.
+    void implausibleValuesAreNamed_data()
+    {
+        QTest::addColumn<QByteArray>("payload");
+        // What the warnings say, or empty for a file with none.
+        QTest::addColumn<QStringList>("said");
+
+        // 0.01 degrees a count, 0.001 MPa a hertz: a temperature count of
+        // 1000 is 10 degrees, a pressure count of 131072000 is 2000 Hz, 2 MPa.
+        const QByteArray calibrationBlock = calibration(1700000000, {{0, 1, {{0.01, {1}}}}, {1, 2, {{0.001, {0, 1}}}}});
+        const auto file = [&calibrationBlock](quint8 averaging, const QByteArray& pages) {
+            return k1CycloBlock({record(864000, 1, averaging, 1)}) + calibrationSection(calibrationBlock) + pages;
+        };
+        const QByteArray sound = page(1700000000, 1700000029, 0, 3600, samples(30, 1000, 131072000));
+        const QByteArray later = page(1700000030, 1700000059, 0, 3600, samples(30, 1000, 131072000));
+
+        QTest::newRow("sound") << file(1, sound + later) << QStringList();
+        QTest::newRow("averaging count 255")
+            << file(255, sound + later)
+            << QStringList{"program step 1 has an averaging count of 255, above the model's limit of 254",
+                           "Pressure: 60 sample(s) outside the sensor's -1 to 250 MPa, the first at "
+                           "2023-11-14T22:13:20Z"};
+        QTest::newRow("temperature beyond the sensor")
+            << file(1, sound + page(1700000030, 1700000059, 0, 3600, samples(30, 100000, 131072000)))
+            << QStringList{
+                   "Temperature: 30 sample(s) outside the sensor's -60 to 250 C, the first at "
+                   "2023-11-14T22:13:50Z: 1000 C"};
+        QTest::newRow("pressure far below zero")
+            << file(1, page(1700000000, 1700000029, 0, 3600, samples(30, 1000, 140000000)) + later)
+            << QStringList{
+                   "Pressure: 30 sample(s) outside the sensor's -1 to 250 MPa, the first at "
+                   "2023-11-14T22:13:20Z"};
+        QTest::newRow("pages running backwards")
+            << file(1, later + sound)
+            << QStringList{
+                   "Time: 1 sample(s) not later than the sample before, the first at 2023-11-14T22:13:20Z "
+                   "after 2023-11-14T22:14:19Z"};
+        QTest::newRow("clock never set")
+            << file(1, page(0, 29, 0, 3600, samples(30, 1000, 131072000)))
+            << QStringList{
+                   "Time: 30 sample(s) outside 2000-01-01T00:00:00Z to 2100-01-01T00:00:00Z, the first at "
+                   "1970-01-01T00:00:00Z"};
+    }
+
+    void implausibleValuesAreNamed()
+    {
+        QFETCH(QByteArray, payload);
+        QFETCH(QStringList, said);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("Tuvo-K1-1701_2023-11-14_22-13-20.kdt"));
+        QVERIFY(writeFile(path, dataFile(3, 3, payload)));
+
+        DataFileOpener opener(*m_tools);
+        QString error;
+        QStringList warnings;
+        const DataLogPtr log = opener.open(path, &error, &warnings);
+        QVERIFY2(log, qPrintable(error));
+        QVERIFY(log->size() > 0);
+        const QString all = warnings.join(QLatin1Char('\n'));
+        if (said.isEmpty())
+            QVERIFY2(warnings.isEmpty(), qPrintable(all));
+
+        const CliResult info = cli({QStringLiteral("info"), QStringLiteral("--check"), path});
+        QVERIFY2(info.exitCode == 0, qPrintable(info.err));
+        const CliResult exported =
+            cli({QStringLiteral("export"), path, QStringLiteral("--format"), QStringLiteral("csv")});
+        QVERIFY2(exported.exitCode == 0, qPrintable(exported.err));
+        QVERIFY(QFileInfo::exists(exported.out.trimmed()));
+        for (const QString& sentence : qAsConst(said)) {
+            QVERIFY2(all.contains(sentence), qPrintable(all));
+            QVERIFY2(info.err.contains(sentence), qPrintable(info.err));
+            QVERIFY2(exported.err.contains(sentence), qPrintable(exported.err));
+        }
+        // The plain info reads the program block only: it says what is
+        // wrong there.
+        const CliResult plain = cli({QStringLiteral("info"), path});
+        QVERIFY2(plain.exitCode == 0, qPrintable(plain.err));
+        QCOMPARE(plain.err.contains(QStringLiteral("averaging count")),
+                 all.contains(QStringLiteral("averaging count")));
+    }
+
+    // Each channel is judged by its unit: megapascals, the CSV import's
+    // pascals, the Russian units of a driver loaded in Russian; raw counts
+    // are no measurement, and a value that is no number is never in range.
+    void valueCheckJudgesEachUnit_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("unit");
+        QTest::addColumn<double>("value");
+        QTest::addColumn<bool>("flagged");
+        QTest::newRow("MPa, a deep well") << "Pressure"
+                                          << "MPa" << 140.0 << false;
+        QTest::newRow("MPa, beyond") << "Pressure"
+                                     << "MPa" << 300.0 << true;
+        QTest::newRow("Pa, a deep well") << "Pressure"
+                                         << "Pa" << 140e6 << false;
+        QTest::newRow("Pa, beyond") << "Pressure"
+                                    << "Pa" << 300e6 << true;
+        QTest::newRow("Russian MPa, beyond") << "Давление"
+                                             << "МПа" << 300.0 << true;
+        QTest::newRow("raw counts") << "Pressure"
+                                    << "signal" << 4e9 << false;
+        QTest::newRow("temperature, cold") << "Temperature"
+                                           << "C" << -45.0 << false;
+        QTest::newRow("temperature, no number") << "Temperature"
+                                                << "C" << std::nan("") << true;
+    }
+
+    void valueCheckJudgesEachUnit()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, unit);
+        QFETCH(double, value);
+        QFETCH(bool, flagged);
+        DataLog log(QStringLiteral("Tuvo-K1"));
+        auto* time = new LogChannel(QStringLiteral("Time"), QStringLiteral("sec"));
+        auto* channel = new LogChannel(name, unit);
+        for (int i = 0; i < 3; ++i) {
+            time->append(1700000000.0 + i);
+            channel->append(i == 1 ? value : 20.0);
+        }
+        log.addChannel(0, time);
+        log.addChannel(1, channel);
+        const ValueCheck check = ValueCheck::of(log);
+        QCOMPARE(!check.isClean(), flagged);
+        if (flagged) {
+            QCOMPARE(check.findings().size(), 1);
+            QCOMPARE(check.findings().first().samples, qint64(1));
+            QCOMPARE(check.findings().first().firstTime, 1700000001.0);
+        }
+    }
+
+    // A read record that is refused says why, wherever it is shown.
+    void aRefusedReadRecordSaysWhy_data()
+    {
+        QTest::addColumn<QByteArray>("json");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("cut short") << QByteArray("{\"readAt\": ") << "not JSON: ";
+        QTest::newRow("an array") << QByteArray("[1, 2]") << "not a JSON object";
+        QTest::newRow("no read time") << QByteArray("{\"clockOffsetSeconds\": 1}") << "no ISO 8601 readAt";
+        QTest::newRow("offset as text") << QByteArray(
+            "{\"readAt\": \"2024-03-14T10:00:00Z\", \"clockOffsetSeconds\": \"1\"}")
+                                        << "no number clockOffsetSeconds";
+        QTest::newRow("a key of the wrong kind")
+            << QByteArray("{\"readAt\": \"2024-03-14T10:00:00Z\", \"clockOffsetSeconds\": 1, \"pagesRead\": \"x\"}")
+            << "pagesRead is not what a read record holds there";
+    }
+
+    void aRefusedReadRecordSaysWhy()
+    {
+        QFETCH(QByteArray, json);
+        QFETCH(QString, reason);
+        QTemporaryDir dir;
+        const QString data = dir.filePath(QStringLiteral("Tuvo-K1-1701_2024-03-14_10-00-00.kdt"));
+        QVERIFY(writeFile(data, dataFile(3, 3, k1CycloBlock({}) + calibrationSection(QByteArray()))));
+        QVERIFY(writeFile(ReadRecord::pathFor(data), json));
+        const ReadRecord record = ReadRecord::beside(data);
+        QVERIFY(!record.isValid());
+        QVERIFY2(record.refusal().contains(reason), qPrintable(record.refusal()));
+        const CliResult info = cli({QStringLiteral("info"), data});
+        QVERIFY2(info.out.contains(QStringLiteral("Read record: %1: %2").arg(ReadRecord::pathFor(data), reason)),
+                 qPrintable(info.out));
     }
 
     // What lies under a data file's name or its record's is outside input

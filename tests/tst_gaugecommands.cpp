@@ -73,6 +73,12 @@ private slots:
         QTest::newRow("named gauge") << QStringList{"dump", "--folder", folder, "--tool", "3"}
                                      << "no gauge found as \"3\"";
         QTest::newRow("missing folder") << QStringList{"read", "--folder", folder + "/none"} << "no such folder";
+        QTest::newRow("read into a file")
+            << QStringList{"read", "--folder", good} << good + ": is a file, not a folder";
+        QTest::newRow("dump into a file")
+            << QStringList{"dump", "--folder", good} << good + ": is a file, not a folder";
+        QTest::newRow("export into a file")
+            << QStringList{"export", good, "--format", "csv", "--out", good} << good + ": is a file, not a folder";
         QTest::newRow("bad cyclogram") << QStringList{"start", "--cyclogram", bad, "--yes"}
                                        << bad + ": line 3: duration \"1x\"";
         QTest::newRow("missing cyclogram")

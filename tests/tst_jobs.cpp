@@ -341,7 +341,7 @@ private slots:
         if (QFileInfo(locked).isWritable() && ::geteuid() == 0)
             locked = QStringLiteral("/proc/sys");
         QTest::newRow("missing") << places.filePath(QStringLiteral("gone")) << qint64(0) << "no such folder";
-        QTest::newRow("a file") << file << qint64(0) << "is not a folder";
+        QTest::newRow("a file") << file << qint64(0) << "is a file, not a folder";
         QTest::newRow("not writable") << locked << qint64(0) << "cannot be written";
         QTest::newRow("no room") << places.path() << (qint64(1) << 60) << "MiB free";
     }

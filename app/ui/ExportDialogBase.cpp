@@ -45,6 +45,12 @@ void ExportDialogBase::addSourceRow(QVBoxLayout* layout)
     row->addWidget(m_sourceBox, 1);
     layout->addLayout(row);
     connect(m_sourceBox, QOverload<int>::of(&QComboBox::currentIndexChanged), this, &ExportDialogBase::showChoice);
+    m_valueNote = new QLabel(this);
+    m_valueNote->setObjectName(QStringLiteral("valueNote"));
+    m_valueNote->setStyleSheet(QStringLiteral("color: #c00000;"));
+    m_valueNote->setWordWrap(true);
+    m_valueNote->hide();
+    layout->addWidget(m_valueNote);
 }
 
 void ExportDialogBase::addButtonRow(QVBoxLayout* layout)
@@ -104,6 +110,7 @@ void ExportDialogBase::retranslateButtons()
     m_visibleOnly->setText(tr("Only the visible range"));
     m_thin->setText(tr("At most one sample every"));
     m_seconds->setText(tr("seconds"));
+    showValueNote();
 }
 
 void ExportDialogBase::addSource(const LogSource& source, const QString& gauge, const ExportWindow& visible)
@@ -139,6 +146,15 @@ void ExportDialogBase::showChoice()
     m_visibleOnly->setEnabled(hasRange);
     m_sourceBox->setToolTip(m_sourceBox->itemData(index, Qt::ToolTipRole).toString());
     m_progress->setValue(0);
+    showValueNote();
+}
+
+void ExportDialogBase::showValueNote()
+{
+    const LogSource* chosen = source();
+    const bool implausible = chosen && !chosen->values.isClean();
+    m_valueNote->setText(implausible ? chosen->values.note() : QString());
+    m_valueNote->setVisible(implausible);
 }
 
 ExportWindow ExportDialogBase::selectedWindow() const

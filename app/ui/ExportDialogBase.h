@@ -27,7 +27,8 @@ class UserDialogs;
 // What the export wizards share: the choice among the logs the window has
 // open, each named by its gauge and file; the part of it to write (the range
 // the plot shows, thinned) and the time zone; the progress bar, "Create" and
-// "Cancel"; and a line that says why a file was not written (the dialog then
+// "Cancel"; a line that names values of the chosen log no gauge records
+// (they are written as they are); and a line that says why a file was not written (the dialog then
 // stays open instead of closing as if it had worked). The file is written on
 // a worker thread: the window stays responsive and the bar moves, and the
 // wizard cannot be closed until the writing has ended.
@@ -103,6 +104,7 @@ private:
     void finish(bool written, const QString& path, const QString& error);
     void setWriting(bool writing);
     void showChoice();
+    void showValueNote();
 
     QVector<Choice> m_choices;
     UserDialogs* m_dialogs = nullptr;
@@ -110,6 +112,8 @@ private:
     QLabel* m_sourceLabel = nullptr;
     QComboBox* m_sourceBox = nullptr;
     QLabel* m_errorLine = nullptr;
+    // What in the chosen log no gauge records: written as it is, and said.
+    QLabel* m_valueNote = nullptr;
     QCheckBox* m_visibleOnly = nullptr;
     QCheckBox* m_thin = nullptr;
     QDoubleSpinBox* m_every = nullptr;

@@ -2,6 +2,7 @@
 
 #include "import/ReadRecord.h"
 #include "import/ReadRecordCheck.h"
+#include "import/ValueCheck.h"
 #include "model/IDataLog.h"
 #include "text/LocalClock.h"
 #include "text/TimeZoneChoice.h"
@@ -37,7 +38,7 @@ QString PlotHeaderText::gaugeName(const QString& fileName, const IDataLog& log)
 }
 
 QString PlotHeaderText::of(const QString& fileName, const IDataLog& log, const TimeZoneChoice& zone,
-                           const ReadRecord& record, const ReadRecordCheck& check)
+                           const ReadRecord& record, const ReadRecordCheck& check, const ValueCheck& values)
 {
     QString text = gaugeName(fileName, log);
     if (log.size() > 0) {
@@ -59,5 +60,7 @@ QString PlotHeaderText::of(const QString& fileName, const IDataLog& log, const T
             text += QStringLiteral("; ")
                 + tr("the read record disagrees, its clock offset is not applied: %1").arg(check.summary());
     }
+    if (!values.isClean())
+        text += QStringLiteral("; ") + values.note();
     return text;
 }

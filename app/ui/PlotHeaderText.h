@@ -6,11 +6,13 @@ class IDataLog;
 class ReadRecord;
 class ReadRecordCheck;
 class TimeZoneChoice;
+class ValueCheck;
 
 // What the line above the plot says of one open log: the gauge (model and
 // serial), the time range in the chosen zone and, when the read left a
 // record, when it was read and how far the gauge's clock was off, or what in
-// the record disagrees and that its offset is not applied.
+// the record disagrees and that its offset is not applied; and what in its
+// values no gauge records.
 class PlotHeaderText
 {
 public:
@@ -18,5 +20,5 @@ public:
     // file's name ("Tuvo-K1-1701_2024-..."); the file name when it has none.
     static QString gaugeName(const QString& fileName, const IDataLog& log);
     static QString of(const QString& fileName, const IDataLog& log, const TimeZoneChoice& zone,
-                      const ReadRecord& record, const ReadRecordCheck& check);
+                      const ReadRecord& record, const ReadRecordCheck& check, const ValueCheck& values);
 };

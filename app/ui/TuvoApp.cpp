@@ -370,7 +370,7 @@ QString TuvoApp::plotHeader() const
 {
     QStringList lines;
     for (const LogSource& opened : m_logs)
-        lines << PlotHeaderText::of(opened.fileName, *opened.log, m_zone, opened.record, opened.check);
+        lines << PlotHeaderText::of(opened.fileName, *opened.log, m_zone, opened.record, opened.check, opened.values);
     return lines.join(QLatin1Char('\n'));
 }
 
@@ -1037,12 +1037,14 @@ bool TuvoApp::openFiles(const QStringList& files, bool add)
     for (const QString& file : files) {
         QString error;
         QSharedPointer<IDataLog> log;
+        ValueCheck values;
         if (tools) {
             DataFileOpener opener(*tools);
             connect(&opener, &DataFileOpener::valueProgress, this, &TuvoApp::onValueProgress);
             connect(&opener, &DataFileOpener::titleProgress, this, &TuvoApp::onTitleProgress);
             connect(&opener, &DataFileOpener::closeProgress, this, &TuvoApp::onCloseProgress);
             log = opener.open(file, &error, &warnings);
+            values = opener.valueCheck();
             disconnect(&opener, nullptr, this, nullptr);
             // An import that failed half-way has not closed its progress.
             m_progress->close();
@@ -1058,7 +1060,7 @@ bool TuvoApp::openFiles(const QStringList& files, bool add)
                 m_logs.removeAt(i--);
         }
         const ReadRecord record = ReadRecord::beside(file);
-        m_logs.append(LogSource{file, log, record, ReadRecordCheck::of(record, file)});
+        m_logs.append(LogSource{file, log, record, ReadRecordCheck::of(record, file), values});
         opened << file;
     }
     if (!m_logs.isEmpty())
@@ -1133,8 +1135,15 @@ void TuvoApp::runExport(ExportDialogBase& dialog)
     dialog.setUserDialogs(m_dialogs.get());
     dialog.setZone(m_zone);
     m_dialogs->run(dialog);
-    if (!dialog.writtenFile().isEmpty())
-        ui->statusBar->showMessage(tr("Written: %1").arg(QDir::toNativeSeparators(dialog.writtenFile())));
+    if (dialog.writtenFile().isEmpty())
+        return;
+    QString message = tr("Written: %1").arg(QDir::toNativeSeparators(dialog.writtenFile()));
+    // The export writes the values as recorded; what in them no gauge
+    // records is said again beside the file it went into.
+    const LogSource* written = dialog.source();
+    if (written && !written->values.isClean())
+        message += QStringLiteral("; ") + written->values.note();
+    ui->statusBar->showMessage(message);
 }
 
 void TuvoApp::onAboutShow()

@@ -25,5 +25,5 @@ quint8 CycloRecord::continuousAveraging(int interval)
     const quint32 low = quint32(interval) % 65536;
     if (low == 0)
         return 1;
-    return low < 255 ? quint8(low) : quint8(254);
+    return low <= MaxAveraging ? quint8(low) : MaxAveraging;
 }

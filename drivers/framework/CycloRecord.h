@@ -8,6 +8,8 @@ struct CycloRecord
 {
     static constexpr int Size = 8;
     static constexpr int SlotCount = 16;
+    // The largest averaging count a gauge stores.
+    static constexpr quint8 MaxAveraging = 254;
 
     quint32 duration = 0xFFFFFFFF;
     quint8 mode = 0xFF;
@@ -22,7 +24,7 @@ struct CycloRecord
     bool isErased() const { return duration == 0xFFFFFFFF && averaging == 0xFF && interval == 0xFFFF; }
 
     // Averaging count of a continuous step: the interval when it fits below
-    // 255, else 254. Never 0: a gauge divides by it, and the Tuvo-K1 decoder
+    // 255, else MaxAveraging. Never 0: a gauge divides by it, and the Tuvo-K1 decoder
     // takes a count of 0 for the end of the program.
     static quint8 continuousAveraging(int interval);
 };

@@ -116,6 +116,8 @@ bool DataFile::readDataFile(const QString& path, DataFileHeader& header, QByteAr
     const QByteArray markAndLength = file.read(8);
     if (markAndLength.size() != 8) {
         DiagLog::timed(Q_FUNC_INFO) << path << "header is incomplete";
+        setError(refusal, DamageText::endsEarly(file.size(), HeaderSize));
+        setError(damage, DamageText::endsEarly(file.size(), HeaderSize));
         return false;
     }
     header.formatMark = qFromLittleEndian<qint32>(markAndLength.constData());
@@ -124,6 +126,8 @@ bool DataFile::readDataFile(const QString& path, DataFileHeader& header, QByteAr
         const QByteArray type = file.read(4);
         if (type.size() != 4) {
             DiagLog::timed(Q_FUNC_INFO) << path << "header is incomplete";
+            setError(refusal, DamageText::endsEarly(file.size(), HeaderSize));
+            setError(damage, DamageText::endsEarly(file.size(), HeaderSize));
             return false;
         }
         header.fileType = qFromLittleEndian<qint32>(type.constData());
@@ -135,6 +139,7 @@ bool DataFile::readDataFile(const QString& path, DataFileHeader& header, QByteAr
     const qint64 streamSize = file.size() - HeaderSize;
     if (length > MaxPayloadSize) {
         DiagLog::timed(Q_FUNC_INFO) << path << "stored length" << length << "is larger than a gauge can hold";
+        setError(damage, DamageText::lengthBeyondGauge(length, MaxPayloadSize));
         return false;
     }
     if (streamSize < 0) {
@@ -150,6 +155,7 @@ bool DataFile::readDataFile(const QString& path, DataFileHeader& header, QByteAr
     }
     if (streamSize > qint64(compressBound(uLong(length)))) {
         DiagLog::timed(Q_FUNC_INFO) << path << "stream of" << streamSize << "bytes cannot hold" << length << "bytes";
+        setError(damage, DamageText::streamTooLong(streamSize, length));
         return false;
     }
     // The stream is read where the file lies in the page cache: no copy of
@@ -165,6 +171,7 @@ bool DataFile::readDataFile(const QString& path, DataFileHeader& header, QByteAr
         if (copied.size() != streamSize) {
             DiagLog::timed(Q_FUNC_INFO) << path << "stream read" << copied.size() << "of" << streamSize
                                         << "bytes:" << file.errorString();
+            setError(damage, DamageText::notRead(file.errorString()));
             return false;
         }
         stream = reinterpret_cast<const uchar*>(copied.constData());
@@ -194,7 +201,20 @@ bool DataFile::readDataFile(const QString& path, DataFileHeader& header, QByteAr
     }
     if (decompressor.result().size() != length) {
         DiagLog::timed(Q_FUNC_INFO) << path << "stream does not inflate to" << length << "bytes";
+        if (decompressor.overflowed())
+            setError(damage, DamageText::longerThanStored(length));
+        else if (decompressor.corrupt())
+            setError(damage, DamageText::streamDamaged(decompressor.restored(), length));
+        else
+            setError(damage, DamageText::shorterThanStored(decompressor.restored(), length));
         return false;
+    }
+    // A whole stream of the stored length with bytes after it: the data are
+    // sound, the bytes after them are no part of them.
+    if (decompressor.trailing() > 0) {
+        DiagLog::timed(Q_FUNC_INFO) << path << decompressor.trailing() << "bytes after the stream left out";
+        setError(damage,
+                 DamageText::trailingBytes(decompressor.trailing(), HeaderSize + streamSize - decompressor.trailing()));
     }
     payload->swap(decompressor.result());
     return true;

@@ -14,6 +14,9 @@
 
 QVariantMap FileSummary::read(const QString& fileName, const ProtocolTable& table)
 {
+    const QString cut = TuvoVersion::shortDump(fileName, table.image);
+    if (!cut.isEmpty())
+        return {{QStringLiteral("error"), cut}};
     PayloadStream stream(fileName);
     DataFileHeader header;
     QString damage;
@@ -42,6 +45,9 @@ QVariantMap FileSummary::read(const QString& fileName, const ProtocolTable& tabl
             return refuse(DamageText::endsEarly(stream.position(), header.payloadSize));
         return refuse(QCoreApplication::translate("FileSummary", "the file holds no data"));
     }
+    QStringList averagingDamage;
+    TuvoVersion::readAveraging(head.constData(), cycloSize, table.image, nullptr, &averagingDamage);
+    info.insert(QStringLiteral("warnings"), averagingDamage);
     const QByteArray calibrationBlock = head.mid(cycloSize);
     Calibration calibration;
     calibration.read(calibrationBlock, TuvoVersion::CalibrationFormatVersion);

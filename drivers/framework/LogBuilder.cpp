@@ -45,6 +45,7 @@ QSharedPointer<DataLog> LogBuilder::open(const QString& fileName)
     // A file that did not open says why, or its empty log would show as nothing.
     else if (!opened)
         damage << m_version.openFailure();
+    damage << m_version.averagingDamage();
     const quint64 damagedPages = m_version.skippedPages() - m_version.erasedPages();
     if (damagedPages > 0)
         damage << DamageText::pages(

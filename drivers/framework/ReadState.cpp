@@ -181,7 +181,10 @@ void ReadState::startOver(const char* where)
 
 int ReadState::percentDone() const
 {
-    return int(quint64(address) * 100 / device->dataLength());
+    // The recorded length counts from the first page of data, not from
+    // page 0 of the memory: the pages before it hold no recording.
+    const quint64 read = quint64(address) - quint64(table().firstPage);
+    return int(read * 100 / device->dataLength());
 }
 
 QString ReadState::filePath() const

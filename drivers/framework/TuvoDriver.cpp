@@ -173,9 +173,10 @@ void TuvoDriver::onTimeOut(QString interfaceName)
 bool TuvoDriver::canOpen(const QString& fileName) const
 {
     DataFileHeader header;
-    if (!DataFile::readDataFile(fileName, header))
-        return false;
-    return TuvoVersion::ownFile(header, m_table.image);
+    if (DataFile::readDataFile(fileName, header) && TuvoVersion::ownFile(header, m_table.image))
+        return true;
+    // Taken to say what it is, not to be read.
+    return !TuvoVersion::shortDump(fileName, m_table.image).isEmpty();
 }
 
 QList<quint16> TuvoDriver::usbVendorIds() const

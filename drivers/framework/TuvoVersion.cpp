@@ -11,7 +11,9 @@
 #include "model/DiagLog.h"
 #include "model/LogText.h"
 #include "model/MeasurementText.h"
+#include "model/RegularFile.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QFuture>
 #include <QtConcurrent/QtConcurrentMap>
@@ -102,6 +104,7 @@ bool TuvoVersion::openFile(const QString& path)
     m_erasedPages = 0;
     m_calibrationState = CalibrationState::Absent;
     m_fileDamage.clear();
+    m_averagingDamage.clear();
     m_openFailure.clear();
     m_samples = 0;
     m_baseRange = {};
@@ -121,7 +124,7 @@ bool TuvoVersion::openFile(const QString& path)
         m_payload.clear();
         return false;
     }
-    buildAveraging(m_payload.constData(), m_constants.cycloSectionSize);
+    readAveraging(m_payload.constData(), m_constants.cycloSectionSize, m_constants, &m_averaging, &m_averagingDamage);
     m_calibrationState = readCalibration(
         QByteArray::fromRawData(m_payload.constData() + m_constants.cycloSectionSize, CalibrationSectionSize),
         &m_temperaturePolynomial,
@@ -165,6 +168,9 @@ bool TuvoVersion::readPayload(const QString& path, bool* dump)
     // The header alone first: a file of another model is refused without
     // inflating its payload. The type is checked again after the full read
     // in case the file was replaced in between.
+    m_openFailure = shortDump(path, m_constants);
+    if (!m_openFailure.isEmpty())
+        return false;
     DataFileHeader header;
     QString refusal;
     if (!DataFile::readDataFile(path, header, nullptr, nullptr, &refusal)) {
@@ -221,21 +227,53 @@ bool TuvoVersion::dumpContainer(const DataFileHeader& header, const VersionConst
         == qint64(constants.cycloSectionSize) + CalibrationSectionSize + qint64(constants.dumpPages) * PageSize;
 }
 
+QString TuvoVersion::shortDump(const QString& path, const VersionConstants& constants)
+{
+    if (constants.dumpPages <= 0)
+        return QString();
+    const qint64 expected =
+        qint64(constants.cycloSectionSize) + CalibrationSectionSize + qint64(constants.dumpPages) * PageSize;
+    QFile file(path);
+    if (!RegularFile::open(file, RegularFile::DataFileBytes, nullptr))
+        return QString();
+    const QByteArray head = file.read(8);
+    if (head.isEmpty())
+        return QString();
+    // The bytes there are must be a dump's: format mark 0, then its length.
+    QByteArray dumpHead(8, '\0');
+    qToLittleEndian<quint32>(quint32(expected), dumpHead.data() + 4);
+    if (head.size() < 8) {
+        if (!dumpHead.startsWith(head))
+            return QString();
+        return DamageText::shortDump(constants.modelName, file.size(), DataFile::HeaderSize);
+    }
+    const qint64 stored = qFromLittleEndian<quint32>(head.constData() + 4);
+    if (qFromLittleEndian<qint32>(head.constData()) != 0 || stored >= expected)
+        return QString();
+    return DamageText::shortDump(constants.modelName, stored, expected);
+}
+
 bool TuvoVersion::erased(const char* page)
 {
     return std::all_of(page, page + PageSize, [](char byte) { return byte == char(0xFF); });
 }
 
-void TuvoVersion::buildAveraging(const char* block, int size)
+void TuvoVersion::readAveraging(const char* block, int size, const VersionConstants& constants,
+                                std::array<qint32, 256>* table, QStringList* damage)
 {
-    if (size < m_constants.minimumCycloBlock
-        || size < m_constants.cycloRecordOffset + CycloRecord::SlotCount * CycloRecord::Size)
+    if (size < constants.minimumCycloBlock
+        || size < constants.cycloRecordOffset + CycloRecord::SlotCount * CycloRecord::Size)
         return;
     for (int slot = 0; slot < CycloRecord::SlotCount; ++slot) {
-        const CycloRecord record = CycloRecord::read(block + m_constants.cycloRecordOffset + slot * CycloRecord::Size);
+        const CycloRecord record = CycloRecord::read(block + constants.cycloRecordOffset + slot * CycloRecord::Size);
         if (record.isErased())
             break;
-        m_averaging[std::size_t(slot)] = record.averaging == 0 ? 1 : record.averaging;
+        if (table)
+            (*table)[std::size_t(slot)] = record.averaging == 0 ? 1 : record.averaging;
+        // The block has no checksum: a count no gauge stores divides every
+        // sample of its step wrongly.
+        if (record.averaging > CycloRecord::MaxAveraging)
+            *damage << DamageText::averagingBeyondLimit(slot, record.averaging, CycloRecord::MaxAveraging);
     }
 }
 

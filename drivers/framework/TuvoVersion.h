@@ -10,6 +10,7 @@
 #include <QByteArray>
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <QVector>
 
 #include <array>
@@ -67,6 +68,10 @@ public:
     static bool ownFile(const DataFileHeader& header, const VersionConstants& constants);
     // Whether the header is the model's dump container.
     static bool dumpContainer(const DataFileHeader& header, const VersionConstants& constants);
+    // Why a file is the model's dump container cut short: its header (or
+    // as much of it as there is) is that of a dump, but the stored length
+    // or the file is shorter than a dump. Empty for any other file.
+    static QString shortDump(const QString& path, const VersionConstants& constants);
     // Whether a page is erased flash: every byte 0xFF.
     static bool erased(const char* page);
 
@@ -95,6 +100,17 @@ public:
     // Why the last openFile() failed, for an operator; empty after one that
     // did not. The file's own damage, when it has one, is fileDamage().
     QString openFailure() const { return m_openFailure; }
+    // Steps of the stored program whose averaging count no gauge of the
+    // model stores, one sentence each: their samples are decoded with it
+    // all the same, as recorded.
+    QStringList averagingDamage() const { return m_averagingDamage; }
+
+    // The averaging count per program step of a cyclogram block, into
+    // table when given (left as it is where the block is too short or the
+    // program ends), and a sentence in damage per step whose count is
+    // beyond the model's limit.
+    static void readAveraging(const char* block, int size, const VersionConstants& constants,
+                              std::array<qint32, 256>* table, QStringList* damage);
     int sampleCount() const { return m_samples; }
 
     // Both polynomials have at least one term.
@@ -156,7 +172,6 @@ private:
     std::array<Range, 2> convertRange(quint64 from, quint64 to) const;
     // Cuts the base channels to the samples found and gives them their ranges.
     void finishParsing();
-    void buildAveraging(const char* block, int size);
     static bool withinRange(const Polynomial& polynomial);
 
     const VersionConstants m_constants;
@@ -177,6 +192,7 @@ private:
     quint64 m_erasedPages = 0;
     CalibrationState m_calibrationState = CalibrationState::Absent;
     QString m_fileDamage;
+    QStringList m_averagingDamage;
     QString m_openFailure;
     int m_samples = 0;
     std::array<Range, BaseChannels> m_baseRange;

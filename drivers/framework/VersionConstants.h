@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QtGlobal>
+#include <QString>
 
 // What sets one gauge model's memory image apart; the decoding itself is
 // the same for every model (TuvoVersion).
@@ -25,4 +25,6 @@ struct VersionConstants
     // two blocks, then exactly this many pages of the whole memory. 0 where
     // the model's dumps are ordinary data files.
     int dumpPages = 0;
+    // The model's name, in what the decoder says of its files.
+    QString modelName;
 };

@@ -74,6 +74,7 @@ ProtocolTable makeTable()
     t.idleMilliamps = 0.5;
     t.measureMilliamps = 5.0;
 
+    t.image.modelName = t.logDeviceName;
     t.image.fileType = 3;
     t.image.cycloSectionSize = TuvoK1Protocol::CycloBlockSize;
     t.image.cycloRecordOffset = TuvoK1Protocol::CycloRecordOffset;

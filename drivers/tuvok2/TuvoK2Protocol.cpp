@@ -54,7 +54,9 @@ ProtocolTable makeTable()
     t.startTimeoutMs = 8000;
     t.cycloWriteTimeoutMs = 8000;
 
-    t.statusReadsClock = false;
+    // Its clock answers as the Tuvo-K1's does; a status without it would
+    // show no clock for this model at all.
+    t.statusReadsClock = true;
     t.cycloWriteWaitsBusy = false;
     t.clockWriteReportsRefusal = true;
     t.serialAsText = false;
@@ -78,6 +80,7 @@ ProtocolTable makeTable()
     t.idleMilliamps = 1.0;
     t.measureMilliamps = 5.6;
 
+    t.image.modelName = t.logDeviceName;
     t.image.fileType = 2;
     t.image.cycloSectionSize = TuvoK2Protocol::CycloBlockSize;
     t.image.cycloRecordOffset = 0;

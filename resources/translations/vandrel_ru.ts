@@ -447,8 +447,8 @@ or cyclo size is big</source>
         <translation>%1: нет такой папки</translation>
     </message>
     <message>
-        <source>%1: is not a folder</source>
-        <translation>%1: не папка</translation>
+        <source>%1: is a file, not a folder</source>
+        <translation>%1: это файл, а не папка</translation>
     </message>
     <message>
         <source>%1: cannot be written: %2</source>
@@ -489,6 +489,14 @@ or cyclo size is big</source>
     <message>
         <source>A container of type %1 has no dump file layout</source>
         <translation>Для контейнера типа %1 нет формата файла дампа</translation>
+    </message>
+    <message>
+        <source>the start time %1 does not exist in the time zone %2: its clocks skip it</source>
+        <translation>время начала %1 не существует в часовом поясе %2: часы его пропускают</translation>
+    </message>
+    <message>
+        <source>the end time %1 does not exist in the time zone %2: its clocks skip it</source>
+        <translation>время конца %1 не существует в часовом поясе %2: часы его пропускают</translation>
     </message>
 </context>
 <context>
@@ -1124,6 +1132,50 @@ or cyclo size is big</source>
     <message>
         <source>the file holds no data: its blocks are incomplete</source>
         <translation>в файле нет данных: его блоки неполны</translation>
+    </message>
+    <message>
+        <source>damaged: the file ends before the end of its compressed data: all %1 bytes came out, but the check value that proves them is missing</source>
+        <translation>поврежден: файл обрывается раньше конца сжатых данных: все %1 байт получены, но контрольное значение, подтверждающее их, отсутствует</translation>
+    </message>
+    <message>
+        <source>damaged: the header gives a length of %1 bytes, more than the %2 a gauge can hold</source>
+        <translation>поврежден: заголовок указывает длину %1 байт, больше %2, которые может хранить прибор</translation>
+    </message>
+    <message>
+        <source>damaged: %1 bytes of compressed data cannot hold only the %2 bytes the header gives</source>
+        <translation>поврежден: %1 байт сжатых данных не могут содержать всего %2 байт, указанных в заголовке</translation>
+    </message>
+    <message>
+        <source>the file could not be read: %1</source>
+        <translation>файл не удалось прочитать: %1</translation>
+    </message>
+    <message>
+        <source>damaged: the compressed data hold more than the %1 bytes the header gives</source>
+        <translation>поврежден: сжатые данные содержат больше %1 байт, указанных в заголовке</translation>
+    </message>
+    <message>
+        <source>damaged: the compressed data hold %1 bytes, the header gives %2</source>
+        <translation>поврежден: сжатые данные содержат %1 байт, в заголовке указано %2</translation>
+    </message>
+    <message>
+        <source>damaged: the check value of the compressed data does not match the %1 bytes they hold</source>
+        <translation>поврежден: контрольное значение сжатых данных не совпадает с содержащимися в них %1 байтами</translation>
+    </message>
+    <message>
+        <source>damaged: the compressed data are corrupt after %1 of %2 bytes</source>
+        <translation>поврежден: сжатые данные испорчены после %1 из %2 байт</translation>
+    </message>
+    <message>
+        <source>%1 bytes after the end of the compressed data, from byte %2 of the file on, are no part of it and were left out</source>
+        <translation>%1 байт после конца сжатых данных, начиная с байта %2 файла, к ним не относятся и пропущены</translation>
+    </message>
+    <message>
+        <source>a %1 memory dump that is too short: %2 bytes of the %3 expected</source>
+        <translation>слишком короткий дамп памяти %1: %2 байт из ожидаемых %3</translation>
+    </message>
+    <message>
+        <source>program step %1 has an averaging count of %2, above the model&apos;s limit of %3: its samples are divided by it as stored and are likely wrong</source>
+        <translation>у шага программы %1 число усреднений %2, больше предела модели %3: его измерения поделены на это число, как записано, и, вероятно, неверны</translation>
     </message>
 </context>
 <context>
@@ -1945,6 +1997,37 @@ or cyclo size is big</source>
     <message>
         <source>Export table as CSV...</source>
         <translation>Экспорт таблицы в CSV...</translation>
+    </message>
+</context>
+<context>
+    <name>ValueCheck</name>
+    <message>
+        <source>values no gauge records, kept as stored: %1</source>
+        <translation>значения, которые прибор не может записать, оставлены как есть: %1</translation>
+    </message>
+    <message numerus="yes">
+        <source>%1: %n sample(s) not later than the sample before, the first at %2 after %3</source>
+        <translation>
+            <numerusform>%1: %n измерение не позже предыдущего, первое в %2 после %3</numerusform>
+            <numerusform>%1: %n измерения не позже предыдущего, первое в %2 после %3</numerusform>
+            <numerusform>%1: %n измерений не позже предыдущего, первое в %2 после %3</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%1: %n sample(s) outside %2 to %3, the first at %4</source>
+        <translation>
+            <numerusform>%1: %n измерение вне диапазона от %2 до %3, первое в %4</numerusform>
+            <numerusform>%1: %n измерения вне диапазона от %2 до %3, первое в %4</numerusform>
+            <numerusform>%1: %n измерений вне диапазона от %2 до %3, первое в %4</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%1: %n sample(s) outside the sensor&apos;s %2 to %3 %4, the first at %5: %6 %4</source>
+        <translation>
+            <numerusform>%1: %n измерение вне диапазона датчика от %2 до %3 %4, первое в %5: %6 %4</numerusform>
+            <numerusform>%1: %n измерения вне диапазона датчика от %2 до %3 %4, первое в %5: %6 %4</numerusform>
+            <numerusform>%1: %n измерений вне диапазона датчика от %2 до %3 %4, первое в %5: %6 %4</numerusform>
+        </translation>
     </message>
 </context>
 </TS>

@@ -22,6 +22,7 @@ bool DataFileOpener::isCsv(const QString& fileName)
 
 DataLogPtr DataFileOpener::open(const QString& fileName, QString* error, QStringList* warnings)
 {
+    m_valueCheck = ValueCheck();
     const auto fail = [error, &fileName](const QString& reason) {
         if (error)
             *error = QStringLiteral("%1: %2").arg(fileName, reason);
@@ -36,11 +37,14 @@ DataLogPtr DataFileOpener::open(const QString& fileName, QString* error, QString
         return fail(refusal);
     probe.close();
     if (m_tools.recognises(fileName))
-        return checked(m_tools.logOpen(fileName), fileName, error, warnings);
+        return checkedValues(checked(m_tools.logOpen(fileName), fileName, error, warnings), fileName, warnings);
     // The content decides before the name: a gauge's data file renamed, with
     // ".csv" in its name or another suffix, is still that gauge's.
     if (const DataLogPtr log = m_tools.logOpenByContent(fileName))
-        return checked(log, fileName, error, warnings);
+        return checkedValues(checked(log, fileName, error, warnings), fileName, warnings);
+    // Another make of gauge: what our gauges can record says nothing of its
+    // values, so they are not held against it.
+    m_valueCheck = ValueCheck();
     DataLogPtr foreign;
     if (openForeign(fileName, &foreign, error, warnings))
         return foreign;
@@ -62,10 +66,22 @@ DataLogPtr DataFileOpener::open(const QString& fileName, QString* error, QString
             for (const QString& warning : importer.warnings())
                 *warnings << QStringLiteral("%1: %2").arg(fileName, warning);
         }
-        return importer.log();
+        return checkedValues(importer.log(), fileName, warnings);
     }
     // Last, by name: the manager says which driver would have it, or none.
-    return checked(m_tools.logOpen(fileName), fileName, error, warnings);
+    return checkedValues(checked(m_tools.logOpen(fileName), fileName, error, warnings), fileName, warnings);
+}
+
+DataLogPtr DataFileOpener::checkedValues(const DataLogPtr& log, const QString& fileName, QStringList* warnings)
+{
+    if (!log)
+        return log;
+    m_valueCheck = ValueCheck::of(*log);
+    if (warnings) {
+        for (const QString& text : m_valueCheck.texts())
+            *warnings << QStringLiteral("%1: %2").arg(fileName, text);
+    }
+    return log;
 }
 
 bool DataFileOpener::isText(const QString& fileName)

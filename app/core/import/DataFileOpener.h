@@ -1,5 +1,6 @@
 #pragma once
 
+#include "import/ValueCheck.h"
 #include "model/IDataLog.h"
 #include "text/TimeZoneChoice.h"
 
@@ -31,8 +32,12 @@ public:
 
     // Null when nothing could be read; error then says why. warnings gets
     // what was read but left out or not applied (skipped rows, damaged
-    // pages, a calibration not trusted), each naming the file.
+    // pages, a calibration not trusted, values no gauge records), each
+    // naming the file.
     DataLogPtr open(const QString& fileName, QString* error = nullptr, QStringList* warnings = nullptr);
+    // What the last open found implausible in the values it read; clean
+    // when nothing opened.
+    const ValueCheck& valueCheck() const { return m_valueCheck; }
 
 signals:
     // The CSV import's progress, for a progress window.
@@ -51,10 +56,12 @@ private:
     static DataLogPtr checked(const DataLogPtr& log, const QString& fileName, QString* error, QStringList* warnings);
     static void addDamage(const IDataLog& log, const QString& fileName, QStringList* warnings);
 
+    DataLogPtr checkedValues(const DataLogPtr& log, const QString& fileName, QStringList* warnings);
     // Another gauge's table or LAS file, when the head of the file is one:
     // true with the log or the reason set; false when it is neither.
     bool openForeign(const QString& fileName, DataLogPtr* log, QString* error, QStringList* warnings);
 
     IToolManager& m_tools;
     TimeZoneChoice m_zone;
+    ValueCheck m_valueCheck;
 };

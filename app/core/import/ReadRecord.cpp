@@ -116,19 +116,23 @@ ReadRecord ReadRecord::beside(const QString& dataFile)
     const QString path = pathFor(dataFile);
     if (!QFileInfo::exists(path))
         return record;
-    const auto ignored = [&path](const QString& reason) {
+    // Every refusal keeps its reason: whoever shows the record says why.
+    const auto ignored = [&path, &record](const QString& reason) {
         DiagLog::plain(Q_FUNC_INFO) << "read record ignored:" << path << reason;
+        record.m_refusal = reason;
     };
     QByteArray text;
-    if (!RegularFile::read(path, ReadRecordName::MaxRecordBytes, &text, &record.m_refusal)) {
-        ignored(record.m_refusal);
+    QString unread;
+    if (!RegularFile::read(path, ReadRecordName::MaxRecordBytes, &text, &unread)) {
+        ignored(unread);
         return record;
     }
     QJsonParseError parseError;
     const QJsonDocument document = QJsonDocument::fromJson(text, &parseError);
     if (!document.isObject()) {
-        ignored(parseError.error != QJsonParseError::NoError ? parseError.errorString()
-                                                             : QStringLiteral("not an object"));
+        ignored(parseError.error != QJsonParseError::NoError
+                    ? QStringLiteral("not JSON: %1 at byte %2").arg(parseError.errorString()).arg(parseError.offset)
+                    : QStringLiteral("not a JSON object"));
         return record;
     }
     const QJsonObject object = document.object();
@@ -163,8 +167,10 @@ ReadRecord ReadRecord::beside(const QString& dataFile)
     readNumber(keys, "dataFileBytes", &record.m_dataFileBytes);
     readMatching(keys, "dataFileSha256", sha256, &record.m_dataFileSha256);
     if (!keys.wrong.isEmpty()) {
-        ignored(QStringLiteral("%1 is not what a read record holds there").arg(keys.wrong));
-        return ReadRecord();
+        ReadRecord refused;
+        refused.m_refusal = QStringLiteral("%1 is not what a read record holds there").arg(keys.wrong);
+        DiagLog::plain(Q_FUNC_INFO) << "read record ignored:" << path << refused.m_refusal;
+        return refused;
     }
     record.m_valid = true;
     record.m_readAt = readAt.toUTC();

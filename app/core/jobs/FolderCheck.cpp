@@ -8,12 +8,10 @@
 
 QString FolderCheck::refusal(const QString& folder, qint64 bytes)
 {
-    const QFileInfo place(folder);
     const QString name = QDir::toNativeSeparators(folder);
-    if (!place.exists())
-        return QObject::tr("%1: no such folder").arg(name);
-    if (!place.isDir())
-        return QObject::tr("%1: is not a folder").arg(name);
+    const QString missing = notAFolder(folder);
+    if (!missing.isEmpty())
+        return missing;
     QTemporaryFile probe(QDir(folder).filePath(QStringLiteral(".vandrel-probe-XXXXXX")));
     if (!probe.open())
         return QObject::tr("%1: cannot be written: %2").arg(name, probe.errorString());
@@ -25,5 +23,16 @@ QString FolderCheck::refusal(const QString& folder, qint64 bytes)
             .arg(free / mebibyte, 0, 'f', 1)
             .arg(bytes / mebibyte, 0, 'f', 1);
     }
+    return QString();
+}
+
+QString FolderCheck::notAFolder(const QString& folder)
+{
+    const QFileInfo place(folder);
+    const QString name = QDir::toNativeSeparators(folder);
+    if (!place.exists())
+        return QObject::tr("%1: no such folder").arg(name);
+    if (!place.isDir())
+        return QObject::tr("%1: is a file, not a folder").arg(name);
     return QString();
 }

@@ -12,4 +12,6 @@ public:
     // when they can. Writing is tried, not guessed from the permissions,
     // so read-only file systems and the superuser are judged right.
     static QString refusal(const QString& folder, qint64 bytes);
+    // Why folder is no folder (not there, or a file); empty when it is one.
+    static QString notAFolder(const QString& folder);
 };

@@ -1,6 +1,9 @@
 #include "text/TimeZoneChoice.h"
 
+#include <QDateTime>
+#include <QFileInfo>
 #include <QObject>
+#include <QTimeZone>
 
 #include <cstdlib>
 
@@ -9,6 +12,19 @@ TimeZoneChoice TimeZoneChoice::utc()
     TimeZoneChoice zone;
     zone.m_kind = Kind::Utc;
     return zone;
+}
+
+bool TimeZoneChoice::inDatabase(const QByteArray& id)
+{
+    if (QTimeZone::isTimeZoneIdAvailable(id))
+        return true;
+    // Qt lists only the zones of the database's table of regions; links and
+    // fixed zones such as Etc/GMT-14 or EST5EDT are in the database too.
+    if (id.contains("..") || id.startsWith('/') || !QTimeZone(id).isValid())
+        return false;
+    const QByteArray folder =
+        qEnvironmentVariableIsEmpty("TZDIR") ? QByteArrayLiteral("/usr/share/zoneinfo") : qgetenv("TZDIR");
+    return QFileInfo(QString::fromUtf8(folder + '/' + id)).isFile();
 }
 
 bool TimeZoneChoice::fromName(const QString& name, TimeZoneChoice* zone, QString* error)
@@ -26,7 +42,7 @@ bool TimeZoneChoice::fromName(const QString& name, TimeZoneChoice* zone, QString
     const QByteArray id = trimmed.toUtf8();
     // QTimeZone also takes fixed "UTC+05:00"-style ids; only the names of
     // the zone database are taken, so that the offsets follow the zone's rules.
-    if (id.isEmpty() || id.startsWith("UTC") || !QTimeZone::isTimeZoneIdAvailable(id)) {
+    if (id.isEmpty() || id.startsWith("UTC") || !inDatabase(id)) {
         if (error)
             *error = QObject::tr("unknown time zone: %1 (local, UTC or a name such as Europe/Moscow)").arg(name);
         return false;
@@ -97,20 +113,39 @@ QDateTime TimeZoneChoice::toDateTime(qint64 utcSeconds) const
     return instant.toTimeZone(QTimeZone(m_id));
 }
 
-bool TimeZoneChoice::parseIso(const QString& text, double* utcSeconds) const
+TimeZoneChoice::Parsed TimeZoneChoice::parseIso(const QString& text, double* utcSeconds) const
 {
-    QDateTime time = QDateTime::fromString(text.trimmed(), Qt::ISODateWithMs);
-    if (!time.isValid())
-        return false;
-    // Without "Z" or an offset Qt reads the text as the computer's time.
-    if (time.timeSpec() == Qt::LocalTime) {
-        if (m_kind == Kind::Utc)
-            time = QDateTime(time.date(), time.time(), Qt::UTC);
-        else if (m_kind == Kind::Named)
-            time = QDateTime(time.date(), time.time(), QTimeZone(m_id));
+    const QString trimmed = text.trimmed();
+    const QDateTime time = QDateTime::fromString(trimmed, Qt::ISODateWithMs);
+    // Without "Z" or an offset Qt reads the text as the computer's time, and
+    // a time the computer's zone skips as no time at all: the fields are
+    // read as UTC, and placed in this zone here.
+    if (time.isValid() && time.timeSpec() != Qt::LocalTime) {
+        *utcSeconds = double(time.toMSecsSinceEpoch()) / 1000.0;
+        return Parsed::Time;
     }
-    if (!time.isValid())
-        return false;
-    *utcSeconds = double(time.toMSecsSinceEpoch()) / 1000.0;
-    return true;
+    QDateTime fields = QDateTime::fromString(trimmed + QLatin1Char('Z'), Qt::ISODateWithMs);
+    // A date alone takes no "Z": its midnight is the one Qt read.
+    if (!fields.isValid() && time.isValid())
+        fields = QDateTime(time.date(), time.time(), Qt::UTC);
+    if (!fields.isValid())
+        return Parsed::NotIso;
+    const qint64 wallMs = fields.toMSecsSinceEpoch();
+    const qint64 wall = fields.toSecsSinceEpoch();
+    // Every offset in force within a day of the wall time; an instant
+    // counts when the zone's offset there is the one that led to it.
+    qint64 first = 0;
+    bool found = false;
+    for (const qint64 probe : {wall - 86400, wall, wall + 86400}) {
+        const int offset = offsetAt(probe);
+        const qint64 instant = wall - offset;
+        if (offsetAt(instant) != offset || (found && instant >= first))
+            continue;
+        first = instant;
+        found = true;
+    }
+    if (!found)
+        return Parsed::Skipped;
+    *utcSeconds = double(first) + double(wallMs - wall * 1000) / 1000.0;
+    return Parsed::Time;
 }

@@ -39,11 +39,23 @@ public:
 
     // The instant as a date and time of this zone.
     QDateTime toDateTime(qint64 utcSeconds) const;
+    enum class Parsed {
+        Time,
+        // Not an ISO 8601 date and time.
+        NotIso,
+        // A local time the zone skips (a daylight-saving gap).
+        Skipped,
+    };
     // An ISO 8601 date and time; one without a zone or offset is read in
-    // this zone. False when the text is no such time.
-    bool parseIso(const QString& text, double* utcSeconds) const;
+    // this zone. A local time the zone has twice (the hour repeated when
+    // daylight saving ends) is its first occurrence. utcSeconds is set only
+    // for Parsed::Time.
+    Parsed parseIso(const QString& text, double* utcSeconds) const;
 
 private:
+    // A name of the system's time zone database.
+    static bool inDatabase(const QByteArray& id);
+
     Kind m_kind = Kind::Computer;
     QByteArray m_id;
 };

@@ -1,5 +1,6 @@
 #include "cli/GaugeCommands.h"
 
+#include "cli/ArchiveCommands.h"
 #include "cli/ExitCode.h"
 #include "cli/InterruptWatch.h"
 #include "cli/StatusQuery.h"
@@ -123,6 +124,13 @@ QString GaugeCommands::parse(const QCommandLineParser& parser, Request* request)
         else
             request->fileNameZone = zone.ianaId();
     }
+    if (command == Read || command == Dump) {
+        QString error;
+        request->archive = ArchiveCommands::location(parser, &error);
+        if (!error.isEmpty())
+            return error;
+        request->job = ArchiveCommands::job(parser);
+    }
     if (command == Start && request->cyclogramFile.isEmpty())
         return QStringLiteral("start needs --cyclogram FILE");
     if (command == Erase && !request->confirmed)
@@ -241,6 +249,8 @@ int GaugeCommands::run(const Request& request)
     const int code = reportJob(report);
     if (command == Read)
         reportReadRecords(report);
+    if ((command == Read || command == Dump) && request.archive.isValid())
+        ArchiveCommands(m_out, m_err).keep(report.files(), request.archive, tools, request.job);
     return code;
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "archive/ArchiveLocation.h"
+#include "archive/ArchiveRun.h"
 #include "jobs/JobReport.h"
 #include "model/DeviceIds.h"
 
@@ -36,6 +38,10 @@ public:
         bool restart = false;
         // Where the driver plug-ins are loaded from.
         QString componentsDir;
+        // Read and dump: where their files are archived, not valid when
+        // they are not, and the job they belong to.
+        ArchiveLocation archive;
+        ArchiveJob job;
     };
 
     GaugeCommands(QTextStream& out, QTextStream& err);

@@ -26,6 +26,13 @@ QVariant timeValue(const QDateTime& time)
     return time.isValid() ? QVariant(ArchiveRun::timeText(time)) : QVariant(QVariant::String);
 }
 
+// Text as bound: Qt binds a null string as NULL, which the NOT NULL columns
+// refuse.
+QVariant textValue(const QString& text)
+{
+    return text.isNull() ? QVariant(QString(QLatin1String(""))) : QVariant(text);
+}
+
 // libpq's keyword=value form, as Qt's driver passes the options on.
 QString quoted(const QString& value)
 {
@@ -99,8 +106,9 @@ bool Archive::open()
             }
             // The driver turns every semicolon into a separator.
             if (it.value().contains(QLatin1Char(';')) || it.key().contains(QLatin1Char(';'))) {
-                m_error = QStringLiteral("the archive URI's %1 holds a semicolon, which Qt's PostgreSQL driver "
-                                         "cannot pass on")
+                m_error = QStringLiteral(
+                              "the archive URI's %1 holds a semicolon, which Qt's PostgreSQL driver "
+                              "cannot pass on")
                               .arg(it.key());
                 return false;
             }
@@ -126,8 +134,9 @@ bool Archive::open()
         DiagLog::timed(Q_FUNC_INFO) << "archive not opened:" << m_error;
         return false;
     }
-    if (!postgres && !(statement(QStringLiteral("PRAGMA journal_mode = WAL"))
-                       && statement(QStringLiteral("PRAGMA foreign_keys = ON"))))
+    if (!postgres
+        && !(statement(QStringLiteral("PRAGMA journal_mode = WAL"))
+             && statement(QStringLiteral("PRAGMA foreign_keys = ON"))))
         return false;
     QString error;
     if (!ArchiveSchema::migrate(db, m_location.kind(), &error)) {
@@ -191,8 +200,8 @@ bool Archive::gaugeId(const ArchiveRun& run, qint64* id)
         "THEN excluded.last_seen ELSE gauges.last_seen END "
         "RETURNING id"));
     const QVariant seen = timeValue(run.readAt.isValid() ? run.readAt : run.addedAt);
-    query.addBindValue(run.model);
-    query.addBindValue(run.serial);
+    query.addBindValue(textValue(run.model));
+    query.addBindValue(textValue(run.serial));
     query.addBindValue(timeValue(run.calibrationDate));
     query.addBindValue(seen);
     query.addBindValue(seen);
@@ -213,13 +222,14 @@ bool Archive::jobId(const ArchiveJob& job, qint64* id)
     QSqlQuery query(QSqlDatabase::database(m_connection, false));
     // The update changes nothing; it is there so that the row that exists
     // is returned too.
-    query.prepare(QStringLiteral("INSERT INTO jobs (well, field, company, engineer) VALUES (?, ?, ?, ?) "
-                                 "ON CONFLICT (well, field, company, engineer) DO UPDATE SET well = excluded.well "
-                                 "RETURNING id"));
-    query.addBindValue(job.well);
-    query.addBindValue(job.field);
-    query.addBindValue(job.company);
-    query.addBindValue(job.engineer);
+    query.prepare(
+        QStringLiteral("INSERT INTO jobs (well, field, company, engineer) VALUES (?, ?, ?, ?) "
+                       "ON CONFLICT (well, field, company, engineer) DO UPDATE SET well = excluded.well "
+                       "RETURNING id"));
+    query.addBindValue(textValue(job.well));
+    query.addBindValue(textValue(job.field));
+    query.addBindValue(textValue(job.company));
+    query.addBindValue(textValue(job.engineer));
     if (!exec(query, "the job") || !query.next()) {
         if (m_error.isEmpty())
             m_error = QStringLiteral("the job row was not returned");
@@ -246,11 +256,11 @@ bool Archive::addInTransaction(ArchiveRun* run, Added* added)
         "INSERT INTO runs (sha256, bytes, path, model, serial, read_at, clock_offset_s, pages, added_at, gauge_id, "
         "job_id, gauge_clock_at, resumed, software, calibration_date) "
         "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?) ON CONFLICT (sha256) DO NOTHING RETURNING id"));
-    for (const QVariant& value : {QVariant(run->sha256),
+    for (const QVariant& value : {textValue(run->sha256),
                                   QVariant(run->bytes),
-                                  QVariant(run->path),
-                                  QVariant(run->model),
-                                  QVariant(run->serial),
+                                  textValue(run->path),
+                                  textValue(run->model),
+                                  textValue(run->serial),
                                   timeValue(run->readAt),
                                   QVariant(run->clockOffsetSeconds),
                                   QVariant(run->pages),
@@ -259,7 +269,7 @@ bool Archive::addInTransaction(ArchiveRun* run, Added* added)
                                   jobValue,
                                   timeValue(run->gaugeClockAt),
                                   QVariant(run->resumed ? 1 : 0),
-                                  QVariant(run->software),
+                                  textValue(run->software),
                                   timeValue(run->calibrationDate)})
         insert.addBindValue(value);
     if (!exec(insert, "the run"))
@@ -326,7 +336,8 @@ bool Archive::list(const ArchiveFilter& filter, QList<ArchiveRun>* runs)
         match(QStringLiteral("r.read_at >= ?"), ArchiveRun::timeText(filter.from));
     if (filter.to.isValid())
         match(QStringLiteral("r.read_at <= ?"), ArchiveRun::timeText(filter.to));
-    return select(conditions.isEmpty() ? QString() : QStringLiteral(" WHERE ") + conditions.join(QLatin1String(" AND ")),
+    return select(conditions.isEmpty() ? QString()
+                                       : QStringLiteral(" WHERE ") + conditions.join(QLatin1String(" AND ")),
                   values,
                   runs);
 }

@@ -6,8 +6,7 @@
 
 #include <QFileInfo>
 
-ArchiveKeeper::ArchiveKeeper(const ArchiveLocation& location, const ToolManager& tools,
-                             const PendingArchive& pending)
+ArchiveKeeper::ArchiveKeeper(const ArchiveLocation& location, const ToolManager& tools, const PendingArchive& pending)
     : m_location(location)
     , m_tools(tools)
     , m_pending(pending)
@@ -35,8 +34,8 @@ QStringList ArchiveKeeper::add(const QStringList& files, const ArchiveJob& job, 
         run.job = job;
         if (!archive.add(&run, &added)) {
             failed->append(file);
-            warnings << QStringLiteral("%1: not archived, tried again at the next start: %2")
-                            .arg(file, archive.error());
+            warnings
+                << QStringLiteral("%1: not archived, tried again at the next start: %2").arg(file, archive.error());
             continue;
         }
         DiagLog::timed(Q_FUNC_INFO) << (added == Archive::Added::New ? "archived" : "already archived") << file

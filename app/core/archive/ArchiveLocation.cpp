@@ -93,8 +93,9 @@ ArchiveLocation ArchiveLocation::parse(const QString& text, QString* error)
     if (path.isEmpty() || path.contains(QLatin1String("://"))) {
         // Only the scheme is named: the rest of a URI may hold a password.
         *error = path.isEmpty() ? QStringLiteral("the archive location is empty")
-                                : QStringLiteral("the archive location \"%1://...\" is neither an SQLite file (PATH or "
-                                                 "sqlite:PATH) nor a postgresql:// URI")
+                                : QStringLiteral(
+                                      "the archive location \"%1://...\" is neither an SQLite file (PATH or "
+                                      "sqlite:PATH) nor a postgresql:// URI")
                                       .arg(path.left(path.indexOf(QLatin1String("://"))));
         return location;
     }

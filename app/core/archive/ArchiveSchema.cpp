@@ -65,8 +65,9 @@ int ArchiveSchema::version(QSqlDatabase& db, ArchiveLocation::Kind kind, QString
     // Asked of the catalogue: a failed statement would spoil a PostgreSQL
     // transaction under way.
     const QString exists = kind == ArchiveLocation::Kind::Postgres
-        ? QStringLiteral("SELECT 1 FROM information_schema.tables WHERE table_name = 'schema_version' "
-                         "AND table_schema = current_schema()")
+        ? QStringLiteral(
+            "SELECT 1 FROM information_schema.tables WHERE table_name = 'schema_version' "
+            "AND table_schema = current_schema()")
         : QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'schema_version'");
     if (!query.exec(exists)) {
         *error = query.lastError().text();
@@ -90,8 +91,9 @@ bool ArchiveSchema::migrate(QSqlDatabase& db, ArchiveLocation::Kind kind, QStrin
     int found = done ? version(db, kind, error) : -1;
     done = found >= 0;
     if (done && found > CurrentVersion) {
-        *error = QStringLiteral("the archive's schema is version %1, newer than this program knows (%2): "
-                                "use a newer Vandrel")
+        *error = QStringLiteral(
+                     "the archive's schema is version %1, newer than this program knows (%2): "
+                     "use a newer Vandrel")
                      .arg(found)
                      .arg(CurrentVersion);
         done = false;

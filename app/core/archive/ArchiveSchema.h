@@ -21,8 +21,7 @@ public:
     // Brings db up to version (CurrentVersion unless an older one is asked
     // for); false with error when a step fails or the archive is newer
     // than this program.
-    static bool migrate(QSqlDatabase& db, ArchiveLocation::Kind kind, QString* error,
-                        int version = CurrentVersion);
+    static bool migrate(QSqlDatabase& db, ArchiveLocation::Kind kind, QString* error, int version = CurrentVersion);
     // The version db holds; 0 for an empty database, -1 with error when it
     // cannot be read.
     static int version(QSqlDatabase& db, ArchiveLocation::Kind kind, QString* error);

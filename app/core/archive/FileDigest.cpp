@@ -8,7 +8,8 @@ FileDigest FileDigest::of(const QString& path)
 {
     FileDigest digest;
     if (!QFileInfo(path).isFile()) {
-        digest.m_error = QFileInfo::exists(path) ? QStringLiteral("not a regular file") : QStringLiteral("no such file");
+        digest.m_error =
+            QFileInfo::exists(path) ? QStringLiteral("not a regular file") : QStringLiteral("no such file");
         return digest;
     }
     QFile file(path);

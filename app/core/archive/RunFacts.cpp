@@ -24,12 +24,11 @@ bool RunFacts::of(const QString& path, const ToolManager& tools, ArchiveRun* run
         *error = QStringLiteral("%1: %2").arg(path, info.value(QStringLiteral("error")).toString());
         return false;
     }
-    const ReadRecord record = ReadRecord::beside(absolute);
-    if (info.isEmpty() && !record.isValid()) {
-        *error = QStringLiteral("%1: neither a data file of a known gauge model nor one with a read record beside it")
-                     .arg(path);
+    if (info.isEmpty()) {
+        *error = QStringLiteral("%1: not a data or dump file of a gauge model a loaded driver knows").arg(path);
         return false;
     }
+    const ReadRecord record = ReadRecord::beside(absolute);
     run->model = info.value(QStringLiteral("model")).toString();
     run->pages = info.value(QStringLiteral("pages")).toLongLong();
     run->calibrationDate = info.value(QStringLiteral("calibrationDate")).toDateTime();

@@ -12,7 +12,6 @@ class ToolManager;
 class RunFacts
 {
 public:
-    // False with error when the file cannot be hashed, its driver cannot
-    // read it, or neither a driver nor a read record says what it is.
+    // False with error when the file cannot be hashed or no driver reads it.
     static bool of(const QString& path, const ToolManager& tools, ArchiveRun* run, QString* error);
 };

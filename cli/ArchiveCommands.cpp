@@ -66,15 +66,17 @@ void ArchiveCommands::addOptions(QCommandLineParser& parser)
                                      "(default: $VANDREL_ARCHIVE, else the file in the user's data folder)."),
                       QStringLiteral("url")});
     parser.addOption({NoArchive, QStringLiteral("Read, dump: leave the files out of the job archive.")});
-    parser.addOption({QStringLiteral("serial"), QStringLiteral("Archive list: runs of this serial number."),
+    parser.addOption({QStringLiteral("serial"),
+                      QStringLiteral("Archive list: runs of this serial number."),
                       QStringLiteral("serial")});
     parser.addOption(
         {QStringLiteral("model"), QStringLiteral("Archive list: runs of this gauge model."), QStringLiteral("model")});
     parser.addOption({QStringLiteral("well"),
                       QStringLiteral("Archive list: runs of this well; archive add, read, dump: the job's well."),
                       QStringLiteral("well")});
-    parser.addOption(
-        {QStringLiteral("field"), QStringLiteral("Archive add, read, dump: the job's field."), QStringLiteral("field")});
+    parser.addOption({QStringLiteral("field"),
+                      QStringLiteral("Archive add, read, dump: the job's field."),
+                      QStringLiteral("field")});
     parser.addOption({QStringLiteral("company"),
                       QStringLiteral("Archive add, read, dump: the job's company."),
                       QStringLiteral("company")});
@@ -178,8 +180,7 @@ int ArchiveCommands::add(const QStringList& files, const ArchiveLocation& locati
     return failed ? ExitFailed : ExitOk;
 }
 
-int ArchiveCommands::list(const ArchiveLocation& location, const QCommandLineParser& parser,
-                          const ExportWindow& window)
+int ArchiveCommands::list(const ArchiveLocation& location, const QCommandLineParser& parser, const ExportWindow& window)
 {
     const QString format = parser.value(QStringLiteral("format"));
     if (!format.isEmpty() && format != QLatin1String("text") && format != QLatin1String("json")) {
@@ -208,8 +209,7 @@ int ArchiveCommands::list(const ArchiveLocation& location, const QCommandLinePar
             const qint64 offset = qRound64(run.clockOffsetSeconds);
             m_out << run.id << "\t" << orDash(run.model) << "\t" << orDash(run.serial) << "\t"
                   << orDash(ArchiveRun::timeText(run.readAt)) << "\t" << (offset > 0 ? "+" : "") << offset << " s\t"
-                  << run.pages << " pages\t" << orDash(run.job.well) << "\t" << run.sha256 << "\t" << run.path
-                  << "\n";
+                  << run.pages << " pages\t" << orDash(run.job.well) << "\t" << run.sha256 << "\t" << run.path << "\n";
         }
     }
     m_out.flush();

@@ -37,8 +37,7 @@ public:
               const ArchiveJob& job);
 
 private:
-    int add(const QStringList& files, const ArchiveLocation& location, const ArchiveJob& job,
-            const ToolManager& tools);
+    int add(const QStringList& files, const ArchiveLocation& location, const ArchiveJob& job, const ToolManager& tools);
     int list(const ArchiveLocation& location, const QCommandLineParser& parser, const ExportWindow& window);
     int verify(const ArchiveLocation& location);
     void warn(const QStringList& warnings);

@@ -1,11 +1,11 @@
 #include "archive/Archive.h"
 
+#include "archive/ArchiveConnection.h"
 #include "archive/ArchiveSchema.h"
 #include "archive/FileDigest.h"
 #include "model/DiagLog.h"
 
 #include <QAtomicInt>
-#include <QDir>
 #include <QFileInfo>
 #include <QSqlDatabase>
 #include <QSqlError>
@@ -31,14 +31,6 @@ QVariant timeValue(const QDateTime& time)
 QVariant textValue(const QString& text)
 {
     return text.isNull() ? QVariant(QString(QLatin1String(""))) : QVariant(text);
-}
-
-// libpq's keyword=value form, as Qt's driver passes the options on.
-QString quoted(const QString& value)
-{
-    QString escaped = value;
-    escaped.replace(QLatin1Char('\\'), QLatin1String("\\\\")).replace(QLatin1Char('\''), QLatin1String("\\'"));
-    return QLatin1Char('\'') + escaped + QLatin1Char('\'');
 }
 
 ArchiveRun runFrom(const QSqlQuery& query)
@@ -83,62 +75,12 @@ Archive::~Archive()
 
 bool Archive::open()
 {
-    const bool postgres = m_location.kind() == ArchiveLocation::Kind::Postgres;
-    if (!m_location.isValid()) {
-        m_error = QStringLiteral("no archive location");
-        return false;
-    }
-    QSqlDatabase db =
-        QSqlDatabase::addDatabase(postgres ? QStringLiteral("QPSQL") : QStringLiteral("QSQLITE"), m_connection);
-    if (!db.isValid()) {
-        m_error = QStringLiteral("Qt's %1 driver is not installed (Debian package %2)")
-                      .arg(postgres ? QStringLiteral("PostgreSQL") : QStringLiteral("SQLite"),
-                           postgres ? QStringLiteral("libqt5sql5-psql") : QStringLiteral("libqt5sql5-sqlite"));
-        return false;
-    }
-    if (postgres) {
-        QStringList options;
-        const QMap<QString, QString> parameters = m_location.parameters();
-        for (auto it = parameters.cbegin(); it != parameters.cend(); ++it) {
-            if (it.key() == QLatin1String("password")) {
-                db.setPassword(it.value());
-                continue;
-            }
-            // The driver turns every semicolon into a separator.
-            if (it.value().contains(QLatin1Char(';')) || it.key().contains(QLatin1Char(';'))) {
-                m_error = QStringLiteral(
-                              "the archive URI's %1 holds a semicolon, which Qt's PostgreSQL driver "
-                              "cannot pass on")
-                              .arg(it.key());
-                return false;
-            }
-            options << it.key() + QLatin1Char('=') + quoted(it.value());
-        }
-        // An unreachable server fails the archive, not the read, and soon.
-        if (!parameters.contains(QStringLiteral("connect_timeout")))
-            options << QStringLiteral("connect_timeout=10");
-        db.setConnectOptions(options.join(QLatin1Char(';')));
-    } else {
-        const QString folder = QFileInfo(m_location.sqlitePath()).absolutePath();
-        if (!QDir().mkpath(folder)) {
-            m_error = QStringLiteral("%1: the folder cannot be made").arg(folder);
-            return false;
-        }
-        db.setDatabaseName(m_location.sqlitePath());
-        // Another program adding at the same moment holds the file for
-        // milliseconds: wait for it rather than fail.
-        db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=30000"));
-    }
-    if (!db.open()) {
-        m_error = QStringLiteral("%1: %2").arg(m_location.shown(), db.lastError().text());
-        DiagLog::timed(Q_FUNC_INFO) << "archive not opened:" << m_error;
-        return false;
-    }
-    if (!postgres
-        && !(statement(QStringLiteral("PRAGMA journal_mode = WAL"))
-             && statement(QStringLiteral("PRAGMA foreign_keys = ON"))))
-        return false;
     QString error;
+    QSqlDatabase db = ArchiveConnection::open(m_location, m_connection, &error);
+    if (!db.isOpen()) {
+        m_error = error;
+        return false;
+    }
     if (!ArchiveSchema::migrate(db, m_location.kind(), &error)) {
         m_error = QStringLiteral("%1: the archive's schema: %2").arg(m_location.shown(), error);
         DiagLog::timed(Q_FUNC_INFO) << m_error;

@@ -80,8 +80,8 @@ class TestArchive : public QObject
                 qWarning() << query.lastError().text() << error;
         }
         QSqlDatabase::removeDatabase(QStringLiteral("admin"));
-        return ArchiveLocation::parse(QString(server).replace(QStringLiteral("///postgres"), QStringLiteral("///") + name),
-                                      &error);
+        return ArchiveLocation::parse(
+            QString(server).replace(QStringLiteral("///postgres"), QStringLiteral("///") + name), &error);
     }
 
     QString caseFolder() const { return m_files.filePath(QStringLiteral("case%1").arg(m_databases)); }
@@ -96,8 +96,9 @@ class TestArchive : public QObject
             time += 30;
         }
         const QString path = QDir(caseFolder()).filePath(name + QStringLiteral(".kdt"));
-        writeFile(path,
-                  dataFile(3, 3, k1CycloBlock({record(864000, 1, 1, 1)}) + calibrationSection(calibrationBlock) + memory));
+        writeFile(
+            path,
+            dataFile(3, 3, k1CycloBlock({record(864000, 1, 1, 1)}) + calibrationSection(calibrationBlock) + memory));
         const QJsonObject record{{QStringLiteral("software"), QStringLiteral("Vandrel")},
                                  {QStringLiteral("softwareVersion"), QStringLiteral("1.0")},
                                  {QStringLiteral("model"), QStringLiteral("Tuvo-K1")},
@@ -199,14 +200,14 @@ private slots:
         QTest::newRow("host, port, password")
             << "postgres://ops:s%40cret@db.example:5433/runs?sslmode=require" << int(ArchiveLocation::Kind::Postgres)
             << "dbname=runs host=db.example password=s@cret port=5433 sslmode=require user=ops";
-        QTest::newRow("encoded socket host") << "postgresql://%2Fvar%2Frun%2Fpostgresql/runs"
-                                             << int(ArchiveLocation::Kind::Postgres)
-                                             << "dbname=runs host=/var/run/postgresql";
+        QTest::newRow("encoded socket host")
+            << "postgresql://%2Fvar%2Frun%2Fpostgresql/runs" << int(ArchiveLocation::Kind::Postgres)
+            << "dbname=runs host=/var/run/postgresql";
         QTest::newRow("two hosts") << "postgresql://a:1,b:2/runs" << int(ArchiveLocation::Kind::Postgres)
                                    << "dbname=runs host=a,b port=1,2";
         QTest::newRow("other scheme") << "mysql://ops:secret@db/runs" << int(ArchiveLocation::Kind::None) << "";
-        QTest::newRow("parameter without value") << "postgresql:///runs?sslmode" << int(ArchiveLocation::Kind::None)
-                                                 << "";
+        QTest::newRow("parameter without value")
+            << "postgresql:///runs?sslmode" << int(ArchiveLocation::Kind::None) << "";
     }
     void locations()
     {
@@ -235,18 +236,21 @@ private slots:
 
     // The same content is the same run, even moved; each key narrows the
     // list; the gauge keeps its latest calibration and the span of its reads.
-    void addAndList_data() { backends(); }
+    void addAndList_data()
+    {
+        backends();
+    }
     void addAndList()
     {
         FRESH_ARCHIVE(location);
         Archive archive(location);
         QVERIFY2(archive.open(), qPrintable(archive.error()));
-        const ArchiveJob wellX{QStringLiteral("X-12"), QStringLiteral("North"), QStringLiteral("Corvane"),
-                               QStringLiteral("Ivanov")};
+        const ArchiveJob wellX{
+            QStringLiteral("X-12"), QStringLiteral("North"), QStringLiteral("Corvane"), QStringLiteral("Ivanov")};
         const ArchiveJob wellY{QStringLiteral("Y-3"), QString(), QString(), QString()};
         const QString march = write(QStringLiteral("march"), {QStringLiteral("3131"), "2024-03-05T10:00:00Z", 1});
-        const QString april = write(QStringLiteral("april"), {QStringLiteral("3131"), "2024-04-10T08:00:00Z", 2,
-                                                              1710000000});
+        const QString april =
+            write(QStringLiteral("april"), {QStringLiteral("3131"), "2024-04-10T08:00:00Z", 2, 1710000000});
         const QString other = write(QStringLiteral("other"), {QStringLiteral("4242"), "2024-03-20T12:00:00Z", 3});
         Archive::Added added = Archive::Added::AlreadyThere;
         qint64 marchId = 0, aprilId = 0, otherId = 0, again = 0;
@@ -309,7 +313,10 @@ private slots:
 
     // The command line over the same archive: add with the job, list as
     // JSON by serial, verify naming a changed and a missing file, export.
-    void commandLine_data() { backends(); }
+    void commandLine_data()
+    {
+        backends();
+    }
     void commandLine()
     {
         FRESH_ARCHIVE(location);
@@ -317,15 +324,26 @@ private slots:
         const QString kept = write(QStringLiteral("kept"), {QStringLiteral("3131"), "2024-03-05T10:00:00Z", 1});
         const QString changed = write(QStringLiteral("changed"), {QStringLiteral("3131"), "2024-03-06T10:00:00Z", 2});
         const QString missing = write(QStringLiteral("missing"), {QStringLiteral("4242"), "2024-03-07T10:00:00Z", 3});
-        CliResult r = cli(
-                          {QStringLiteral("archive"), QStringLiteral("add"), kept, changed, missing,
-                           QStringLiteral("--well"), QStringLiteral("X-12"), QStringLiteral("--archive"), archive});
+        CliResult r = cli({QStringLiteral("archive"),
+                           QStringLiteral("add"),
+                           kept,
+                           changed,
+                           missing,
+                           QStringLiteral("--well"),
+                           QStringLiteral("X-12"),
+                           QStringLiteral("--archive"),
+                           archive});
         QVERIFY2(r.exitCode == 0, qPrintable(r.err));
         QCOMPARE(r.out.count(QStringLiteral("added\t")), 3);
 
-        r = cli(
-                {QStringLiteral("archive"), QStringLiteral("list"), QStringLiteral("--serial"), QStringLiteral("3131"),
-                 QStringLiteral("--format"), QStringLiteral("json"), QStringLiteral("--archive"), archive});
+        r = cli({QStringLiteral("archive"),
+                 QStringLiteral("list"),
+                 QStringLiteral("--serial"),
+                 QStringLiteral("3131"),
+                 QStringLiteral("--format"),
+                 QStringLiteral("json"),
+                 QStringLiteral("--archive"),
+                 archive});
         QVERIFY2(r.exitCode == 0, qPrintable(r.err));
         const QJsonArray runs = QJsonDocument::fromJson(r.out.toUtf8()).array();
         QCOMPARE(runs.size(), 2);
@@ -353,21 +371,34 @@ private slots:
         QVERIFY2(r.err.contains(missing + QStringLiteral(": missing")), qPrintable(r.err));
         QVERIFY2(!r.err.contains(kept), qPrintable(r.err));
 
-        r = cli(
-                {QStringLiteral("archive"), QStringLiteral("export"), id, QStringLiteral("--format"),
-                 QStringLiteral("csv"), QStringLiteral("--out"), caseFolder(), QStringLiteral("--archive"), archive});
+        r = cli({QStringLiteral("archive"),
+                 QStringLiteral("export"),
+                 id,
+                 QStringLiteral("--format"),
+                 QStringLiteral("csv"),
+                 QStringLiteral("--out"),
+                 caseFolder(),
+                 QStringLiteral("--archive"),
+                 archive});
         QVERIFY2(r.exitCode == 0, qPrintable(r.err));
         QVERIFY(QFileInfo(r.out.trimmed()).isFile());
-        r = cli(
-                {QStringLiteral("archive"), QStringLiteral("export"), QStringLiteral("999"), QStringLiteral("--format"),
-                 QStringLiteral("csv"), QStringLiteral("--archive"), archive});
+        r = cli({QStringLiteral("archive"),
+                 QStringLiteral("export"),
+                 QStringLiteral("999"),
+                 QStringLiteral("--format"),
+                 QStringLiteral("csv"),
+                 QStringLiteral("--archive"),
+                 archive});
         QCOMPARE(r.exitCode, 1);
         QVERIFY(r.err.contains(QLatin1String("no run 999")));
     }
 
     // Two workstations adding the same files at the same moment: the
     // database's constraints leave each file one run.
-    void twoProcessesAddTheSameFiles_data() { backends(); }
+    void twoProcessesAddTheSameFiles_data()
+    {
+        backends();
+    }
     void twoProcessesAddTheSameFiles()
     {
         FRESH_ARCHIVE(location);
@@ -406,9 +437,15 @@ private slots:
             QVERIFY2(archive.open(), qPrintable(archive.error()));
         }
         const QString file = write(QStringLiteral("killed"), {QStringLiteral("5150"), "2024-06-01T00:00:00Z", 9});
-        const QStringList arguments{QStringLiteral("archive"), QStringLiteral("add"), file, QStringLiteral("--well"),
-                                    QStringLiteral("K-9"), QStringLiteral("--archive"), url(backend, location),
-                                    QStringLiteral("--components"), QStringLiteral(PLUGIN_DIR)};
+        const QStringList arguments{QStringLiteral("archive"),
+                                    QStringLiteral("add"),
+                                    file,
+                                    QStringLiteral("--well"),
+                                    QStringLiteral("K-9"),
+                                    QStringLiteral("--archive"),
+                                    url(backend, location),
+                                    QStringLiteral("--components"),
+                                    QStringLiteral(PLUGIN_DIR)};
         QString error;
         {
             QSqlDatabase holder = ArchiveConnection::open(location, QStringLiteral("holder"), &error);
@@ -429,8 +466,9 @@ private slots:
             QElapsedTimer patience;
             patience.start();
             while (pid == 0 && patience.elapsed() < 30000) {
-                QVERIFY(waiting.exec(QStringLiteral("SELECT pid FROM pg_stat_activity WHERE wait_event_type = 'Lock' "
-                                                    "AND datname = current_database() AND pid <> pg_backend_pid()")));
+                QVERIFY(
+                    waiting.exec(QStringLiteral("SELECT pid FROM pg_stat_activity WHERE wait_event_type = 'Lock' "
+                                                "AND datname = current_database() AND pid <> pg_backend_pid()")));
                 if (waiting.next())
                     pid = waiting.value(0).toLongLong();
                 else
@@ -456,7 +494,10 @@ private slots:
 
     // An archive of the first schema is brought forward on opening: its runs
     // stay and their gauges are found; a newer schema than ours is refused.
-    void migratesFromVersion1_data() { backends(); }
+    void migratesFromVersion1_data()
+    {
+        backends();
+    }
     void migratesFromVersion1()
     {
         FRESH_ARCHIVE(location);
@@ -504,7 +545,10 @@ private slots:
 
     // A file that cannot be archived now is kept in the pending list and
     // archived by the next start; one that went away meanwhile is dropped.
-    void pendingFilesAreArchivedLater_data() { backends(); }
+    void pendingFilesAreArchivedLater_data()
+    {
+        backends();
+    }
     void pendingFilesAreArchivedLater()
     {
         FRESH_ARCHIVE(location);

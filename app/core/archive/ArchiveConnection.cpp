@@ -29,8 +29,9 @@ bool configurePostgres(QSqlDatabase& db, const ArchiveLocation& location, QStrin
         }
         // The driver turns every semicolon into a separator.
         if (it.value().contains(QLatin1Char(';')) || it.key().contains(QLatin1Char(';'))) {
-            *error = QStringLiteral("the archive URI's %1 holds a semicolon, which Qt's PostgreSQL driver "
-                                    "cannot pass on")
+            *error = QStringLiteral(
+                         "the archive URI's %1 holds a semicolon, which Qt's PostgreSQL driver "
+                         "cannot pass on")
                          .arg(it.key());
             return false;
         }
@@ -83,7 +84,11 @@ QSqlDatabase ArchiveConnection::open(const ArchiveLocation& location, const QStr
     if (postgres)
         return db;
     QSqlQuery query(db);
-    for (const QString& pragma : {QStringLiteral("PRAGMA journal_mode = WAL"), QStringLiteral("PRAGMA foreign_keys = ON")}) {
+    // A listing reads every run: the file mapped, not copied page by page
+    // through a cache smaller than a year's archive.
+    for (const QString& pragma : {QStringLiteral("PRAGMA journal_mode = WAL"),
+                                  QStringLiteral("PRAGMA foreign_keys = ON"),
+                                  QStringLiteral("PRAGMA mmap_size = 1073741824")}) {
         if (!query.exec(pragma)) {
             *error = QStringLiteral("%1: %2").arg(location.shown(), query.lastError().text());
             db.close();

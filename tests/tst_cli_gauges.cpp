@@ -2,6 +2,7 @@
 #include "import/ReadRecord.h"
 #include "model/IDevice.h"
 #include "tests/CliProcess.h"
+#include "tests/PrivateDataHome.h"
 #include "tests/SimProcess.h"
 
 #include <QDir>
@@ -25,6 +26,8 @@ class TestCliGauges : public QObject
     Q_OBJECT
 
 private:
+    // First, so that nothing archives before it is in place.
+    PrivateDataHome m_dataHome;
     QTemporaryDir m_ports;
     QTemporaryDir m_files;
     std::vector<std::unique_ptr<SimProcess>> m_sims;
@@ -109,6 +112,7 @@ private:
 private slots:
     void initTestCase()
     {
+        QVERIFY(m_dataHome.isValid());
         QVERIFY(m_ports.isValid());
         QVERIFY(m_files.isValid());
         QVERIFY(plug(QStringLiteral("k1"),
@@ -202,6 +206,17 @@ private slots:
         QVERIFY2(read.exitCode == 0, qPrintable(read.err));
         const QStringList files = read.out.split('\n', Qt::SkipEmptyParts);
         QCOMPARE(files.size(), 2);
+        // Archived in the suite's own data folder, not in the user's.
+        QVERIFY(QFileInfo(m_dataHome.archive()).isFile());
+        const CliResult archived = cli({QStringLiteral("archive"),
+                                        QStringLiteral("list"),
+                                        QStringLiteral("--archive"),
+                                        m_dataHome.archive(),
+                                        QStringLiteral("--format"),
+                                        QStringLiteral("json")});
+        QVERIFY2(archived.exitCode == 0, qPrintable(archived.err));
+        for (const QString& file : files)
+            QVERIFY2(archived.out.contains(QStringLiteral("\"path\": \"%1\"").arg(file)), qPrintable(archived.out));
         for (const QString& file : files) {
             QVERIFY(QFileInfo(file).isFile());
             // Each file read is followed by its pages and clock offset.

@@ -4,6 +4,7 @@
 #include "plot/PlotImageWriter.h"
 #include "program/AppContext.h"
 #include "program/Language.h"
+#include "tests/PrivateDataHome.h"
 #include "tests/ProgramSteps.h"
 #include "tests/TextAudit.h"
 #include "tests/WindowFixtures.h"
@@ -47,6 +48,8 @@ class TestRussianWindows : public QObject
     Q_OBJECT
 
 private:
+    // First, so that nothing archives before it is in place.
+    PrivateDataHome m_dataHome;
     QTemporaryDir m_dir;
     std::unique_ptr<Language> m_language;
     std::unique_ptr<InstalledTools> m_tools;
@@ -86,6 +89,7 @@ private:
 private slots:
     void initTestCase()
     {
+        QVERIFY(m_dataHome.isValid());
         QVERIFY(m_dir.isValid());
         keepSettingsIn(m_dir);
         m_language = std::make_unique<Language>();

@@ -1,5 +1,6 @@
 #include "cli/GaugeCommands.h"
 
+#include "archive/CalibrationCheck.h"
 #include "cli/ArchiveCommands.h"
 #include "cli/ExitCode.h"
 #include "cli/InterruptWatch.h"
@@ -90,6 +91,10 @@ void GaugeCommands::addOptions(QCommandLineParser& parser)
     parser.addOption({QStringLiteral("yes"), QStringLiteral("Go ahead with erase or start.")});
     parser.addOption({QStringLiteral("restart"),
                       QStringLiteral("Read from the first page, not on from where an interrupted read stopped.")});
+    parser.addOption({QStringLiteral("calibration-months"),
+                      QStringLiteral("Start: warn about a gauge calibrated longer ago than this many months."),
+                      QStringLiteral("months"),
+                      QString::number(CalibrationCheck::DefaultMonths)});
 }
 
 QString GaugeCommands::parse(const QCommandLineParser& parser, Request* request)
@@ -124,12 +129,18 @@ QString GaugeCommands::parse(const QCommandLineParser& parser, Request* request)
         else
             request->fileNameZone = zone.ianaId();
     }
-    if (command == Read || command == Dump) {
+    if (command == Read || command == Dump || command == Start) {
         QString error;
         request->archive = ArchiveCommands::location(parser, &error);
         if (!error.isEmpty())
             return error;
         request->job = ArchiveCommands::job(parser);
+    }
+    if (command == Start) {
+        const QString months = parser.value(QStringLiteral("calibration-months"));
+        request->calibrationMonths = months.toInt(&number);
+        if (!number || request->calibrationMonths < 1)
+            return QStringLiteral("--calibration-months takes a whole number of months from 1, not \"%1\"").arg(months);
     }
     if (command == Start && request->cyclogramFile.isEmpty())
         return QStringLiteral("start needs --cyclogram FILE");
@@ -194,6 +205,12 @@ int GaugeCommands::run(const Request& request)
     if (command == Erase || command == Start) {
         for (const QString& line : GaugeLines::confirmation(tools, ids))
             m_err << line << "\n";
+        m_err.flush();
+    }
+    if (command == Start) {
+        const CalibrationCheck calibration(request.archive, request.calibrationMonths, QDateTime::currentDateTime());
+        for (const QString& line : calibration.lines(tools, ids))
+            m_err << "warning: " << line << "\n";
         m_err.flush();
     }
 

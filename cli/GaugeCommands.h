@@ -39,9 +39,12 @@ public:
         // Where the driver plug-ins are loaded from.
         QString componentsDir;
         // Read and dump: where their files are archived, not valid when
-        // they are not, and the job they belong to.
+        // they are not, and the job they belong to. Start: where the
+        // gauges' calibration dates are looked up.
         ArchiveLocation archive;
         ArchiveJob job;
+        // Start: a gauge calibrated longer ago is warned about.
+        int calibrationMonths = 12;
     };
 
     GaugeCommands(QTextStream& out, QTextStream& err);

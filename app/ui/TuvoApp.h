@@ -14,6 +14,7 @@
 #include <functional>
 #include <memory>
 
+class ArchivePanel;
 class CombinedPlot;
 class ExportDialogBase;
 class JobLogPanel;
@@ -74,6 +75,8 @@ public:
     CombinedPlot* plot() const { return m_plot; }
     ProgressForm* progressForm() const { return m_progress; }
     ToolInfoDlg* toolInfo() const { return m_toolInfo; }
+    ArchivePanel* archivePanel() const { return m_archive; }
+    JobLogPanel* jobLog() const { return m_jobLog; }
     aboutDlg* about() const { return m_about; }
 
     // "Data Files ( *.kdt *.csv)" for the suffixes the drivers read; the
@@ -81,6 +84,10 @@ public:
     static QString openFilter(const QStringList& suffixes);
 
 signals:
+    // What a read or dump wrote, or the files left over from before, went
+    // to the archive; warnings names those that did not, as the job log
+    // shows them.
+    void archived(QStringList warnings);
     // A job this window asked for has ended and all it had to say was shown:
     // the job log's lines, and the message box of its failures, answered.
     void jobReported(JobReport report);
@@ -117,6 +124,9 @@ private slots:
     void onJobRefused(QString reason);
     void onReadResumed(IDeviceId id, qint64 page);
     void onCancelJob();
+    void onArchiveSettings();
+    // Adds the files an earlier session could not archive.
+    void retryArchive();
 
 protected:
     void changeEvent(QEvent* event) override;
@@ -143,11 +153,18 @@ private:
     // The commands that talk to gauges: offered for a selection, while no job runs.
     void updateGaugeCommands();
     void buildJobLog();
+    void buildArchive();
+    void applyArchiveSettings();
+    // Collects the runs here, where the drivers live, and stores them on
+    // another thread; the job log shows what was not archived.
+    void archiveFiles(const QStringList& files, bool pending);
     // How far the plot moves a log: its read's clock offset, reversed, while
     // Correct clock is on.
     double clockShift(const LogSource& opened) const;
     // "All data will be deleted..." with what each of these gauges holds.
-    bool confirmErase(const QList<IDeviceId>& ids, bool (UserDialogs::*ask)(QWidget*, const QString&, const QString&));
+    // extra follows the list of gauges.
+    bool confirmErase(const QList<IDeviceId>& ids, bool (UserDialogs::*ask)(QWidget*, const QString&, const QString&),
+                      const QStringList& extra = QStringList());
     void openReadResult(const JobReport& report);
     void showFailures(const JobReport& report);
     QString chooseFolder();
@@ -171,6 +188,9 @@ private:
     ProgressForm* m_progress = nullptr;
     JobLogPanel* m_jobLog = nullptr;
     QDockWidget* m_jobLogDock = nullptr;
+    ArchivePanel* m_archive = nullptr;
+    QDockWidget* m_archiveDock = nullptr;
+    QAction* m_archiveSettings = nullptr;
     ToolInfoDlg* m_toolInfo = nullptr;
     LogSource m_source;
     QList<LogSource> m_logs;

@@ -120,6 +120,11 @@ ArchiveLocation ArchiveLocation::chosen(const QString& given, QString* error)
     return parse(standardSqlitePath(), error);
 }
 
+bool ArchiveLocation::hasPassword() const
+{
+    return m_parameters.contains(Password);
+}
+
 QString ArchiveLocation::shown() const
 {
     if (m_kind == Kind::Sqlite)

@@ -29,6 +29,7 @@ public:
     // PostgreSQL: the connection keywords as libpq knows them (host, port,
     // dbname, user, password, and the query's others).
     QMap<QString, QString> parameters() const { return m_parameters; }
+    bool hasPassword() const;
     // For messages and logs: the location with any password left out.
     QString shown() const;
 

@@ -8,6 +8,8 @@
 #include "tests/ProgramSteps.h"
 #include "tests/TextAudit.h"
 #include "tests/WindowFixtures.h"
+#include "ui/ArchivePanel.h"
+#include "ui/ArchiveSettingsDialog.h"
 #include "ui/CycloGrammaEditor.h"
 #include "ui/ExportBSPDialog.h"
 #include "ui/ExportCsvDialog.h"
@@ -24,6 +26,7 @@
 #include "ui/aboutDlg.h"
 
 #include <QApplication>
+#include <QDockWidget>
 #include <QHBoxLayout>
 #include <QMenu>
 #include <QPushButton>
@@ -279,6 +282,22 @@ private slots:
             held->show();
             return held.get();
         }) << false;
+        QTest::newRow("archive dock") << Show([](TuvoApp& window, std::unique_ptr<QWidget>&) -> QWidget* {
+            window.findChild<QDockWidget*>(QStringLiteral("archive"))->show();
+            return window.archivePanel();
+        }) << false;
+        QTest::newRow("archive settings") << Show([](TuvoApp& window, std::unique_ptr<QWidget>& held) -> QWidget* {
+            held = std::make_unique<ArchiveSettingsDialog>(ArchiveSettings(), &window);
+            held->show();
+            return held.get();
+        }) << false;
+        QTest::newRow("archive settings opened in Russian")
+            << Show([](TuvoApp& window, std::unique_ptr<QWidget>& held) -> QWidget* {
+                   held = std::make_unique<ArchiveSettingsDialog>(ArchiveSettings(), &window);
+                   held->show();
+                   return held.get();
+               })
+            << true;
         QTest::newRow("LAS wizard") << exportWizard<LasDialog>() << false;
         QTest::newRow("LAS wizard opened in Russian") << exportWizard<LasDialog>() << true;
         // The line that says why nothing was written: a folder stands where the file would go.

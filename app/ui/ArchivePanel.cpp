@@ -197,8 +197,7 @@ void ArchivePanel::verify()
     m_verification.setFuture(QtConcurrent::run([location] {
         Verification verification;
         Archive archive(location);
-        verification.ok =
-            archive.open() && archive.verify(&verification.problems, &verification.checked);
+        verification.ok = archive.open() && archive.verify(&verification.problems, &verification.checked);
         verification.error = archive.error();
         return verification;
     }));

@@ -101,10 +101,12 @@ void ArchiveSettingsDialog::retranslateUi()
     m_enabled->setText(tr("Keep every read and dump in the archive"));
     m_locationLabel->setText(tr("Location:"));
     m_location->setPlaceholderText(ArchiveLocation::standardSqlitePath());
-    m_locationHint->setText(tr("A file, sqlite:FILE or postgresql://user@host/database. Empty: $VANDREL_ARCHIVE, "
-                               "else the file shown."));
-    m_passwordNote->setText(tr("A PostgreSQL password is never stored here: it comes from ~/.pgpass or "
-                               "PGPASSWORD."));
+    m_locationHint->setText(
+        tr("A file, sqlite:FILE or postgresql://user@host/database. Empty: $VANDREL_ARCHIVE, "
+           "else the file shown."));
+    m_passwordNote->setText(
+        tr("A PostgreSQL password is never stored here: it comes from ~/.pgpass or "
+           "PGPASSWORD."));
     m_monthsLabel->setText(tr("Warn before a start when the calibration is older than:"));
     m_months->setSuffix(tr(" months"));
     if (m_problem->isVisible())

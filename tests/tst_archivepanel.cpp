@@ -93,16 +93,22 @@ private slots:
         QTest::addColumn<QDate>("to");
         QTest::addColumn<QStringList>("files");
 
-        QTest::newRow("everything") << "" << "" << QDate() << QDate()
-                                    << QStringList{"first.kdt", "second.kdt", "third.kdt"};
-        QTest::newRow("serial") << "1701" << "" << QDate() << QDate() << QStringList{"first.kdt", "second.kdt"};
-        QTest::newRow("well") << "" << "W-9" << QDate() << QDate() << QStringList{"second.kdt", "third.kdt"};
-        QTest::newRow("serial and well") << "1701" << "W-9" << QDate() << QDate() << QStringList{"second.kdt"};
+        QTest::newRow("everything") << ""
+                                    << "" << QDate() << QDate() << QStringList{"first.kdt", "second.kdt", "third.kdt"};
+        QTest::newRow("serial") << "1701"
+                                << "" << QDate() << QDate() << QStringList{"first.kdt", "second.kdt"};
+        QTest::newRow("well") << ""
+                              << "W-9" << QDate() << QDate() << QStringList{"second.kdt", "third.kdt"};
+        QTest::newRow("serial and well") << "1701"
+                                         << "W-9" << QDate() << QDate() << QStringList{"second.kdt"};
         // Both days count whole.
-        QTest::newRow("dates") << "" << "" << QDate(2025, 3, 1) << QDate(2025, 5, 20)
+        QTest::newRow("dates") << ""
+                               << "" << QDate(2025, 3, 1) << QDate(2025, 5, 20)
                                << QStringList{"first.kdt", "second.kdt"};
-        QTest::newRow("from only") << "" << "" << QDate(2025, 5, 21) << QDate() << QStringList{"third.kdt"};
-        QTest::newRow("nothing matches") << "9999" << "" << QDate() << QDate() << QStringList();
+        QTest::newRow("from only") << ""
+                                   << "" << QDate(2025, 5, 21) << QDate() << QStringList{"third.kdt"};
+        QTest::newRow("nothing matches") << "9999"
+                                         << "" << QDate() << QDate() << QStringList();
     }
 
     void searchFilters()
@@ -158,6 +164,8 @@ private slots:
         QCOMPARE(opened.takeFirst().first().toString(), m_dir.filePath(QStringLiteral("second.kdt")));
 
         const QRect cell = table->visualItemRect(table->item(2, 0));
+        // A double click begins with the press of its first click.
+        QTest::mouseClick(table->viewport(), Qt::LeftButton, Qt::NoModifier, cell.center());
         QTest::mouseDClick(table->viewport(), Qt::LeftButton, Qt::NoModifier, cell.center());
         QCOMPARE(opened.count(), 1);
         QCOMPARE(opened.takeFirst().first().toString(), m_dir.filePath(QStringLiteral("third.kdt")));
@@ -189,7 +197,8 @@ private slots:
         QVERIFY(!panel.findChild<QPushButton*>(QStringLiteral("archiveSearch"))->isEnabled());
 
         QString error;
-        panel.setLocation(ArchiveLocation::parse(m_dir.filePath(QStringLiteral("no/such/folder/a.sqlite")), &error));
+        // Beneath a file: no folder can be made there.
+        panel.setLocation(ArchiveLocation::parse(m_present + QStringLiteral("/a.sqlite"), &error));
         QVERIFY(searched(panel));
         QVERIFY2(panel.statusText().startsWith(QStringLiteral("The archive could not be searched: ")),
                  qPrintable(panel.statusText()));
@@ -208,8 +217,8 @@ private slots:
         QTest::newRow("PostgreSQL") << "postgresql://field@db.example.com/vandrel?sslmode=require" << true << 12
                                     << true;
         QTest::newRow("standard") << "" << true << 12 << true;
-        QTest::newRow("password in the URI") << "postgresql://field:secret@db.example.com/vandrel" << true << 12
-                                             << false;
+        QTest::newRow("password in the URI")
+            << "postgresql://field:secret@db.example.com/vandrel" << true << 12 << false;
         QTest::newRow("not a location") << "mysql://db/vandrel" << true << 12 << false;
     }
 
@@ -242,7 +251,8 @@ private slots:
         } else {
             QCOMPARE(after.location, before.location);
             QVERIFY(!dialog.findChild<QLabel*>(QStringLiteral("archiveProblem"))->text().isEmpty());
-            QVERIFY(!QSettings().value(QStringLiteral("archive/location")).toString().contains(QStringLiteral("secret")));
+            QVERIFY(
+                !QSettings().value(QStringLiteral("archive/location")).toString().contains(QStringLiteral("secret")));
         }
     }
 };

@@ -56,14 +56,19 @@ ArchivePanel::ArchivePanel(QWidget* parent)
     connect(m_search, &QPushButton::clicked, this, &ArchivePanel::search);
     for (QLineEdit* edit : {m_serial, m_well})
         connect(edit, &QLineEdit::returnPressed, this, &ArchivePanel::search);
+    // Two short rows rather than one long one: the dock may share its side
+    // of the window with the plot.
+    auto* dates = new QHBoxLayout;
     filters->addWidget(m_serial, 1);
     filters->addWidget(m_well, 1);
-    filters->addWidget(m_fromOn);
-    filters->addWidget(m_from);
-    filters->addWidget(m_toOn);
-    filters->addWidget(m_to);
     filters->addWidget(m_search);
+    dates->addWidget(m_fromOn);
+    dates->addWidget(m_from);
+    dates->addWidget(m_toOn);
+    dates->addWidget(m_to);
+    dates->addStretch();
     layout->addLayout(filters);
+    layout->addLayout(dates);
 
     m_table = new QTableWidget(0, ColumnCount, this);
     m_table->setObjectName(QStringLiteral("archiveRuns"));
@@ -108,11 +113,11 @@ void ArchivePanel::setLocation(const ArchiveLocation& location, const QString& e
     m_runs.clear();
     m_table->setRowCount(0);
     if (!error.isEmpty())
-        showStatus(tr("The archive location is wrong: %1").arg(error), true);
+        showStatus([error] { return tr("The archive location is wrong: %1").arg(error); }, true);
     else if (!location.isValid())
-        showStatus(tr("Archiving is off (Settings › Archive)."), false);
+        showStatus([] { return tr("Archiving is off (Settings › Archive)."); }, false);
     else
-        showStatus(location.shown(), false);
+        showStatus([shown = location.shown()] { return shown; }, false);
     updateButtons();
 }
 
@@ -139,7 +144,7 @@ void ArchivePanel::search()
         return;
     const ArchiveLocation location = m_location;
     const ArchiveFilter wanted = filter();
-    showStatus(tr("Searching…"), false);
+    showStatus([] { return tr("Searching…"); }, false);
     m_listing.setFuture(QtConcurrent::run([location, wanted] {
         Listing listing;
         Archive archive(location);
@@ -155,7 +160,7 @@ void ArchivePanel::showListing()
     const Listing listing = m_listing.result();
     if (!listing.ok) {
         DiagLog::timed(Q_FUNC_INFO) << "archive search failed:" << listing.error;
-        showStatus(tr("The archive could not be searched: %1").arg(listing.error), true);
+        showStatus([error = listing.error] { return tr("The archive could not be searched: %1").arg(error); }, true);
         updateButtons();
         emit searched();
         return;
@@ -183,7 +188,7 @@ void ArchivePanel::showListing()
         }
     }
     m_table->resizeColumnsToContents();
-    showStatus(tr("%n run(s) found", nullptr, m_runs.size()), false);
+    showStatus([found = m_runs.size()] { return tr("%n run(s) found", nullptr, found); }, false);
     updateButtons();
     emit searched();
 }
@@ -193,7 +198,7 @@ void ArchivePanel::verify()
     if (!m_location.isValid() || m_verification.isRunning())
         return;
     const ArchiveLocation location = m_location;
-    showStatus(tr("Checking every archived file…"), false);
+    showStatus([] { return tr("Checking every archived file…"); }, false);
     m_verification.setFuture(QtConcurrent::run([location] {
         Verification verification;
         Archive archive(location);
@@ -210,17 +215,21 @@ void ArchivePanel::showVerification()
     updateButtons();
     if (!verification.ok) {
         DiagLog::timed(Q_FUNC_INFO) << "archive verification failed:" << verification.error;
-        showStatus(tr("The archive could not be checked: %1").arg(verification.error), true);
+        showStatus([error = verification.error] { return tr("The archive could not be checked: %1").arg(error); },
+                   true);
         emit verified();
         return;
     }
     if (verification.problems.isEmpty()) {
-        showStatus(tr("%n file(s) checked: every one as archived", nullptr, verification.checked), false);
+        showStatus(
+            [checked = verification.checked] {
+                return tr("%n file(s) checked: every one as archived", nullptr, checked);
+            },
+            false);
         emit verified();
         return;
     }
-    QStringList lines{tr("%n file(s) checked, %1 missing or changed:", nullptr, verification.checked)
-                          .arg(verification.problems.size())};
+    QStringList lines;
     for (const Archive::Problem& problem : verification.problems) {
         lines << problem.run.path + QStringLiteral(": ") + problem.what;
         DiagLog::timed(Q_FUNC_INFO) << "archived file" << problem.run.path << problem.what;
@@ -233,7 +242,12 @@ void ArchivePanel::showVerification()
             }
         }
     }
-    showStatus(lines.join(QLatin1Char('\n')), true);
+    showStatus(
+        [checked = verification.checked, lines] {
+            return tr("%n file(s) checked, %1 missing or changed:", nullptr, checked).arg(lines.size())
+                + QLatin1Char('\n') + lines.join(QLatin1Char('\n'));
+        },
+        true);
     emit verified();
 }
 
@@ -245,9 +259,10 @@ void ArchivePanel::openSelected()
     emit openRequested(m_runs.at(row).path);
 }
 
-void ArchivePanel::showStatus(const QString& text, bool problem)
+void ArchivePanel::showStatus(const std::function<QString()>& text, bool problem)
 {
-    m_status->setText(text);
+    m_statusText = text;
+    m_status->setText(text());
     m_status->setStyleSheet(problem ? QStringLiteral("color: darkred") : QString());
 }
 
@@ -277,6 +292,8 @@ void ArchivePanel::retranslateUi()
     m_open->setToolTip(tr("Show the selected run on the plot"));
     m_verify->setText(tr("Verify"));
     m_verify->setToolTip(tr("Hash every archived file again and name those missing or changed"));
+    if (m_statusText)
+        m_status->setText(m_statusText());
     m_table->setHorizontalHeaderLabels(
         {tr("Read"), tr("Model"), tr("Serial"), tr("Well"), tr("Pages"), tr("Clock offset, s"), tr("File")});
 }

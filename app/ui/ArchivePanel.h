@@ -6,6 +6,8 @@
 #include <QList>
 #include <QWidget>
 
+#include <functional>
+
 class QCheckBox;
 class QDateEdit;
 class QLabel;
@@ -62,7 +64,8 @@ private:
     void retranslateUi();
     void showListing();
     void showVerification();
-    void showStatus(const QString& text, bool problem);
+    // text gives the status in the language of the moment.
+    void showStatus(const std::function<QString()>& text, bool problem);
     void updateButtons();
 
     ArchiveLocation m_location;
@@ -79,6 +82,7 @@ private:
     QPushButton* m_verify = nullptr;
     QTableWidget* m_table = nullptr;
     QLabel* m_status = nullptr;
+    std::function<QString()> m_statusText;
     QFutureWatcher<Listing> m_listing;
     QFutureWatcher<Verification> m_verification;
 };

@@ -1540,11 +1540,11 @@ or cyclo size is big</source>
     </message>
     <message>
         <source>A file, sqlite:FILE or postgresql://user@host/database. Empty: $VANDREL_ARCHIVE, else the file shown.</source>
-        <translation>Файл, sqlite:ФАЙЛ или postgresql://пользователь@сервер/база. Пусто: $VANDREL_ARCHIVE, иначе показанный файл.</translation>
+        <translation>Файл, «sqlite:ФАЙЛ» или «postgresql://пользователь@сервер/база». Пусто: $VANDREL_ARCHIVE, иначе показанный файл.</translation>
     </message>
     <message>
         <source>A PostgreSQL password is never stored here: it comes from ~/.pgpass or PGPASSWORD.</source>
-        <translation>Пароль PostgreSQL здесь не хранится: он берётся из ~/.pgpass или PGPASSWORD.</translation>
+        <translation>Пароль базы данных здесь не хранится: он берётся из ~/.pgpass или PGPASSWORD.</translation>
     </message>
     <message>
         <source>Warn before a start when the calibration is older than:</source>

@@ -1,6 +1,7 @@
 #include "cli/CommandLine.h"
 
 #include "cli/AnalyseCommand.h"
+#include "cli/ArchiveCommands.h"
 #include "cli/DiagnosticFilter.h"
 #include "cli/Doctor.h"
 #include "cli/ExitCode.h"
@@ -40,7 +41,10 @@ const char* const Commands =
     "                               local (the default), UTC or an IANA name\n"
     "  erase --yes                  erase the gauges' memory\n"
     "  start --cyclogram F --yes    erase, program the cyclogram of file F, set the\n"
-    "                               clock and start recording\n"
+    "                               clock and start recording; warns first about a\n"
+    "                               gauge whose calibration (its own date or its\n"
+    "                               files' in the archive) is older than\n"
+    "                               --calibration-months N (12), or not known\n"
     "  doctor                       check this workstation: plug-ins, ports and access to\n"
     "                               them, ModemManager, folders, time zone\n"
     "  info FILE                    what a data or dump file holds, from its header and\n"
@@ -76,10 +80,27 @@ const char* const Commands =
     "          [--units oilfield|metric]  STB/d, cp, ft, 1/psi or m3/d, mPa.s, m, 1/MPa\n"
     "          [--format text|csv|json]\n"
     "  analyse FILE --periods       the draw-downs and build-ups found in FILE\n"
+    "  archive add FILE...          keep data files in the job archive (a file already\n"
+    "                               there, by its SHA-256, is not added twice)\n"
+    "          [--well W] [--field F] [--company C] [--engineer E]   (add, read, dump)\n"
+    "                               the job the runs belong to\n"
+    "  archive list                 the archived runs: id, model, serial, read time,\n"
+    "                               clock offset, pages, well, SHA-256, path\n"
+    "          [--serial S] [--model M] [--well W] [--from TIME] [--to TIME]\n"
+    "          [--format text|json]\n"
+    "  archive verify               hash every archived file again: names each one\n"
+    "                               missing or changed\n"
+    "  archive export ID --format F export run ID's data file as export FILE does\n"
     "\n"
     "FILE of analyse and export may also be another gauge's table (a header with a\n"
     "time column and Pressure [unit]) or a LAS file indexed by time. In analyse a\n"
     "TIME may also be hours after the file's first sample, such as 12.5h.\n"
+    "\n"
+    "The job archive is --archive URL, else $VANDREL_ARCHIVE, else the SQLite file\n"
+    "archive.sqlite in the user's data folder (~/.local/share/Vandrel): a file path,\n"
+    "sqlite:PATH or a postgresql:// URI. read and dump add what they write to it\n"
+    "unless --no-archive is given; a file that cannot be archived is a warning and\n"
+    "is added at the next read, dump or archive add.\n"
     "\n"
     "TIME is ISO 8601, such as 2024-03-14T10:20:30 or 2024-03-14T07:20:30Z; without\n"
     "Z or an offset it is read in the export's time zone. Both ends are inclusive.\n"
@@ -155,6 +176,7 @@ int CommandLine::run(const QStringList& arguments)
                                      "range of every channel.")});
     GaugeCommands::addOptions(parser);
     AnalyseCommand::addOptions(parser);
+    ArchiveCommands::addOptions(parser);
     const QCommandLineOption verboseOption(QStringLiteral("verbose"),
                                            QStringLiteral("Show diagnostic lines on standard error."));
     parser.addOption(verboseOption);
@@ -194,17 +216,28 @@ int CommandLine::run(const QStringList& arguments)
         return GaugeCommands(m_out, m_err).run(request);
     }
     const bool analyse = command == QLatin1String("analyse");
-    const bool fileCommand = command == QLatin1String("info") || command == QLatin1String("export") || analyse;
+    const bool archiveCommand = command == QLatin1String("archive");
+    const bool archiveExport = archiveCommand && positional.value(1) == QLatin1String("export");
+    const bool fileCommand =
+        command == QLatin1String("info") || command == QLatin1String("export") || analyse || archiveExport;
     const bool doctor = command == QLatin1String("doctor");
-    if (command != QLatin1String("drivers") && !fileCommand && !doctor) {
+    if (archiveCommand && positional.size() < 2) {
+        m_err << "archive needs add, list, verify or export\n";
+        return ExitUsage;
+    }
+    if (archiveExport && positional.size() != 3) {
+        m_err << "archive export takes exactly one ID\n";
+        return ExitUsage;
+    }
+    if (command != QLatin1String("drivers") && !fileCommand && !doctor && !archiveCommand) {
         m_err << "unknown command: " << command << "\n\n" << Commands;
         return ExitUsage;
     }
-    if (fileCommand && positional.size() != 2) {
+    if (fileCommand && !archiveExport && positional.size() != 2) {
         m_err << command << " takes exactly one FILE\n";
         return ExitUsage;
     }
-    if (!fileCommand && positional.size() != 1) {
+    if (!fileCommand && !archiveCommand && positional.size() != 1) {
         m_err << command << " takes no argument: " << positional.mid(1).join(QLatin1Char(' ')) << "\n";
         return ExitUsage;
     }
@@ -232,6 +265,8 @@ int CommandLine::run(const QStringList& arguments)
         return ExitUsage;
     }
     ToolManager tools(ToolManager::Options::filesOnly(options.componentsDir));
+    if (archiveCommand && !archiveExport)
+        return ArchiveCommands(m_out, m_err).run(positional.mid(1), parser, exportOptions.window, tools);
     if (doctor)
         return checkWorkstation(tools, options.componentsDir);
     if (tools.loadedDrivers().isEmpty())
@@ -240,7 +275,22 @@ int CommandLine::run(const QStringList& arguments)
         return listDrivers(tools);
     if (command == QLatin1String("info"))
         return showInfo(tools, positional.at(1), zoneGiven ? &zone : nullptr, parser.isSet(QStringLiteral("check")));
-    return exportFile(tools, positional.at(1), parser, exportOptions);
+    if (!archiveExport)
+        return exportFile(tools, positional.at(1), parser, exportOptions);
+    bool number = false;
+    const qint64 id = positional.at(2).toLongLong(&number);
+    if (!number) {
+        m_err << "archive export takes the id of a run, as archive list prints it, not \"" << positional.at(2)
+              << "\"\n";
+        return ExitUsage;
+    }
+    const ArchiveLocation archive = ArchiveCommands::location(parser, &error);
+    if (!error.isEmpty()) {
+        m_err << error << "\n";
+        return ExitUsage;
+    }
+    const QString file = ArchiveCommands(m_out, m_err).pathOf(id, archive);
+    return file.isEmpty() ? ExitFailed : exportFile(tools, file, parser, exportOptions);
 }
 
 int CommandLine::checkWorkstation(const ToolManager& tools, const QString& componentsDir)

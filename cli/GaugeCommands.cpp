@@ -1,5 +1,7 @@
 #include "cli/GaugeCommands.h"
 
+#include "archive/CalibrationCheck.h"
+#include "cli/ArchiveCommands.h"
 #include "cli/ExitCode.h"
 #include "cli/InterruptWatch.h"
 #include "cli/StatusQuery.h"
@@ -90,6 +92,10 @@ void GaugeCommands::addOptions(QCommandLineParser& parser)
     parser.addOption({QStringLiteral("yes"), QStringLiteral("Go ahead with erase or start.")});
     parser.addOption({QStringLiteral("restart"),
                       QStringLiteral("Read from the first page, not on from where an interrupted read stopped.")});
+    parser.addOption({QStringLiteral("calibration-months"),
+                      QStringLiteral("Start: warn about a gauge calibrated longer ago than this many months."),
+                      QStringLiteral("months"),
+                      QString::number(CalibrationCheck::DefaultMonths)});
 }
 
 QString GaugeCommands::parse(const QCommandLineParser& parser, Request* request)
@@ -123,6 +129,19 @@ QString GaugeCommands::parse(const QCommandLineParser& parser, Request* request)
             request->fileNameZone = QByteArrayLiteral("UTC");
         else
             request->fileNameZone = zone.ianaId();
+    }
+    if (command == Read || command == Dump || command == Start) {
+        QString error;
+        request->archive = ArchiveCommands::location(parser, &error);
+        if (!error.isEmpty())
+            return error;
+        request->job = ArchiveCommands::job(parser);
+    }
+    if (command == Start) {
+        const QString months = parser.value(QStringLiteral("calibration-months"));
+        request->calibrationMonths = months.toInt(&number);
+        if (!number || request->calibrationMonths < 1)
+            return QStringLiteral("--calibration-months takes a whole number of months from 1, not \"%1\"").arg(months);
     }
     if (command == Start && request->cyclogramFile.isEmpty())
         return QStringLiteral("start needs --cyclogram FILE");
@@ -192,6 +211,12 @@ int GaugeCommands::run(const Request& request)
             m_err << line << "\n";
         m_err.flush();
     }
+    if (command == Start) {
+        const CalibrationCheck calibration(request.archive, request.calibrationMonths, QDateTime::currentDateTime());
+        for (const QString& line : calibration.lines(tools, ids))
+            m_err << "warning: " << line << "\n";
+        m_err.flush();
+    }
 
     TerminalProgress progress(jobs, m_err);
     QEventLoop loop;
@@ -245,6 +270,8 @@ int GaugeCommands::run(const Request& request)
     const int code = reportJob(report);
     if (command == Read)
         reportReadRecords(report);
+    if ((command == Read || command == Dump) && request.archive.isValid())
+        ArchiveCommands(m_out, m_err).keep(report.files(), request.archive, tools, request.job);
     return code;
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "archive/ArchiveLocation.h"
+#include "archive/ArchiveRun.h"
 #include "jobs/JobReport.h"
 #include "model/DeviceIds.h"
 
@@ -36,6 +38,13 @@ public:
         bool restart = false;
         // Where the driver plug-ins are loaded from.
         QString componentsDir;
+        // Read and dump: where their files are archived, not valid when
+        // they are not, and the job they belong to. Start: where the
+        // gauges' calibration dates are looked up.
+        ArchiveLocation archive;
+        ArchiveJob job;
+        // Start: a gauge calibrated longer ago is warned about.
+        int calibrationMonths = 12;
     };
 
     GaugeCommands(QTextStream& out, QTextStream& err);

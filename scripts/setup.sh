@@ -17,7 +17,7 @@ packages=(
     qtbase5-dev libqt5serialport5-dev libqt5svg5-dev libqt5opengl5-dev
     qttools5-dev qttools5-dev-tools qttranslations5-l10n libqwt-qt5-dev
     zlib1g-dev libdeflate-dev libudev-dev clang libclang-rt-14-dev tzdata time
-    xvfb
+    xvfb libqt5sql5-sqlite libqt5sql5-psql postgresql-15 util-linux
 )
 # The tests read our LAS files with a reader from the npm registry; a
 # Node.js already on the machine serves as well as Debian's.

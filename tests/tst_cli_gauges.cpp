@@ -1,9 +1,12 @@
+#include "archive/Archive.h"
 #include "gauges/ToolManager.h"
 #include "import/ReadRecord.h"
 #include "model/IDevice.h"
 #include "tests/CliProcess.h"
+#include "tests/PrivateDataHome.h"
 #include "tests/SimProcess.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QJsonDocument>
@@ -25,6 +28,8 @@ class TestCliGauges : public QObject
     Q_OBJECT
 
 private:
+    // First, so that nothing archives before it is in place.
+    PrivateDataHome m_dataHome;
     QTemporaryDir m_ports;
     QTemporaryDir m_files;
     std::vector<std::unique_ptr<SimProcess>> m_sims;
@@ -109,6 +114,7 @@ private:
 private slots:
     void initTestCase()
     {
+        QVERIFY(m_dataHome.isValid());
         QVERIFY(m_ports.isValid());
         QVERIFY(m_files.isValid());
         QVERIFY(plug(QStringLiteral("k1"),
@@ -214,6 +220,17 @@ private slots:
         QVERIFY2(read.exitCode == 0, qPrintable(read.err));
         const QStringList files = read.out.split('\n', Qt::SkipEmptyParts);
         QCOMPARE(files.size(), 2);
+        // Archived in the suite's own data folder, not in the user's.
+        QVERIFY(QFileInfo(m_dataHome.archive()).isFile());
+        const CliResult archived = cli({QStringLiteral("archive"),
+                                        QStringLiteral("list"),
+                                        QStringLiteral("--archive"),
+                                        m_dataHome.archive(),
+                                        QStringLiteral("--format"),
+                                        QStringLiteral("json")});
+        QVERIFY2(archived.exitCode == 0, qPrintable(archived.err));
+        for (const QString& file : files)
+            QVERIFY2(archived.out.contains(QStringLiteral("\"path\": \"%1\"").arg(file)), qPrintable(archived.out));
         for (const QString& file : files) {
             QVERIFY(QFileInfo(file).isFile());
             // Each file read is followed by its pages and clock offset.
@@ -445,6 +462,70 @@ private slots:
         QCOMPARE(again.exitCode, 1);
         QVERIFY2(again.err.contains(QStringLiteral("Tool is WORK")), qPrintable(again.err));
         QVERIFY2(again.err.contains(QStringLiteral("Tuvo-K2 #00077: recording\n")), qPrintable(again.err));
+    }
+
+    // The simulated gauges were calibrated in 2024: long enough ago for the
+    // default period, within a long one, and a later calibration in the
+    // archive counts over the gauge's own date.
+    void startWarnsAboutAnOldCalibration_data()
+    {
+        QTest::addColumn<QString>("serial");
+        QTest::addColumn<QStringList>("options");
+        QTest::addColumn<int>("archivedMonthsAgo");
+        QTest::addColumn<QString>("warning");
+
+        QTest::newRow("gauge's own date, default period")
+            << "1711" << QStringList() << 0 << "warning: Tuvo-K1 1711: calibrated 2024-";
+        QTest::newRow("within a long period")
+            << "1712" << QStringList{"--calibration-months", "1200"} << 0 << QString();
+        QTest::newRow("a later calibration in the archive") << "1713" << QStringList() << 2 << QString();
+        QTest::newRow("an archived calibration that is old too")
+            << "1714" << QStringList() << 14 << "warning: Tuvo-K1 1714: calibrated ";
+    }
+
+    void startWarnsAboutAnOldCalibration()
+    {
+        QFETCH(QString, serial);
+        QFETCH(QStringList, options);
+        QFETCH(int, archivedMonthsAgo);
+        QFETCH(QString, warning);
+
+        const QDateTime archived = QDateTime::currentDateTimeUtc().addMonths(-archivedMonthsAgo);
+        if (archivedMonthsAgo > 0) {
+            QString error;
+            Archive archive(ArchiveLocation::parse(m_dataHome.archive(), &error));
+            QVERIFY2(archive.open(), qPrintable(archive.error()));
+            ArchiveRun run;
+            run.path = m_files.filePath(serial + QStringLiteral(".kdt"));
+            run.sha256 =
+                QString::fromLatin1(QCryptographicHash::hash(serial.toUtf8(), QCryptographicHash::Sha256).toHex());
+            run.model = QStringLiteral("Tuvo-K1");
+            run.serial = serial;
+            run.calibrationDate = archived;
+            Archive::Added added = Archive::Added::New;
+            QVERIFY2(archive.add(&run, &added), qPrintable(archive.error()));
+        }
+        SimProcess* gauge = plug(QStringLiteral("k1"),
+                                 QStringLiteral("calibrated-") + serial,
+                                 {QStringLiteral("--serial"), serial, QStringLiteral("--record-length"), "600"});
+        QVERIFY(gauge);
+        const QString program = writeText(QStringLiteral("short.cyclo"), "1h on 10 off\n");
+        const CliResult r = cli(QStringList{QStringLiteral("start"),
+                                            QStringLiteral("--cyclogram"),
+                                            program,
+                                            QStringLiteral("--yes"),
+                                            QStringLiteral("--tool"),
+                                            gauge->link()}
+                                + options);
+        QVERIFY2(r.exitCode == 0, qPrintable(r.err));
+        if (warning.isEmpty()) {
+            QVERIFY2(!r.err.contains(QStringLiteral("calibrat")), qPrintable(r.err));
+        } else {
+            QVERIFY2(r.err.contains(warning), qPrintable(r.err));
+            QVERIFY2(r.err.contains(QStringLiteral("more than 12 month(s) ago")), qPrintable(r.err));
+            if (archivedMonthsAgo > 0)
+                QVERIFY2(r.err.contains(archived.date().toString(Qt::ISODate)), qPrintable(r.err));
+        }
     }
 
     // Before anything is erased the operator reads what each gauge holds:

@@ -1,5 +1,6 @@
 #include "model/FileNameCodec.h"
 #include "tests/CliProcess.h"
+#include "tests/PrivateDataHome.h"
 #include "tests/SimProcess.h"
 
 #include <QDir>
@@ -18,6 +19,8 @@ class TestCliRefusals : public QObject
     Q_OBJECT
 
 private:
+    // First, so that nothing archives before it is in place.
+    PrivateDataHome m_dataHome;
     QTemporaryDir m_files;
     QString m_dataFile;
 
@@ -52,6 +55,7 @@ private:
 private slots:
     void initTestCase()
     {
+        QVERIFY(m_dataHome.isValid());
         QVERIFY(m_files.isValid());
         // As the programs do: names that are not UTF-8 pass through QString.
         FileNameCodec::install();

@@ -6,6 +6,7 @@
 #include "import/ReadRecordCheck.h"
 #include "plot/CombinedPlot.h"
 #include "program/AppContext.h"
+#include "tests/PrivateDataHome.h"
 #include "tests/WindowFixtures.h"
 #include "ui/TuvoApp.h"
 
@@ -37,6 +38,8 @@ class TestDeskWindow : public QObject
     Q_OBJECT
 
 private:
+    // First, so that nothing archives before it is in place.
+    PrivateDataHome m_dataHome;
     QTemporaryDir m_dir;
     std::unique_ptr<FakeTools> m_tools;
     ScriptedDialogs* m_dialogs = nullptr;
@@ -64,6 +67,7 @@ private:
 private slots:
     void initTestCase()
     {
+        QVERIFY(m_dataHome.isValid());
         QVERIFY(m_dir.isValid());
         keepSettingsIn(m_dir);
     }

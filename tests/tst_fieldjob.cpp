@@ -3,6 +3,7 @@
 #include "model/IDevice.h"
 #include "model/WorkState.h"
 #include "program/AppContext.h"
+#include "tests/PrivateDataHome.h"
 #include "tests/SimProcess.h"
 #include "ui/JobLogPanel.h"
 #include "ui/ProgressForm.h"
@@ -40,6 +41,8 @@ class TestFieldJob : public QObject
     Q_OBJECT
 
 private:
+    // First, so that nothing archives before it is in place.
+    PrivateDataHome m_dataHome;
     static constexpr int JobTimeoutMs = 180000;
 
     // Answers the modal dialogs the window opens, as an operator would, and
@@ -202,6 +205,7 @@ private:
 private slots:
     void initTestCase()
     {
+        QVERIFY(m_dataHome.isValid());
         QVERIFY(m_ports.isValid());
         QVERIFY(m_files.isValid());
         QCOMPARE(QGuiApplication::platformName(), QStringLiteral("xcb"));

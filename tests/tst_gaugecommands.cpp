@@ -1,4 +1,5 @@
 #include "tests/CliProcess.h"
+#include "tests/PrivateDataHome.h"
 
 #include <QTemporaryDir>
 #include <QtTest>
@@ -10,6 +11,8 @@ class TestGaugeCommands : public QObject
     Q_OBJECT
 
 private:
+    // First, so that nothing archives before it is in place.
+    PrivateDataHome m_dataHome;
     QTemporaryDir m_ports;
     QTemporaryDir m_work;
 

@@ -4,6 +4,7 @@
 #include "program/AppContext.h"
 #include "program/AppSettings.h"
 #include "program/Language.h"
+#include "tests/PrivateDataHome.h"
 #include "tests/WindowFixtures.h"
 #include "text/ProgressClock.h"
 #include "ui/CycloGrammaEditor.h"
@@ -32,6 +33,8 @@ class TestMainWindow : public QObject
     Q_OBJECT
 
 private:
+    // First, so that nothing archives before it is in place.
+    PrivateDataHome m_dataHome;
     QTemporaryDir m_dir;
     std::unique_ptr<FakeTools> m_tools;
     std::unique_ptr<RecordingJobs> m_jobs;
@@ -83,6 +86,7 @@ private:
 private slots:
     void initTestCase()
     {
+        QVERIFY(m_dataHome.isValid());
         QVERIFY(m_dir.isValid());
         keepSettingsIn(m_dir);
         m_language = std::make_unique<Language>();

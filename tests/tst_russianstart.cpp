@@ -3,6 +3,7 @@
 #include "model/InterfaceText.h"
 #include "program/AppContext.h"
 #include "program/Language.h"
+#include "tests/PrivateDataHome.h"
 #include "tests/SimProcess.h"
 #include "tests/WindowFixtures.h"
 #include "ui/CycloGrammaEditor.h"
@@ -30,6 +31,8 @@ class TestRussianStart : public QObject
     Q_OBJECT
 
 private:
+    // First, so that nothing archives before it is in place.
+    PrivateDataHome m_dataHome;
     QTemporaryDir m_ports;
     std::unique_ptr<Language> m_language;
     std::unique_ptr<ToolManager> m_tools;
@@ -40,6 +43,7 @@ private:
 private slots:
     void initTestCase()
     {
+        QVERIFY(m_dataHome.isValid());
         QVERIFY(m_ports.isValid());
         QSettings::setDefaultFormat(QSettings::IniFormat);
         QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, m_ports.filePath(QStringLiteral("settings")));

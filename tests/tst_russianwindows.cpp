@@ -5,10 +5,13 @@
 #include "program/AppContext.h"
 #include "program/Language.h"
 #include "tests/LineSourceWell.h"
+#include "tests/PrivateDataHome.h"
 #include "tests/ProgramSteps.h"
 #include "tests/TextAudit.h"
 #include "tests/WindowFixtures.h"
 #include "ui/AnalysisView.h"
+#include "ui/ArchivePanel.h"
+#include "ui/ArchiveSettingsDialog.h"
 #include "ui/CycloGrammaEditor.h"
 #include "ui/ExportBSPDialog.h"
 #include "ui/ExportCsvDialog.h"
@@ -25,6 +28,7 @@
 #include "ui/aboutDlg.h"
 
 #include <QApplication>
+#include <QDockWidget>
 #include <QHBoxLayout>
 #include <QMenu>
 #include <QPushButton>
@@ -49,6 +53,8 @@ class TestRussianWindows : public QObject
     Q_OBJECT
 
 private:
+    // First, so that nothing archives before it is in place.
+    PrivateDataHome m_dataHome;
     QTemporaryDir m_dir;
     std::unique_ptr<Language> m_language;
     std::unique_ptr<InstalledTools> m_tools;
@@ -88,6 +94,7 @@ private:
 private slots:
     void initTestCase()
     {
+        QVERIFY(m_dataHome.isValid());
         QVERIFY(m_dir.isValid());
         keepSettingsIn(m_dir);
         m_language = std::make_unique<Language>();
@@ -277,6 +284,22 @@ private slots:
             held->show();
             return held.get();
         }) << false;
+        QTest::newRow("archive dock") << Show([](TuvoApp& window, std::unique_ptr<QWidget>&) -> QWidget* {
+            window.findChild<QDockWidget*>(QStringLiteral("archive"))->show();
+            return window.archivePanel();
+        }) << false;
+        QTest::newRow("archive settings") << Show([](TuvoApp& window, std::unique_ptr<QWidget>& held) -> QWidget* {
+            held = std::make_unique<ArchiveSettingsDialog>(ArchiveSettings(), &window);
+            held->show();
+            return held.get();
+        }) << false;
+        QTest::newRow("archive settings opened in Russian")
+            << Show([](TuvoApp& window, std::unique_ptr<QWidget>& held) -> QWidget* {
+                   held = std::make_unique<ArchiveSettingsDialog>(ArchiveSettings(), &window);
+                   held->show();
+                   return held.get();
+               })
+            << true;
         QTest::newRow("LAS wizard") << exportWizard<LasDialog>() << false;
         QTest::newRow("LAS wizard opened in Russian") << exportWizard<LasDialog>() << true;
         // The line that says why nothing was written: a folder stands where the file would go.

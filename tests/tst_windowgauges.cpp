@@ -3,6 +3,7 @@
 #include "model/IDevice.h"
 #include "model/IDriver.h"
 #include "program/AppContext.h"
+#include "tests/PrivateDataHome.h"
 #include "tests/SimProcess.h"
 #include "tests/SimulatedTools.h"
 #include "tests/WindowFixtures.h"
@@ -30,6 +31,8 @@ class TestWindowGauges : public QObject
     Q_OBJECT
 
 private:
+    // First, so that nothing archives before it is in place.
+    PrivateDataHome m_dataHome;
     // Reply time-outs at a fifth, so that a silent gauge fails quickly.
     static constexpr double TimeoutScale = 0.2;
     static constexpr int JobTimeoutMs = 120000;
@@ -87,6 +90,7 @@ private:
 private slots:
     void initTestCase()
     {
+        QVERIFY(m_dataHome.isValid());
         QVERIFY(m_ports.isValid());
         QVERIFY(m_files.isValid());
         QSettings::setDefaultFormat(QSettings::IniFormat);

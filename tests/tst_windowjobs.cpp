@@ -2,6 +2,7 @@
 #include "model/InterfaceText.h"
 #include "program/AppContext.h"
 #include "program/AppSettings.h"
+#include "tests/PrivateDataHome.h"
 #include "tests/WindowFixtures.h"
 #include "ui/JobLogPanel.h"
 #include "ui/ProgressForm.h"
@@ -42,6 +43,8 @@ class TestWindowJobs : public QObject
     Q_OBJECT
 
 private:
+    // First, so that nothing archives before it is in place.
+    PrivateDataHome m_dataHome;
     QTemporaryDir m_dir;
     std::unique_ptr<FakeTools> m_tools;
     std::unique_ptr<RecordingJobs> m_jobs;
@@ -82,6 +85,7 @@ private:
 private slots:
     void initTestCase()
     {
+        QVERIFY(m_dataHome.isValid());
         QVERIFY(m_dir.isValid());
         keepSettingsIn(m_dir);
     }

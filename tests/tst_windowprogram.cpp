@@ -1,5 +1,6 @@
 #include "program/AppContext.h"
 #include "tests/FakeGauges.h"
+#include "tests/PrivateDataHome.h"
 #include "tests/ProgramSteps.h"
 #include "tests/WindowFixtures.h"
 #include "ui/CycloGrammaEditor.h"
@@ -21,6 +22,8 @@ class TestWindowProgram : public QObject
     Q_OBJECT
 
 private:
+    // First, so that nothing archives before it is in place.
+    PrivateDataHome m_dataHome;
     QTemporaryDir m_dir;
     std::unique_ptr<FakeTools> m_tools;
     ScriptedDialogs* m_dialogs = nullptr;
@@ -49,6 +52,7 @@ private:
 private slots:
     void initTestCase()
     {
+        QVERIFY(m_dataHome.isValid());
         QVERIFY(m_dir.isValid());
         keepSettingsIn(m_dir);
     }

@@ -71,6 +71,23 @@ void JobLogPanel::add(const JobReport& report, const QDateTime& when)
     m_list->scrollToBottom();
 }
 
+void JobLogPanel::addNotes(const QString& heading, const QStringList& notes, const QDateTime& when)
+{
+    auto* title =
+        new QListWidgetItem(when.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")) + QStringLiteral("  ") + heading);
+    QFont bold = title->font();
+    bold.setBold(true);
+    title->setFont(bold);
+    m_list->addItem(title);
+    for (const QString& note : notes) {
+        auto* item = new QListWidgetItem(QStringLiteral("    ") + note);
+        item->setToolTip(note);
+        item->setForeground(Qt::darkRed);
+        m_list->addItem(item);
+    }
+    m_list->scrollToBottom();
+}
+
 void JobLogPanel::clear()
 {
     m_list->clear();

@@ -18,6 +18,8 @@ public:
     explicit JobLogPanel(QWidget* parent = nullptr);
 
     void add(const JobReport& report, const QDateTime& when);
+    // A heading and lines that are warnings, such as files not archived.
+    void addNotes(const QString& heading, const QStringList& notes, const QDateTime& when);
     void clear();
     // Every line, as shown.
     QStringList lines() const;

@@ -1,6 +1,10 @@
 #include "ui/TuvoApp.h"
 
+#include "archive/ArchiveKeeper.h"
+#include "archive/ArchiveSettings.h"
+#include "archive/CalibrationCheck.h"
 #include "gauges/IToolManager.h"
+#include "gauges/ToolManager.h"
 #include "import/DataFileOpener.h"
 #include "jobs/GaugeLines.h"
 #include "jobs/IJobManager.h"
@@ -14,6 +18,8 @@
 #include "program/AppSettings.h"
 #include "program/Language.h"
 #include "ui/AnalysisView.h"
+#include "ui/ArchivePanel.h"
+#include "ui/ArchiveSettingsDialog.h"
 #include "ui/CycloGrammaEditor.h"
 #include "ui/ExportBSPDialog.h"
 #include "ui/ExportCsvDialog.h"
@@ -43,6 +49,7 @@
 #include <QDropEvent>
 #include <QEvent>
 #include <QFileInfo>
+#include <QFutureWatcher>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLinearGradient>
@@ -56,6 +63,7 @@
 #include <QToolButton>
 #include <QUrl>
 #include <QVBoxLayout>
+#include <QtConcurrent>
 
 namespace {
 
@@ -89,6 +97,7 @@ TuvoApp::TuvoApp(QWidget* parent)
     ui->setupUi(this);
     buildJobLog();
     buildAnalysis();
+    buildArchive();
     {
         const QSettings settings;
         restoreGeometry(settings.value(QString::fromLatin1(KeyGeometry)).toByteArray());
@@ -146,6 +155,7 @@ TuvoApp::TuvoApp(QWidget* parent)
         ui->tools, &ToolList::currentSelectedDevice, ui->cycloEditor, &CycloGrammaEditor::setCurrentSelectedDevices);
     onCurrentSelectedDevice(ui->tools->selectedDevices());
     showLogs();
+    QTimer::singleShot(0, this, &TuvoApp::retryArchive);
 }
 
 void TuvoApp::buildDeskActions()
@@ -262,6 +272,98 @@ void TuvoApp::showAnalysis()
     m_analysis->setLog(shownLog());
     m_analysisDock->show();
     m_analysisDock->raise();
+}
+
+void TuvoApp::buildArchive()
+{
+    m_archive = new ArchivePanel;
+    m_archiveDock = new QDockWidget(this);
+    m_archiveDock->setObjectName(QStringLiteral("archive"));
+    m_archiveDock->setWidget(m_archive);
+    m_archiveDock->setWindowTitle(tr("Archive"));
+    addDockWidget(Qt::BottomDockWidgetArea, m_archiveDock);
+    m_archiveDock->hide();
+    QAction* toggle = m_archiveDock->toggleViewAction();
+    toggle->setObjectName(QStringLiteral("actionArchive"));
+    toggle->setText(tr("Archive"));
+    toggle->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_H));
+    ui->menuService->addAction(toggle);
+    connect(m_archive, &ArchivePanel::openRequested, this, [this](const QString& path) { openFiles({path}, false); });
+    connect(m_archiveDock, &QDockWidget::visibilityChanged, this, [this](bool visible) {
+        if (visible && m_archive->runs().isEmpty())
+            m_archive->search();
+    });
+    m_archiveSettings = new QAction(this);
+    m_archiveSettings->setObjectName(QStringLiteral("actionArchiveSettings"));
+    m_archiveSettings->setText(tr("Archive..."));
+    connect(m_archiveSettings, &QAction::triggered, this, &TuvoApp::onArchiveSettings);
+    ui->menuSettings->addAction(m_archiveSettings);
+    applyArchiveSettings();
+}
+
+void TuvoApp::applyArchiveSettings()
+{
+    QString error;
+    const ArchiveLocation location = ArchiveSettings::load().chosen(&error);
+    m_archive->setLocation(location, error);
+}
+
+void TuvoApp::onArchiveSettings()
+{
+    ArchiveSettingsDialog dialog(ArchiveSettings::load(), this);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    applyArchiveSettings();
+    if (m_archiveDock->isVisible())
+        m_archive->search();
+}
+
+void TuvoApp::retryArchive()
+{
+    archiveFiles(QStringList(), true);
+}
+
+void TuvoApp::archiveFiles(const QStringList& files, bool pending)
+{
+    const QDateTime when = QDateTime::currentDateTime();
+    const auto report = [this, when](const QStringList& warnings) {
+        for (const QString& warning : warnings)
+            DiagLog::timed(Q_FUNC_INFO) << "archive:" << warning;
+        if (!warnings.isEmpty()) {
+            m_jobLog->addNotes(tr("Archive"), warnings, when);
+            m_jobLogDock->show();
+        }
+        if (m_archiveDock->isVisible())
+            m_archive->search();
+        emit archived(warnings);
+    };
+    QString error;
+    const ArchiveLocation location = ArchiveSettings::load().chosen(&error);
+    if (!error.isEmpty()) {
+        if (!files.isEmpty())
+            report({tr("Not archived: the archive location in Settings › Archive is wrong: %1").arg(error)});
+        return;
+    }
+    if (!location.isValid() || (files.isEmpty() && !pending))
+        return;
+    const auto* tools = dynamic_cast<const ToolManager*>(appContext.toolManager());
+    if (!tools) {
+        if (!files.isEmpty())
+            report({tr("Not archived: no gauge drivers are loaded to read the files with")});
+        return;
+    }
+    const PendingArchive list;
+    const ArchiveKeeper keeper(location, *tools, list);
+    const ArchiveKeeper::Batch batch = pending ? keeper.collectPending() : keeper.collect(files);
+    if (batch.runs.isEmpty() && batch.taken.isEmpty() && batch.warnings.isEmpty())
+        return;
+    auto* watcher = new QFutureWatcher<QStringList>(this);
+    connect(watcher, &QFutureWatcher<QStringList>::finished, this, [watcher, report] {
+        report(watcher->result());
+        watcher->deleteLater();
+    });
+    watcher->setFuture(
+        QtConcurrent::run([location, list, batch] { return ArchiveKeeper::store(location, list, batch); }));
 }
 
 void TuvoApp::applyShortcuts()
@@ -663,11 +765,13 @@ void TuvoApp::runJob(JobReport::Job kind, const QList<IDeviceId>& ids, bool disa
 }
 
 bool TuvoApp::confirmErase(const QList<IDeviceId>& ids,
-                           bool (UserDialogs::*ask)(QWidget*, const QString&, const QString&))
+                           bool (UserDialogs::*ask)(QWidget*, const QString&, const QString&), const QStringList& extra)
 {
     QString text = trUse(InterfaceText::AllDataWillBeDeleted);
     if (const IToolManager* tools = appContext.toolManager())
         text += QStringLiteral("\n\n") + GaugeLines::confirmation(*tools, ids).join(QLatin1Char('\n'));
+    if (!extra.isEmpty())
+        text += QStringLiteral("\n\n") + extra.join(QLatin1Char('\n'));
     return ((*m_dialogs).*ask)(this, trUse(InterfaceText::Warning), text);
 }
 
@@ -685,7 +789,17 @@ void TuvoApp::onStartWork()
             return;
         }
     }
-    if (!confirmErase(programs.keys(), &UserDialogs::warningYes))
+    QStringList calibration;
+    if (const IToolManager* tools = appContext.toolManager()) {
+        const ArchiveSettings settings = ArchiveSettings::load();
+        QString error;
+        const ArchiveLocation location = settings.chosen(&error);
+        calibration = CalibrationCheck(location, settings.calibrationMonths, QDateTime::currentDateTime())
+                          .lines(*tools, programs.keys());
+        if (!calibration.isEmpty())
+            calibration.prepend(tr("Calibration:"));
+    }
+    if (!confirmErase(programs.keys(), &UserDialogs::warningYes, calibration))
         return;
     runJob(JobReport::Start, programs.keys(), true, [&](IJobManager& jobs) { jobs.startWork(programs); });
 }
@@ -835,6 +949,8 @@ void TuvoApp::finishJob()
     });
     if (kind == JobReport::Read)
         openReadResult(report);
+    if (kind == JobReport::Read || kind == JobReport::Dump)
+        archiveFiles(report.files(), false);
 }
 
 void TuvoApp::showJobLine(const JobReport& report)
@@ -1179,6 +1295,9 @@ void TuvoApp::changeEvent(QEvent* event)
     ui->plotWidget->setWindowTitle(trUse(InterfaceText::PlotPanel));
     m_jobLogDock->setWindowTitle(tr("Job log"));
     m_jobLogDock->toggleViewAction()->setText(tr("Job log"));
+    m_archiveDock->setWindowTitle(tr("Archive"));
+    m_archiveDock->toggleViewAction()->setText(tr("Archive"));
+    m_archiveSettings->setText(tr("Archive..."));
     if (!m_status.isEmpty())
         showStatus(m_status);
     // The plot retranslates itself and keeps its zoom and its curves.

@@ -15,6 +15,7 @@
 #include <memory>
 
 class AnalysisView;
+class ArchivePanel;
 class CombinedPlot;
 class ExportDialogBase;
 class JobLogPanel;
@@ -75,6 +76,8 @@ public:
     CombinedPlot* plot() const { return m_plot; }
     ProgressForm* progressForm() const { return m_progress; }
     ToolInfoDlg* toolInfo() const { return m_toolInfo; }
+    ArchivePanel* archivePanel() const { return m_archive; }
+    JobLogPanel* jobLog() const { return m_jobLog; }
     aboutDlg* about() const { return m_about; }
     AnalysisView* analysis() const { return m_analysis; }
 
@@ -83,6 +86,10 @@ public:
     static QString openFilter(const QStringList& suffixes);
 
 signals:
+    // What a read or dump wrote, or the files left over from before, went
+    // to the archive; warnings names those that did not, as the job log
+    // shows them.
+    void archived(QStringList warnings);
     // A job this window asked for has ended and all it had to say was shown:
     // the job log's lines, and the message box of its failures, answered.
     void jobReported(JobReport report);
@@ -119,6 +126,9 @@ private slots:
     void onJobRefused(QString reason);
     void onReadResumed(IDeviceId id, qint64 page);
     void onCancelJob();
+    void onArchiveSettings();
+    // Adds the files an earlier session could not archive.
+    void retryArchive();
 
 protected:
     void changeEvent(QEvent* event) override;
@@ -150,11 +160,18 @@ private:
     void showAnalysis();
     // The first log shown, or null.
     DataLogPtr shownLog() const;
+    void buildArchive();
+    void applyArchiveSettings();
+    // Collects the runs here, where the drivers live, and stores them on
+    // another thread; the job log shows what was not archived.
+    void archiveFiles(const QStringList& files, bool pending);
     // How far the plot moves a log: its read's clock offset, reversed, while
     // Correct clock is on.
     double clockShift(const LogSource& opened) const;
     // "All data will be deleted..." with what each of these gauges holds.
-    bool confirmErase(const QList<IDeviceId>& ids, bool (UserDialogs::*ask)(QWidget*, const QString&, const QString&));
+    // extra follows the list of gauges.
+    bool confirmErase(const QList<IDeviceId>& ids, bool (UserDialogs::*ask)(QWidget*, const QString&, const QString&),
+                      const QStringList& extra = QStringList());
     void openReadResult(const JobReport& report);
     void showFailures(const JobReport& report);
     QString chooseFolder();
@@ -181,6 +198,9 @@ private:
     AnalysisView* m_analysis = nullptr;
     QDockWidget* m_analysisDock = nullptr;
     QAction* m_analyse = nullptr;
+    ArchivePanel* m_archive = nullptr;
+    QDockWidget* m_archiveDock = nullptr;
+    QAction* m_archiveSettings = nullptr;
     ToolInfoDlg* m_toolInfo = nullptr;
     LogSource m_source;
     QList<LogSource> m_logs;

@@ -674,6 +674,26 @@ or cyclo size is big</source>
 <context>
     <name>TuvoApp</name>
     <message>
+        <source>Archive</source>
+        <translation>Архив</translation>
+    </message>
+    <message>
+        <source>Archive...</source>
+        <translation>Архив...</translation>
+    </message>
+    <message>
+        <source>Not archived: the archive location in Settings › Archive is wrong: %1</source>
+        <translation>Не сохранено в архив: неверное место архива в Настройки › Архив: %1</translation>
+    </message>
+    <message>
+        <source>Not archived: no gauge drivers are loaded to read the files with</source>
+        <translation>Не сохранено в архив: не загружены драйверы приборов, чтобы прочитать файлы</translation>
+    </message>
+    <message>
+        <source>Calibration:</source>
+        <translation>Калибровка:</translation>
+    </message>
+    <message>
         <source>Job log</source>
         <translation>Журнал заданий</translation>
     </message>
@@ -2027,6 +2047,175 @@ or cyclo size is big</source>
             <numerusform>%1: %n измерение вне диапазона датчика от %2 до %3 %4, первое в %5: %6 %4</numerusform>
             <numerusform>%1: %n измерения вне диапазона датчика от %2 до %3 %4, первое в %5: %6 %4</numerusform>
             <numerusform>%1: %n измерений вне диапазона датчика от %2 до %3 %4, первое в %5: %6 %4</numerusform>
+        </translation>
+    </message>
+</context>
+<context>
+    <name>ArchivePanel</name>
+    <message>
+        <source>The archive location is wrong: %1</source>
+        <translation>Неверное место архива: %1</translation>
+    </message>
+    <message>
+        <source>Archiving is off (Settings › Archive).</source>
+        <translation>Архивирование выключено (Настройки › Архив).</translation>
+    </message>
+    <message>
+        <source>Searching…</source>
+        <translation>Поиск…</translation>
+    </message>
+    <message>
+        <source>The archive could not be searched: %1</source>
+        <translation>Не удалось выполнить поиск в архиве: %1</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n run(s) found</source>
+        <translation>
+            <numerusform>Найдено %n чтение</numerusform>
+            <numerusform>Найдено %n чтения</numerusform>
+            <numerusform>Найдено %n чтений</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Checking every archived file…</source>
+        <translation>Проверка всех файлов архива…</translation>
+    </message>
+    <message>
+        <source>The archive could not be checked: %1</source>
+        <translation>Не удалось проверить архив: %1</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n file(s) checked: every one as archived</source>
+        <translation>
+            <numerusform>Проверен %n файл: все совпадают с архивом</numerusform>
+            <numerusform>Проверено %n файла: все совпадают с архивом</numerusform>
+            <numerusform>Проверено %n файлов: все совпадают с архивом</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n file(s) checked, %1 missing or changed:</source>
+        <translation>
+            <numerusform>Проверен %n файл, отсутствуют или изменены: %1</numerusform>
+            <numerusform>Проверено %n файла, отсутствуют или изменены: %1</numerusform>
+            <numerusform>Проверено %n файлов, отсутствуют или изменены: %1</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Serial number</source>
+        <translation>Заводской номер</translation>
+    </message>
+    <message>
+        <source>Well</source>
+        <translation>Скважина</translation>
+    </message>
+    <message>
+        <source>From</source>
+        <translation>С</translation>
+    </message>
+    <message>
+        <source>To</source>
+        <translation>По</translation>
+    </message>
+    <message>
+        <source>Search</source>
+        <translation>Найти</translation>
+    </message>
+    <message>
+        <source>Open</source>
+        <translation>Открыть</translation>
+    </message>
+    <message>
+        <source>Show the selected run on the plot</source>
+        <translation>Показать выбранное чтение на графике</translation>
+    </message>
+    <message>
+        <source>Verify</source>
+        <translation>Проверить</translation>
+    </message>
+    <message>
+        <source>Hash every archived file again and name those missing or changed</source>
+        <translation>Заново вычислить хэш каждого файла архива и назвать отсутствующие или изменённые</translation>
+    </message>
+    <message>
+        <source>Read</source>
+        <translation>Прочитан</translation>
+    </message>
+    <message>
+        <source>Model</source>
+        <translation>Модель</translation>
+    </message>
+    <message>
+        <source>Serial</source>
+        <translation>Зав. №</translation>
+    </message>
+    <message>
+        <source>Pages</source>
+        <translation>Страницы</translation>
+    </message>
+    <message>
+        <source>Clock offset, s</source>
+        <translation>Уход часов, с</translation>
+    </message>
+    <message>
+        <source>File</source>
+        <translation>Файл</translation>
+    </message>
+</context>
+<context>
+    <name>ArchiveSettingsDialog</name>
+    <message>
+        <source>Not an archive location: %1</source>
+        <translation>Это не место архива: %1</translation>
+    </message>
+    <message>
+        <source>Leave the password out of the location: it is read from ~/.pgpass or PGPASSWORD.</source>
+        <translation>Уберите пароль из адреса: он берётся из ~/.pgpass или PGPASSWORD.</translation>
+    </message>
+    <message>
+        <source>Archive</source>
+        <translation>Архив</translation>
+    </message>
+    <message>
+        <source>Keep every read and dump in the archive</source>
+        <translation>Сохранять каждое чтение и дамп в архиве</translation>
+    </message>
+    <message>
+        <source>Location:</source>
+        <translation>Место:</translation>
+    </message>
+    <message>
+        <source>A file, sqlite:FILE or postgresql://user@host/database. Empty: $VANDREL_ARCHIVE, else the file shown.</source>
+        <translation>Файл, «sqlite:ФАЙЛ» или «postgresql://пользователь@сервер/база». Пусто: $VANDREL_ARCHIVE, иначе показанный файл.</translation>
+    </message>
+    <message>
+        <source>A PostgreSQL password is never stored here: it comes from ~/.pgpass or PGPASSWORD.</source>
+        <translation>Пароль базы данных здесь не хранится: он берётся из ~/.pgpass или PGPASSWORD.</translation>
+    </message>
+    <message>
+        <source>Warn before a start when the calibration is older than:</source>
+        <translation>Предупреждать перед запуском, если калибровка старше:</translation>
+    </message>
+    <message>
+        <source> months</source>
+        <translation> мес.</translation>
+    </message>
+</context>
+<context>
+    <name>CalibrationCheck</name>
+    <message>
+        <source>The archive could not be asked for calibration dates: %1</source>
+        <translation>Не удалось получить даты калибровки из архива: %1</translation>
+    </message>
+    <message>
+        <source>%1: calibration date not known (the gauge does not report it and the archive holds none of its files)</source>
+        <translation>%1: дата калибровки неизвестна (прибор её не сообщает, а в архиве нет его файлов)</translation>
+    </message>
+    <message numerus="yes">
+        <source>%1: calibrated %2, more than %n month(s) ago</source>
+        <translation>
+            <numerusform>%1: калиброван %2, более %n месяца назад</numerusform>
+            <numerusform>%1: калиброван %2, более %n месяцев назад</numerusform>
+            <numerusform>%1: калиброван %2, более %n месяцев назад</numerusform>
         </translation>
     </message>
 </context>

@@ -123,3 +123,14 @@ write("fuzz_partial", "k2_fits", partial(0x0D, b"{}", k2_payload))
 write("fuzz_partial", "k1_file_as_is", partial(0x0E, b'{"serial":"1701"}', data_file(3, 3, k1_partial)))
 write("fuzz_partial", "k1_another_gauge", partial(0x04, b'{"serial":"17"}', k1_partial))
 write("fuzz_partial", "k1_part_of_a_request", partial(0x0C, b"{}", k1_partial[:-256]))
+
+# fuzz_readrecord: records as a read writes them, an older one and a broken one.
+write("fuzz_readrecord", "whole",
+      b'{"software":"Vandrel","softwareVersion":"1.0","model":"Tuvo-K1","serial":"1701",'
+      b'"port":"/dev/ttyACM0","usbVendorId":"0483","usbProductId":"5740",'
+      b'"readAt":"2026-03-14T10:20:30.000Z","gaugeClockAt":"2026-03-14T10:20:31Z","clockOffsetSeconds":1,'
+      b'"recordedPages":480,"pagesRead":276,"resumed":true,"resumedFromPage":205,'
+      b'"cyclogram":[{"interval":3600,"params":{"0":1,"1":10,"2":0}}],'
+      b'"dataFileBytes":12544,"dataFileSha256":"' + b"0" * 64 + b'"}')
+write("fuzz_readrecord", "older", b'{"readAt":"2024-03-14T10:20:30Z","clockOffsetSeconds":-2.5}')
+write("fuzz_readrecord", "wrong_kind", b'{"readAt":"2024-03-14T10:20:30Z","clockOffsetSeconds":0,"pagesRead":"many"}')

@@ -10,7 +10,7 @@ set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="${VANDREL_FUZZ_BUILD_DIR:-$root/build-fuzz}"
 seconds="${VANDREL_FUZZ_SECONDS:-10}"
-targets=(fuzz_datafile fuzz_calibration fuzz_cyclogram_k1 fuzz_cyclogram_k2 fuzz_descriptor_k1 fuzz_descriptor_k2 fuzz_partial)
+targets=(fuzz_datafile fuzz_calibration fuzz_cyclogram_k1 fuzz_cyclogram_k2 fuzz_descriptor_k1 fuzz_descriptor_k2 fuzz_partial fuzz_readrecord)
 
 CC=clang CXX=clang++ cmake -S "$root" -B "$build" -G Ninja -DVANDREL_FUZZ=ON -DVANDREL_TESTS=OFF
 cmake --build "$build" -j2 --target "${targets[@]}"

@@ -19,5 +19,5 @@ bool PeriodTime::parse(const QString& text, const TimeZoneChoice& zone, double f
         *seconds = firstSample + hours * SecondsPerHour;
         return true;
     }
-    return zone.parseIso(t, seconds);
+    return zone.parseIso(t, seconds) == TimeZoneChoice::Parsed::Time;
 }

@@ -440,6 +440,9 @@ private slots:
         QTest::newRow("LAS wrapped") << "g.las"
                                      << QByteArray("~V\nVERS. 2.0 :\nWRAP. YES :\n~C\nTIME.S :\nPRES.PSI :\n~A\n1\n2\n")
                                      << "wrapped";
+        QTest::newRow("LAS with a NULL that is no number")
+            << "j.las" << QByteArray("~V\n~W\nNULL. none :\n~C\nTIME.S :\nPRES.PSI :\n~A\n1 2\n")
+            << "NULL value is no number: none";
         QTest::newRow("LAS without pressure")
             << "h.las" << QByteArray("~V\n~C\nTIME.S :\nTEMP.C :\n~A\n1 2\n") << "no pressure curve";
         QTest::newRow("neither") << "i.csv" << QByteArray("hello, world\n")

@@ -211,31 +211,32 @@ private slots:
     }
 
     // A reply that comes late, after the request was sent again, is taken;
-    // the reply to the second sending, coming after it, is not taken for the
-    // next request's: the next request goes out once the line is quiet.
+    // the reply to the second sending, coming right after it, is not taken
+    // for the next request's: the next request goes out once the line is quiet.
     void aLateReplysDuplicateIsNotTakenForTheNext()
     {
+        const QByteArray pageZero = QByteArray(1, char(Read)) + QByteArray(256, '\0');
         QList<QByteArray> seen;
         connect(m_link.get(), &SerialLink::replyReceived, this, [&](const QByteArray& reply) {
             seen << QByteArray(reply.constData(), reply.size());
             if (seen.size() == 1) {
                 m_link->setTxWord(1);
                 m_link->send(Read, m_table.timeoutMs);
+                // The gauge answers the second sending now.
+                QVERIFY(say(pageZero));
             }
         });
         m_link->setTxWord(0);
         m_link->send(Read, m_table.timeoutMs);
         const QByteArray first = QByteArray::fromHex("0600000000");
         QCOMPARE(awaitHeard(10), first + first);
-        const QByteArray pageZero = QByteArray(1, char(Read)) + QByteArray(256, '\0');
-        QVERIFY(say(pageZero));
-        QTRY_COMPARE(seen.size(), 1);
         QVERIFY(say(pageZero));
         QCOMPARE(awaitHeard(5), QByteArray::fromHex("0601000000"));
         const QByteArray pageOne = QByteArray(1, char(Read)) + QByteArray(256, '\1');
         QVERIFY(say(pageOne));
         QTRY_COMPARE(seen.size(), 2);
         QCOMPARE(seen.at(1), pageOne);
+        QCOMPARE(m_link->resends(), 1);
     }
 
     // How long the link waits before it sends again, from the reply times
@@ -283,19 +284,32 @@ private slots:
         QCOMPARE(seen, waits);
     }
 
+    // (reply times seen before, the time the reply to a re-sent request
+    // took after the last sending, the quiet the next request waits for)
     void afterAReSentRequestTheLineSettles_data()
     {
+        QTest::addColumn<QList<int>>("replyTimes");
         QTest::addColumn<int>("tookMs");
         QTest::addColumn<int>("settleMs");
-        QTest::newRow("a quick answer to the second sending: a tenth") << 3 << 50;
-        QTest::newRow("twice what the answer took") << 120 << 240;
-        QTest::newRow("never beyond the time-out") << 400 << 500;
+        QTest::newRow("a quick answer to the second sending: a tenth") << QList<int>{} << 3 << 50;
+        QTest::newRow("the wait learned from the answer") << QList<int>{} << 120 << 480;
+        QTest::newRow("never beyond the time-out") << QList<int>{} << 400 << 500;
+        // A 60 ms link whose late first reply came 10 ms after the re-send:
+        // the re-send's own reply is still 50 ms away.
+        QTest::newRow("a late first reply on a slow link") << QList<int>{60, 60, 60} << 10 << 196;
     }
 
     void afterAReSentRequestTheLineSettles()
     {
+        QFETCH(QList<int>, replyTimes);
         QFETCH(int, tookMs);
         ReplyWait wait;
+        qint64 now = -100000;
+        for (int replyMs : replyTimes) {
+            wait.begin(Read, 500, now);
+            now += replyMs;
+            wait.answered(now);
+        }
         wait.begin(Read, 500, 0);
         QVERIFY(wait.resend(500));
         wait.answered(500 + tookMs);

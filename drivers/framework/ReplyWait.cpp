@@ -38,8 +38,15 @@ bool ReplyWait::resend(qint64 nowMs)
 void ReplyWait::answered(qint64 nowMs)
 {
     const qint64 tookMs = std::max<qint64>(0, nowMs - m_sentMs);
-    m_settleMs = int(std::clamp<qint64>(2 * tookMs, floorMs(m_fullMs), m_fullMs));
-    const double sample = double(tookMs);
+    learn(double(tookMs));
+    // A late reply to an earlier sending can make this one look quick: the
+    // wait learned for the command bounds the quiet from below.
+    const qint64 quietMs = std::max<qint64>(2 * tookMs, firstWait(m_code, m_fullMs));
+    m_settleMs = int(std::clamp<qint64>(quietMs, floorMs(m_fullMs), m_fullMs));
+}
+
+void ReplyWait::learn(double sample)
+{
     ReplyTime& time = m_times[m_code];
     if (!time.known) {
         time = {true, sample, sample / 2.0};

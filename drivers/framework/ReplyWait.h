@@ -40,10 +40,13 @@ public:
     static int floorMs(int fullMs) { return qMax(1, fullMs / FloorDivisor); }
     // After the reply to a re-sent request, how long the line has to be
     // quiet before the next request: the reply to the other sending, if it
-    // comes, comes within about twice the time this one took.
+    // comes, comes within the wait learned for the command, or twice the
+    // time this one took.
     int settleMs() const { return m_settleMs; }
 
 private:
+    void learn(double sample);
+
     struct ReplyTime
     {
         bool known = false;

@@ -1468,6 +1468,10 @@ or cyclo size is big</source>
 <context>
     <name>LasImport</name>
     <message>
+        <source>the LAS file&apos;s NULL value is no number: %1</source>
+        <translation>значение NULL в файле LAS не число: %1</translation>
+    </message>
+    <message>
         <source>a LAS file without its data section (~A)</source>
         <translation>файл LAS без раздела данных (~A)</translation>
     </message>

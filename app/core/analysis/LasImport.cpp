@@ -157,8 +157,12 @@ DataLogPtr LasImport::read(const QString& fileName, const TimeZoneChoice& zone, 
             continue;
         if (section == 'V' && mnemonic == QLatin1String("WRAP"))
             wrapped = data.startsWith(QLatin1String("YES"), Qt::CaseInsensitive);
-        else if (section == 'W' && mnemonic == QLatin1String("NULL"))
-            DecimalNumber::parse(data.toLatin1().constData(), data.toLatin1().constData() + data.size(), &nullValue);
+        else if (section == 'W' && mnemonic == QLatin1String("NULL")) {
+            const QByteArray text = data.toLatin1();
+            if (!text.trimmed().isEmpty()
+                && !DecimalNumber::parse(text.constData(), text.constData() + text.size(), &nullValue))
+                return fail(tr("the LAS file's NULL value is no number: %1").arg(data));
+        }
         else if (section == 'W' && mnemonic == QLatin1String("DATE"))
             date = data;
         else if (section == 'W' && (mnemonic == QLatin1String("TIMS") || mnemonic == QLatin1String("TIME")))

@@ -150,6 +150,21 @@ QVector<int> visibleChannels(const IDataLog& log)
     return visible;
 }
 
+// The channel of each y axis, -1 where the log has none; empty for a log
+// that is not drawn. Pressure goes to the right whatever its place among
+// the channels (our drivers put it second, other gauges' tables often
+// first); a single channel that is no pressure goes to the left.
+QVector<int> axisChannels(const IDataLog& log)
+{
+    const QVector<int> visible = visibleChannels(log);
+    const int pressure = PressureDifference::pressureKey(log);
+    if (visible.size() == 1)
+        return visible.first() == pressure ? QVector<int>{-1, pressure} : QVector<int>{visible.first(), -1};
+    if (visible.size() == 2)
+        return visible.first() == pressure ? QVector<int>{visible.last(), pressure} : visible;
+    return {};
+}
+
 struct Range
 {
     double low = std::numeric_limits<double>::infinity();
@@ -245,9 +260,9 @@ void CombinedPlot::setLog(QSharedPointer<IDataLog> log, double shift)
     const bool doReplot = autoReplot();
     setAutoReplot(false);
 
-    const QVector<int> visible = visibleChannels(*log);
-    if (visible.size() != 2) {
-        DiagLog::plain(Q_FUNC_INFO) << "log with" << visible.size() << "visible channels is not drawn";
+    const QVector<int> channels = axisChannels(*log);
+    if (channels.isEmpty()) {
+        DiagLog::plain(Q_FUNC_INFO) << "log with" << visibleChannels(*log).size() << "visible channels is not drawn";
         setAutoReplot(doReplot);
         return;
     }
@@ -259,8 +274,8 @@ void CombinedPlot::setLog(QSharedPointer<IDataLog> log, double shift)
             applyTimeZone();
     }
     for (int i = 0; i < 2; ++i) {
-        m_axes[i].unit = log->unit(visible[i]);
-        m_axes[i].name = log->name(visible[i]);
+        m_axes[i].unit = channels[i] < 0 ? QString() : log->unit(channels[i]);
+        m_axes[i].name = channels[i] < 0 ? QString() : log->name(channels[i]);
     }
 
     const QVector<int> bounds = stepBoundaries(*log);
@@ -274,9 +289,9 @@ void CombinedPlot::setLog(QSharedPointer<IDataLog> log, double shift)
         extra.differenceFinding = nullptr;
     }
     for (int i = 0; i < 2; ++i) {
-        for (int s = 0; s < segments; ++s)
+        for (int s = 0; s < segments && channels[i] >= 0; ++s)
             m_axes[i].curves.append(
-                addCurve(i, log, visible[i], bounds[s], bounds[s + 1], s == segments - 1, shift, m_axes[i].colour));
+                addCurve(i, log, channels[i], bounds[s], bounds[s + 1], s == segments - 1, shift, m_axes[i].colour));
     }
     applyTexts();
     rescale();
@@ -289,9 +304,9 @@ void CombinedPlot::addLog(QSharedPointer<IDataLog> log, const QString& label, do
 {
     if (!log)
         return;
-    const QVector<int> visible = visibleChannels(*log);
-    if (visible.size() != 2) {
-        DiagLog::plain(Q_FUNC_INFO) << "log with" << visible.size() << "visible channels is not drawn";
+    const QVector<int> channels = axisChannels(*log);
+    if (channels.isEmpty()) {
+        DiagLog::plain(Q_FUNC_INFO) << "log with" << visibleChannels(*log).size() << "visible channels is not drawn";
         return;
     }
     const bool doReplot = autoReplot();
@@ -303,13 +318,18 @@ void CombinedPlot::addLog(QSharedPointer<IDataLog> log, const QString& label, do
     const int colour = m_extra.size();
     const QVector<int> bounds = stepBoundaries(*log);
     const int segments = bounds.size() - 1;
+    extra.channels = channels;
     for (int i = 0; i < 2; ++i) {
-        for (int s = 0; s < segments; ++s) {
+        // An axis the first log left empty is named by the first log drawn on it.
+        if (channels[i] >= 0 && m_axes[i].name.isEmpty() && m_axes[i].unit.isEmpty()) {
+            m_axes[i].unit = log->unit(channels[i]);
+            m_axes[i].name = log->name(channels[i]);
+        }
+        for (int s = 0; s < segments && channels[i] >= 0; ++s) {
             QwtPlotCurve* curve = addCurve(
-                i, log, visible[i], bounds[s], bounds[s + 1], s == segments - 1, shift, extraColour(colour, i));
+                i, log, channels[i], bounds[s], bounds[s + 1], s == segments - 1, shift, extraColour(colour, i));
             extra.curves.append(curve);
-            if (i == 0)
-                extra.leftCurves.append(curve);
+            (i == 0 ? extra.leftCurves : extra.rightCurves).append(curve);
         }
     }
     m_extra.append(extra);
@@ -410,12 +430,13 @@ void CombinedPlot::rescale()
     Range left;
     Range right;
     const auto addLog = [&](const IDataLog& log, double shift, bool temperatures) {
-        const QVector<int> visible = visibleChannels(log);
+        const QVector<int> channels = axisChannels(log);
         const int t = log.timeChannel();
         time.add((log.minimum(t) + shift) * 1000.0, (log.maximum(t) + shift) * 1000.0);
-        if (temperatures)
-            left.add(log.minimum(visible[0]), log.maximum(visible[0]));
-        right.add(log.minimum(visible[1]), log.maximum(visible[1]));
+        if (temperatures && channels[0] >= 0)
+            left.add(log.minimum(channels[0]), log.maximum(channels[0]));
+        if (channels[1] >= 0)
+            right.add(log.minimum(channels[1]), log.maximum(channels[1]));
     };
     const bool temperatures = m_differenceCurves.isEmpty();
     if (m_first)
@@ -524,17 +545,21 @@ void CombinedPlot::applyTexts()
     };
     for (int i = 0; i < m_axes.size(); ++i) {
         const PlotAxis& plotAxis = m_axes.at(i);
-        if (plotAxis.name.isEmpty() && plotAxis.unit.isEmpty())
+        if (plotAxis.name.isEmpty() && plotAxis.unit.isEmpty()) {
+            setAxisTitle(plotAxis.axis, QString());
             continue;
+        }
         setAxisTitle(plotAxis.axis,
                      trUse(plotAxis.name) + QStringLiteral(" [") + trUse(plotAxis.unit) + QLatin1Char(']'));
         if (!plotAxis.curves.isEmpty())
             plotAxis.curves.last()->setTitle(named(m_firstLabel, trUse(plotAxis.name)));
     }
     for (const ExtraLog& extra : qAsConst(m_extra)) {
-        const QVector<int> visible = visibleChannels(*extra.log);
-        extra.leftCurves.last()->setTitle(named(extra.label, trUse(extra.log->name(visible[0]))));
-        extra.curves.last()->setTitle(named(extra.label, trUse(extra.log->name(visible[1]))));
+        for (int i = 0; i < 2; ++i) {
+            const QList<QwtPlotCurve*>& pieces = i == 0 ? extra.leftCurves : extra.rightCurves;
+            if (!pieces.isEmpty())
+                pieces.last()->setTitle(named(extra.label, trUse(extra.log->name(extra.channels[i]))));
+        }
     }
     const QString firstName = m_firstLabel.isEmpty() ? tr("first log") : m_firstLabel;
     for (int d = 0; d < m_differenceCurves.size(); ++d)

@@ -7,13 +7,16 @@
 #include <QFutureWatcher>
 #include <QList>
 #include <QStringList>
+#include <QVector>
 #include <qwt_plot.h>
 
 class CursorText;
 
-// The chart of the plot panel: the two visible channels of a log against
+// The chart of the plot panel: the visible channels of a log against
 // calendar time, temperature on the left axis in blue and pressure on the
-// right in red, cut into one curve per cyclogram step. Curves draw from a
+// right in red, cut into one curve per cyclogram step. A log of one visible
+// channel (another gauge's table of pressures alone) draws it on its axis
+// and leaves the other empty. Curves draw from a
 // per-pixel envelope of the log, so the largest gauge logs replot quickly;
 // the scans those envelopes come from run in the background, and the plot
 // replots once they are done.
@@ -33,8 +36,8 @@ public:
 
     // Removes and deletes every curve, then replots.
     void clear();
-    // Draws a log whose channels include exactly two visible ones; any other
-    // log is not drawn. Adds to what is shown: call clear() first.
+    // Draws a log whose channels include one or two visible ones, pressure
+    // on the right axis; any other log is not drawn. Adds to what is shown: call clear() first.
     // shift moves the log along the time axis (seconds; a clock correction).
     void setLog(QSharedPointer<IDataLog> log, double shift = 0.0);
     // Draws a further log over the one of setLog(). label names it in the
@@ -94,8 +97,11 @@ private:
         QString label;
         double shift = 0.0;
         QList<QwtPlotCurve*> curves;
+        // The channel on each y axis, -1 for none.
+        QVector<int> channels;
         // The curves of its temperature (hidden while differences are shown).
         QList<QwtPlotCurve*> leftCurves;
+        QList<QwtPlotCurve*> rightCurves;
         // Its pressure minus the first log's, found the first time it is
         // shown and kept for the next; null when the logs do not overlap.
         DataLogPtr difference;

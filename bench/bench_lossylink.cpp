@@ -109,15 +109,16 @@ int main(int argc, char* argv[])
         // reply that waited the whole time-out.
         const double resends = 2.0 * model.sectors * lossy.resentShare;
         const double wholeTimeouts = healthy.seconds + resends * FullTimeoutSeconds;
-        std::printf("%s erase: healthy %.1f s; one reply in three lost %.1f s (%.0f re-sends, %.0f ms each);"
-                    " with the whole time-out before every re-send %.0f s: ratio %.2f\n",
-                    model.name,
-                    healthy.seconds,
-                    lossy.seconds,
-                    resends,
-                    (lossy.seconds - healthy.seconds) / resends * 1000.0,
-                    wholeTimeouts,
-                    lossy.seconds / wholeTimeouts);
+        std::printf(
+            "%s erase: healthy %.1f s; one reply in three lost %.1f s (%.0f re-sends, %.0f ms each);"
+            " with the whole time-out before every re-send %.0f s: ratio %.2f\n",
+            model.name,
+            healthy.seconds,
+            lossy.seconds,
+            resends,
+            (lossy.seconds - healthy.seconds) / resends * 1000.0,
+            wholeTimeouts,
+            lossy.seconds / wholeTimeouts);
         std::fflush(stdout);
     }
     return 0;

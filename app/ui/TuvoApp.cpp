@@ -108,6 +108,8 @@ TuvoApp::TuvoApp(QWidget* parent)
     m_plotHeader->setTextInteractionFlags(Qt::TextSelectableByMouse);
     headerRow->addWidget(m_plotHeader, 1);
     buildDeskActions();
+    // Below the Recent and Close menus, which the line above puts there.
+    ui->menu_File->insertAction(ui->action_Save, m_analyse);
     for (QAction* toggle : {m_difference, m_correctClock}) {
         auto* button = new QToolButton(ui->dockWidgetContents);
         button->setDefaultAction(toggle);
@@ -244,7 +246,6 @@ void TuvoApp::buildAnalysis()
     m_analyse->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_A));
     m_analyse->setEnabled(false);
     connect(m_analyse, &QAction::triggered, this, &TuvoApp::showAnalysis);
-    ui->menu_File->insertAction(ui->action_Save, m_analyse);
 }
 
 DataLogPtr TuvoApp::shownLog() const

@@ -23,6 +23,8 @@
 #include <qwt_plot_canvas.h>
 #include <qwt_plot_curve.h>
 #include <qwt_plot_grid.h>
+#include <qwt_plot_picker.h>
+#include <qwt_plot_zoneitem.h>
 #include <qwt_text.h>
 
 #include <cmath>
@@ -229,6 +231,22 @@ CombinedPlot::CombinedPlot()
     setUpZoomer(right.zoomer);
     right.zoomer->setRubberBand(QwtPicker::NoRubberBand);
     m_axes = {left, right};
+
+    // The shade and the pen of the fit range on the Analysis view's plots.
+    m_spanBand = new QwtPlotZoneItem;
+    m_spanBand->setOrientation(Qt::Vertical);
+    m_spanBand->setBrush(QColor(255, 200, 0, 60));
+    m_spanBand->setPen(QColor(200, 140, 0), 1, Qt::DashLine);
+    m_spanBand->setVisible(false);
+    m_spanBand->attach(this);
+    m_spanPicker = new QwtPlotPicker(xBottom, yLeft, canvas());
+    m_spanPicker->setStateMachine(new QwtPickerDragRectMachine);
+    m_spanPicker->setMousePattern(QwtEventPattern::MouseSelect1, Qt::LeftButton, Qt::ShiftModifier);
+    m_spanPicker->setRubberBand(QwtPicker::RectRubberBand);
+    m_spanPicker->setRubberBandPen(QColor(200, 140, 0));
+    m_spanPicker->setTrackerMode(QwtPicker::AlwaysOff);
+    m_spanPicker->setEnabled(false);
+    connect(m_spanPicker, qOverload<const QRectF&>(&QwtPlotPicker::selected), this, &CombinedPlot::spanDragged);
     applyTexts();
 
     setAutoReplot(true);
@@ -282,6 +300,7 @@ void CombinedPlot::setLog(QSharedPointer<IDataLog> log, double shift)
     const int segments = bounds.size() - 1;
     m_first = log;
     m_firstShift = shift;
+    applySpan();
     for (ExtraLog& extra : m_extra) {
         extra.difference.reset();
         extra.differenceFound = false;
@@ -608,6 +627,39 @@ void CombinedPlot::applyTimeZone()
     setDateFormats(dateDraw);
     dateDraw->setLabelAlignment(Qt::AlignHCenter | Qt::AlignBottom);
     setAxisScaleDraw(xBottom, dateDraw);
+}
+
+void CombinedPlot::setSpanPicking(bool on)
+{
+    m_spanPicking = on;
+    m_spanPicker->setEnabled(on);
+    applySpan();
+    replot();
+}
+
+void CombinedPlot::showSpan(double from, double to)
+{
+    m_spanFrom = from;
+    m_spanTo = to;
+    applySpan();
+    replot();
+}
+
+void CombinedPlot::applySpan()
+{
+    const bool shown = m_spanPicking && m_first && m_spanFrom <= m_spanTo;
+    m_spanBand->setVisible(shown);
+    if (shown)
+        m_spanBand->setInterval((m_spanFrom + m_firstShift) * 1000.0, (m_spanTo + m_firstShift) * 1000.0);
+}
+
+// A click without a drag picks no span.
+void CombinedPlot::spanDragged(const QRectF& picked)
+{
+    const QRectF rect = picked.normalized();
+    if (!m_first || !(rect.width() > 0.0))
+        return;
+    emit spanPicked(rect.left() / 1000.0 - m_firstShift, rect.right() / 1000.0 - m_firstShift);
 }
 
 double CombinedPlot::visibleFrom() const

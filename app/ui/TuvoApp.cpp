@@ -235,8 +235,12 @@ void TuvoApp::buildAnalysis()
     m_analysisDock->setObjectName(QStringLiteral("analysisDock"));
     m_analysisDock->setWidget(m_analysis);
     addDockWidget(Qt::BottomDockWidgetArea, m_analysisDock);
-    tabifyDockWidget(ui->plotWidget, m_analysisDock);
+    // Below the plot, not behind it: a period is dragged on the plot.
+    splitDockWidget(ui->plotWidget, m_analysisDock, Qt::Vertical);
     m_analysisDock->hide();
+    connect(m_analysisDock, &QDockWidget::visibilityChanged, m_plot, &CombinedPlot::setSpanPicking);
+    connect(m_plot, &CombinedPlot::spanPicked, m_analysis, &AnalysisView::setPeriodTimes);
+    connect(m_analysis, &AnalysisView::periodChanged, m_plot, &CombinedPlot::showSpan);
     connect(m_analysis, &AnalysisView::tableWritten, this, [this](const QString& path) {
         m_status.clear();
         ui->statusBar->showMessage(tr("Written: %1").arg(QDir::toNativeSeparators(path)));

@@ -131,9 +131,8 @@ int main(int argc, char** argv)
     std::vector<double> afterFitRange;
     for (int run = 0; run < Runs; ++run)
         // Both ends at once, as a drag over either plot gives them.
-        afterFitRange.push_back(timed(view, [&] {
-            view.inputs()->setFitRange(run % 2 == 0 ? 5.0 : 10.0, run % 2 == 0 ? 50.0 : 100.0);
-        }));
+        afterFitRange.push_back(
+            timed(view, [&] { view.inputs()->setFitRange(run % 2 == 0 ? 5.0 : 10.0, run % 2 == 0 ? 50.0 : 100.0); }));
     out.flush();
     report(out, "update after an L change", median(afterSmoothing));
     report(out, "update after a fit-range change", median(afterFitRange));

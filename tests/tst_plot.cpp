@@ -480,6 +480,7 @@ private slots:
         for (int a = 0; a < 2; ++a) {
             const auto& expected = axes[a];
             const QList<QwtPlotCurve*> curves = plot.plotAxis(a).curves;
+            QCOMPARE(plot.axisEnabled(expected.axis), names.contains(expected.name));
             if (!names.contains(expected.name)) {
                 QVERIFY(curves.isEmpty());
                 QCOMPARE(plot.axisTitle(expected.axis).text(), QString());
@@ -532,6 +533,7 @@ private slots:
         plot.addLog(tableLog({MeasurementText::Temperature, MeasurementText::Pressure}), QStringLiteral("other"));
         QCOMPARE(plot.extraCurves(0).size(), 2);
         QCOMPARE(plot.extraCurves(0).first()->yAxis(), int(QwtPlot::yLeft));
+        QVERIFY(plot.axisEnabled(QwtPlot::yLeft));
         QCOMPARE(plot.axisTitle(QwtPlot::yLeft).text(), QStringLiteral("Temperature [C]"));
         QCOMPARE(plot.axisTitle(QwtPlot::yRight).text(), QStringLiteral("Pressure [MPa]"));
     }

@@ -268,6 +268,7 @@ void CombinedPlot::clear()
     m_firstShift = 0.0;
     m_firstLabel.clear();
     applyTexts();
+    rescale();
     replot();
 }
 
@@ -468,6 +469,15 @@ void CombinedPlot::rescale()
         if (!temperatures && extra.difference)
             left.add(extra.difference->minimum(1), extra.difference->maximum(1));
     }
+    // An axis nothing is drawn against would show a scale of nothing.
+    bool leftDrawn = !temperatures || !m_axes[0].curves.isEmpty();
+    for (const ExtraLog& extra : qAsConst(m_extra))
+        leftDrawn = leftDrawn || !extra.leftCurves.isEmpty();
+    bool rightDrawn = !m_axes[1].curves.isEmpty();
+    for (const ExtraLog& extra : qAsConst(m_extra))
+        rightDrawn = rightDrawn || !extra.rightCurves.isEmpty();
+    enableAxis(yLeft, !m_first || leftDrawn);
+    enableAxis(yRight, !m_first || rightDrawn);
     setScaleAround(this, xBottom, time.low, time.high, 1000.0);
     setScaleAround(this, yLeft, left.low, left.high, valuePadding(left.low));
     setScaleAround(this, yRight, right.low, right.high, valuePadding(right.low));

@@ -2,6 +2,8 @@
 #include "analysis/PeriodDiagnostics.h"
 #include "analysis/RateHistory.h"
 #include "analysis/SemilogFit.h"
+#include "plot/CombinedPlot.h"
+#include "plot/Zoomer.h"
 #include "program/AppContext.h"
 #include "tests/LineSourceWell.h"
 #include "tests/WindowFixtures.h"
@@ -12,12 +14,14 @@
 #include "ui/SemilogPlot.h"
 
 #include <QAction>
+#include <QDockWidget>
 #include <QDoubleSpinBox>
 #include <QLineEdit>
 #include <QStatusBar>
 #include <QTableWidget>
 #include <QtTest>
 #include <qwt_plot_curve.h>
+#include <qwt_plot_zoneitem.h>
 #include <qwt_scale_map.h>
 
 #include <cmath>
@@ -35,6 +39,15 @@ void type(QWidget* view, const char* field, const QString& text)
     edit->setText(text);
     edit->setModified(true);
     emit edit->editingFinished();
+}
+
+// A left-button drag over a plot's canvas, with the keys held.
+void drag(QWidget* canvas, Qt::KeyboardModifiers keys, QPoint from, QPoint to)
+{
+    QTest::mousePress(canvas, Qt::LeftButton, keys, from);
+    QMouseEvent move(QEvent::MouseMove, to, canvas->mapToGlobal(to), Qt::NoButton, Qt::LeftButton, keys);
+    QApplication::sendEvent(canvas, &move);
+    QTest::mouseRelease(canvas, Qt::LeftButton, keys, to);
 }
 
 } // namespace
@@ -217,6 +230,70 @@ private slots:
         settle();
         QVERIFY(std::abs(m_view->result().fit.permeability - oilfield) < 1e-6 * oilfield);
         QVERIFY(m_view->resultsText().contains(AnalysisUnits::pressure(PressureUnit::MegaPascal)));
+    }
+
+    // Shift with a left-button drag on the main plot sets the period's start
+    // and end: the fields, the figures and the band on the plot follow. A
+    // plain drag still zooms; with the view closed, nothing is picked.
+    void shiftDragOnThePlotSetsThePeriod()
+    {
+        CombinedPlot* plot = m_window->plot();
+        QVERIFY(plot->isVisible());
+        QVERIFY(plot->spanPicking());
+        const QwtPlotZoneItem* band = plot->spanBand();
+        QVERIFY(band->isVisible());
+        QCOMPARE(band->interval(), QwtInterval(buildUp().start * 1000.0, buildUp().end * 1000.0));
+
+        const QwtScaleMap map = plot->canvasMap(QwtPlot::xBottom);
+        const double pixelSeconds = map.sDist() / map.pDist() / 1000.0;
+        const int y = plot->canvas()->height() / 2;
+        const auto at = [&](double hours) {
+            return QPoint(qRound(map.transform((Start + hours * 3600.0) * 1000.0)), y);
+        };
+        drag(plot->canvas(), Qt::ShiftModifier, at(30.0), at(60.0));
+        settle();
+        const PeriodAnalysis::Result& shown = m_view->result();
+        QVERIFY2(shown.ok, qPrintable(m_view->refusal()));
+        const Period analysed = shown.diagnostics.period();
+        QCOMPARE(analysed.kind, Period::Kind::BuildUp);
+        QVERIFY2(std::abs(analysed.start - (Start + 30.0 * 3600.0)) <= pixelSeconds,
+                 qPrintable(QString::number(analysed.start - Start)));
+        QVERIFY2(std::abs(analysed.end - (Start + 60.0 * 3600.0)) <= pixelSeconds,
+                 qPrintable(QString::number(analysed.end - Start)));
+        const struct
+        {
+            const char* field;
+            double seconds;
+        } fields[] = {{"periodStart", analysed.start}, {"periodEnd", analysed.end}};
+        for (const auto& field : fields) {
+            const QString text = m_view->findChild<QLineEdit*>(QLatin1String(field.field))->text();
+            QCOMPARE(QDateTime::fromString(text, Qt::ISODate).toSecsSinceEpoch(), qint64(std::floor(field.seconds)));
+        }
+        QVERIFY2(
+            m_view->resultsText().startsWith(QStringLiteral("Build-up of %1 h")
+                                                 .arg(AnalysisUnits::number((analysed.end - analysed.start) / 3600.0))),
+            qPrintable(m_view->resultsText()));
+        QVERIFY(m_view->findChild<QTableWidget*>(QStringLiteral("periods"))->selectedItems().isEmpty());
+        QVERIFY(band->isVisible());
+        QCOMPARE(band->interval(), QwtInterval(analysed.start * 1000.0, analysed.end * 1000.0));
+
+        Zoomer* zoomer = plot->plotAxis(0).zoomer;
+        QCOMPARE(zoomer->zoomRectIndex(), 0u);
+        drag(plot->canvas(), Qt::NoModifier, at(40.0), at(50.0) + QPoint(0, 20));
+        QCOMPARE(zoomer->zoomRectIndex(), 1u);
+        QVERIFY(!m_view->busy());
+        QCOMPARE(m_view->result().diagnostics.period().start, analysed.start);
+
+        m_window->findChild<QDockWidget*>(QStringLiteral("analysisDock"))->close();
+        QVERIFY(!plot->spanPicking());
+        QVERIFY(!band->isVisible());
+        const QwtScaleMap zoomed = plot->canvasMap(QwtPlot::xBottom);
+        drag(plot->canvas(),
+             Qt::ShiftModifier,
+             QPoint(qRound(zoomed.transform((Start + 42.0 * 3600.0) * 1000.0)), y),
+             QPoint(qRound(zoomed.transform((Start + 48.0 * 3600.0) * 1000.0)), y));
+        QVERIFY(!m_view->busy());
+        QCOMPARE(m_view->result().diagnostics.period().start, analysed.start);
     }
 
     void badInputIsRefused_data()

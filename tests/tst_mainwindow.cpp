@@ -145,6 +145,7 @@ private slots:
                  (QStringList{"action_Open",
                               "",
                               "",
+                              "actionAnalysis",
                               "action_Save",
                               "actionSave_as_LAS_file",
                               "actionSave_as_TAB_file",

@@ -68,6 +68,26 @@ QSharedPointer<DataLog> gaugeLog(int samples, const Series& temperature, const S
     return log;
 }
 
+// A log laid out as other gauges' tables open: the time, then the visible
+// channels named, in that order; pressures 10 MPa and falling, temperatures
+// 50 C and rising.
+QSharedPointer<DataLog> tableLog(const QStringList& names, int samples = 100)
+{
+    auto log = QSharedPointer<DataLog>::create(QStringLiteral("table"));
+    log->addChannel(0, channel(LogText::Time, LogText::Sec, samples, [](int i) { return Start + i; }));
+    for (const QString& name : names) {
+        const bool pressure = name == MeasurementText::Pressure;
+        log->addChannel(log->count(),
+                        channel(
+                            name,
+                            pressure ? MeasurementText::MegaPascal : MeasurementText::Celsius,
+                            samples,
+                            [pressure](int i) { return pressure ? 10.0 - i / 100.0 : 50.0 + i / 10.0; },
+                            true));
+    }
+    return log;
+}
+
 double wave(int i)
 {
     return 40.0 + 20.0 * std::sin(i / 5000.0) + 0.5 * std::sin(i * 0.7);
@@ -405,7 +425,6 @@ private slots:
     {
         QTest::addColumn<QVector<int>>("visibleKeys");
         QTest::newRow("no calibration") << QVector<int>{};
-        QTest::newRow("one visible") << QVector<int>{6};
         QTest::newRow("three visible") << QVector<int>{2, 5, 6};
     }
 
@@ -421,6 +440,102 @@ private slots:
         QVERIFY(plot.itemList(QwtPlotItem::Rtti_PlotCurve).isEmpty());
         QVERIFY(plot.plotAxis(0).curves.isEmpty());
         QVERIFY(plot.autoReplot());
+    }
+
+    // Pressure goes to the right in red and temperature to the left in blue
+    // whatever their order in the log; a log of one channel leaves the other
+    // axis empty, without the title of a log drawn before.
+    void channelsGoToTheirAxes_data()
+    {
+        QTest::addColumn<QStringList>("names");
+        const QString p = MeasurementText::Pressure;
+        const QString t = MeasurementText::Temperature;
+        QTest::newRow("pressure only") << QStringList{p};
+        QTest::newRow("temperature only") << QStringList{t};
+        QTest::newRow("pressure before temperature") << QStringList{p, t};
+        QTest::newRow("temperature before pressure") << QStringList{t, p};
+    }
+
+    void channelsGoToTheirAxes()
+    {
+        QFETCH(QStringList, names);
+        CombinedPlot plot;
+        plot.setLog(gaugeLog(10, wave, wave, [](int) { return 0.0; }));
+        plot.clear();
+        // The legend deletes the labels of the curves cleared away later.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        plot.setLog(tableLog(names));
+
+        const struct
+        {
+            QString name;
+            int axis;
+            QColor colour;
+            QString title;
+            double low;
+            double high;
+        } axes[] = {{MeasurementText::Temperature, QwtPlot::yLeft, QColor(0, 0, 255), "Temperature [C]", 50.0, 59.9},
+                    {MeasurementText::Pressure, QwtPlot::yRight, QColor(255, 0, 0), "Pressure [MPa]", 9.01, 10.0}};
+        QStringList legend;
+        for (int a = 0; a < 2; ++a) {
+            const auto& expected = axes[a];
+            const QList<QwtPlotCurve*> curves = plot.plotAxis(a).curves;
+            QCOMPARE(plot.axisEnabled(expected.axis), names.contains(expected.name));
+            if (!names.contains(expected.name)) {
+                QVERIFY(curves.isEmpty());
+                QCOMPARE(plot.axisTitle(expected.axis).text(), QString());
+                continue;
+            }
+            QCOMPARE(curves.size(), 1);
+            const QwtPlotCurve* curve = curves.first();
+            QCOMPARE(curve->yAxis(), expected.axis);
+            QCOMPARE(curve->pen().color(), expected.colour);
+            QCOMPARE(envelope(curve)->log().name(envelope(curve)->channel()), expected.name);
+            QCOMPARE(curve->dataSize(), size_t(100));
+            QCOMPARE(plot.axisTitle(expected.axis).text(), expected.title);
+            QCOMPARE(plot.axisScaleDiv(expected.axis).lowerBound(), expected.low);
+            QCOMPARE(plot.axisScaleDiv(expected.axis).upperBound(), expected.high);
+            legend << expected.name;
+        }
+        QCOMPARE(plot.itemList(QwtPlotItem::Rtti_PlotCurve).size(), names.size());
+        QStringList shown;
+        for (const QwtLegendLabel* label : plot.legend()->findChildren<QwtLegendLabel*>())
+            shown << label->text().text();
+        QCOMPARE(shown, legend);
+        QCOMPARE(plot.axisScaleDiv(QwtPlot::xBottom).lowerBound(), Start * 1000.0);
+        QCOMPARE(plot.axisScaleDiv(QwtPlot::xBottom).upperBound(), (Start + 99) * 1000.0);
+    }
+
+    // A further log of pressure alone is drawn on the right, named in the
+    // legend, and has its pressure difference to the first log; over a first
+    // log of pressure alone, a further log's temperature names the left axis.
+    void furtherLogOfOneChannel()
+    {
+        CombinedPlot plot;
+        plot.setLog(gaugeLog(
+            100, wave, [](int i) { return 10.0 - i / 100.0; }, [](int) { return 0.0; }));
+        plot.setLogLabel(QStringLiteral("K1"));
+        plot.addLog(tableLog({MeasurementText::Pressure}), QStringLiteral("other"));
+        QCOMPARE(plot.extraCurves(0).size(), 1);
+        const QwtPlotCurve* pressure = plot.extraCurves(0).first();
+        QCOMPARE(pressure->yAxis(), int(QwtPlot::yRight));
+        QCOMPARE(pressure->title().text(), QStringLiteral("other: Pressure"));
+        plot.setDifference(true);
+        QCOMPARE(plot.differenceCurves().size(), 1);
+        // Both pressures fall alike: no difference.
+        QCOMPARE(plot.differenceCurves().first()->data()->boundingRect().top(), 0.0);
+        QCOMPARE(plot.differenceCurves().first()->data()->boundingRect().bottom(), 0.0);
+        QVERIFY(!plot.plotAxis(0).curves.first()->isVisible());
+        plot.setDifference(false);
+
+        plot.clear();
+        plot.setLog(tableLog({MeasurementText::Pressure}));
+        plot.addLog(tableLog({MeasurementText::Temperature, MeasurementText::Pressure}), QStringLiteral("other"));
+        QCOMPARE(plot.extraCurves(0).size(), 2);
+        QCOMPARE(plot.extraCurves(0).first()->yAxis(), int(QwtPlot::yLeft));
+        QVERIFY(plot.axisEnabled(QwtPlot::yLeft));
+        QCOMPARE(plot.axisTitle(QwtPlot::yLeft).text(), QStringLiteral("Temperature [C]"));
+        QCOMPARE(plot.axisTitle(QwtPlot::yRight).text(), QStringLiteral("Pressure [MPa]"));
     }
 
     void titlesAndScalesFollowTheLog()

@@ -23,6 +23,8 @@
 #include <qwt_plot_canvas.h>
 #include <qwt_plot_curve.h>
 #include <qwt_plot_grid.h>
+#include <qwt_plot_picker.h>
+#include <qwt_plot_zoneitem.h>
 #include <qwt_text.h>
 
 #include <cmath>
@@ -150,6 +152,21 @@ QVector<int> visibleChannels(const IDataLog& log)
     return visible;
 }
 
+// The channel of each y axis, -1 where the log has none; empty for a log
+// that is not drawn. Pressure goes to the right whatever its place among
+// the channels (our drivers put it second, other gauges' tables often
+// first); a single channel that is no pressure goes to the left.
+QVector<int> axisChannels(const IDataLog& log)
+{
+    const QVector<int> visible = visibleChannels(log);
+    const int pressure = PressureDifference::pressureKey(log);
+    if (visible.size() == 1)
+        return visible.first() == pressure ? QVector<int>{-1, pressure} : QVector<int>{visible.first(), -1};
+    if (visible.size() == 2)
+        return visible.first() == pressure ? QVector<int>{visible.last(), pressure} : visible;
+    return {};
+}
+
 struct Range
 {
     double low = std::numeric_limits<double>::infinity();
@@ -214,6 +231,22 @@ CombinedPlot::CombinedPlot()
     setUpZoomer(right.zoomer);
     right.zoomer->setRubberBand(QwtPicker::NoRubberBand);
     m_axes = {left, right};
+
+    // The shade and the pen of the fit range on the Analysis view's plots.
+    m_spanBand = new QwtPlotZoneItem;
+    m_spanBand->setOrientation(Qt::Vertical);
+    m_spanBand->setBrush(QColor(255, 200, 0, 60));
+    m_spanBand->setPen(QColor(200, 140, 0), 1, Qt::DashLine);
+    m_spanBand->setVisible(false);
+    m_spanBand->attach(this);
+    m_spanPicker = new QwtPlotPicker(xBottom, yLeft, canvas());
+    m_spanPicker->setStateMachine(new QwtPickerDragRectMachine);
+    m_spanPicker->setMousePattern(QwtEventPattern::MouseSelect1, Qt::LeftButton, Qt::ShiftModifier);
+    m_spanPicker->setRubberBand(QwtPicker::RectRubberBand);
+    m_spanPicker->setRubberBandPen(QColor(200, 140, 0));
+    m_spanPicker->setTrackerMode(QwtPicker::AlwaysOff);
+    m_spanPicker->setEnabled(false);
+    connect(m_spanPicker, qOverload<const QRectF&>(&QwtPlotPicker::selected), this, &CombinedPlot::spanDragged);
     applyTexts();
 
     setAutoReplot(true);
@@ -235,6 +268,7 @@ void CombinedPlot::clear()
     m_firstShift = 0.0;
     m_firstLabel.clear();
     applyTexts();
+    rescale();
     replot();
 }
 
@@ -245,9 +279,9 @@ void CombinedPlot::setLog(QSharedPointer<IDataLog> log, double shift)
     const bool doReplot = autoReplot();
     setAutoReplot(false);
 
-    const QVector<int> visible = visibleChannels(*log);
-    if (visible.size() != 2) {
-        DiagLog::plain(Q_FUNC_INFO) << "log with" << visible.size() << "visible channels is not drawn";
+    const QVector<int> channels = axisChannels(*log);
+    if (channels.isEmpty()) {
+        DiagLog::plain(Q_FUNC_INFO) << "log with" << visibleChannels(*log).size() << "visible channels is not drawn";
         setAutoReplot(doReplot);
         return;
     }
@@ -259,14 +293,15 @@ void CombinedPlot::setLog(QSharedPointer<IDataLog> log, double shift)
             applyTimeZone();
     }
     for (int i = 0; i < 2; ++i) {
-        m_axes[i].unit = log->unit(visible[i]);
-        m_axes[i].name = log->name(visible[i]);
+        m_axes[i].unit = channels[i] < 0 ? QString() : log->unit(channels[i]);
+        m_axes[i].name = channels[i] < 0 ? QString() : log->name(channels[i]);
     }
 
     const QVector<int> bounds = stepBoundaries(*log);
     const int segments = bounds.size() - 1;
     m_first = log;
     m_firstShift = shift;
+    applySpan();
     for (ExtraLog& extra : m_extra) {
         extra.difference.reset();
         extra.differenceFound = false;
@@ -274,9 +309,9 @@ void CombinedPlot::setLog(QSharedPointer<IDataLog> log, double shift)
         extra.differenceFinding = nullptr;
     }
     for (int i = 0; i < 2; ++i) {
-        for (int s = 0; s < segments; ++s)
+        for (int s = 0; s < segments && channels[i] >= 0; ++s)
             m_axes[i].curves.append(
-                addCurve(i, log, visible[i], bounds[s], bounds[s + 1], s == segments - 1, shift, m_axes[i].colour));
+                addCurve(i, log, channels[i], bounds[s], bounds[s + 1], s == segments - 1, shift, m_axes[i].colour));
     }
     applyTexts();
     rescale();
@@ -289,9 +324,9 @@ void CombinedPlot::addLog(QSharedPointer<IDataLog> log, const QString& label, do
 {
     if (!log)
         return;
-    const QVector<int> visible = visibleChannels(*log);
-    if (visible.size() != 2) {
-        DiagLog::plain(Q_FUNC_INFO) << "log with" << visible.size() << "visible channels is not drawn";
+    const QVector<int> channels = axisChannels(*log);
+    if (channels.isEmpty()) {
+        DiagLog::plain(Q_FUNC_INFO) << "log with" << visibleChannels(*log).size() << "visible channels is not drawn";
         return;
     }
     const bool doReplot = autoReplot();
@@ -303,13 +338,18 @@ void CombinedPlot::addLog(QSharedPointer<IDataLog> log, const QString& label, do
     const int colour = m_extra.size();
     const QVector<int> bounds = stepBoundaries(*log);
     const int segments = bounds.size() - 1;
+    extra.channels = channels;
     for (int i = 0; i < 2; ++i) {
-        for (int s = 0; s < segments; ++s) {
+        // An axis the first log left empty is named by the first log drawn on it.
+        if (channels[i] >= 0 && m_axes[i].name.isEmpty() && m_axes[i].unit.isEmpty()) {
+            m_axes[i].unit = log->unit(channels[i]);
+            m_axes[i].name = log->name(channels[i]);
+        }
+        for (int s = 0; s < segments && channels[i] >= 0; ++s) {
             QwtPlotCurve* curve = addCurve(
-                i, log, visible[i], bounds[s], bounds[s + 1], s == segments - 1, shift, extraColour(colour, i));
+                i, log, channels[i], bounds[s], bounds[s + 1], s == segments - 1, shift, extraColour(colour, i));
             extra.curves.append(curve);
-            if (i == 0)
-                extra.leftCurves.append(curve);
+            (i == 0 ? extra.leftCurves : extra.rightCurves).append(curve);
         }
     }
     m_extra.append(extra);
@@ -410,12 +450,13 @@ void CombinedPlot::rescale()
     Range left;
     Range right;
     const auto addLog = [&](const IDataLog& log, double shift, bool temperatures) {
-        const QVector<int> visible = visibleChannels(log);
+        const QVector<int> channels = axisChannels(log);
         const int t = log.timeChannel();
         time.add((log.minimum(t) + shift) * 1000.0, (log.maximum(t) + shift) * 1000.0);
-        if (temperatures)
-            left.add(log.minimum(visible[0]), log.maximum(visible[0]));
-        right.add(log.minimum(visible[1]), log.maximum(visible[1]));
+        if (temperatures && channels[0] >= 0)
+            left.add(log.minimum(channels[0]), log.maximum(channels[0]));
+        if (channels[1] >= 0)
+            right.add(log.minimum(channels[1]), log.maximum(channels[1]));
     };
     const bool temperatures = m_differenceCurves.isEmpty();
     if (m_first)
@@ -428,6 +469,15 @@ void CombinedPlot::rescale()
         if (!temperatures && extra.difference)
             left.add(extra.difference->minimum(1), extra.difference->maximum(1));
     }
+    // An axis nothing is drawn against would show a scale of nothing.
+    bool leftDrawn = !temperatures || !m_axes[0].curves.isEmpty();
+    for (const ExtraLog& extra : qAsConst(m_extra))
+        leftDrawn = leftDrawn || !extra.leftCurves.isEmpty();
+    bool rightDrawn = !m_axes[1].curves.isEmpty();
+    for (const ExtraLog& extra : qAsConst(m_extra))
+        rightDrawn = rightDrawn || !extra.rightCurves.isEmpty();
+    enableAxis(yLeft, !m_first || leftDrawn);
+    enableAxis(yRight, !m_first || rightDrawn);
     setScaleAround(this, xBottom, time.low, time.high, 1000.0);
     setScaleAround(this, yLeft, left.low, left.high, valuePadding(left.low));
     setScaleAround(this, yRight, right.low, right.high, valuePadding(right.low));
@@ -524,17 +574,21 @@ void CombinedPlot::applyTexts()
     };
     for (int i = 0; i < m_axes.size(); ++i) {
         const PlotAxis& plotAxis = m_axes.at(i);
-        if (plotAxis.name.isEmpty() && plotAxis.unit.isEmpty())
+        if (plotAxis.name.isEmpty() && plotAxis.unit.isEmpty()) {
+            setAxisTitle(plotAxis.axis, QString());
             continue;
+        }
         setAxisTitle(plotAxis.axis,
                      trUse(plotAxis.name) + QStringLiteral(" [") + trUse(plotAxis.unit) + QLatin1Char(']'));
         if (!plotAxis.curves.isEmpty())
             plotAxis.curves.last()->setTitle(named(m_firstLabel, trUse(plotAxis.name)));
     }
     for (const ExtraLog& extra : qAsConst(m_extra)) {
-        const QVector<int> visible = visibleChannels(*extra.log);
-        extra.leftCurves.last()->setTitle(named(extra.label, trUse(extra.log->name(visible[0]))));
-        extra.curves.last()->setTitle(named(extra.label, trUse(extra.log->name(visible[1]))));
+        for (int i = 0; i < 2; ++i) {
+            const QList<QwtPlotCurve*>& pieces = i == 0 ? extra.leftCurves : extra.rightCurves;
+            if (!pieces.isEmpty())
+                pieces.last()->setTitle(named(extra.label, trUse(extra.log->name(extra.channels[i]))));
+        }
     }
     const QString firstName = m_firstLabel.isEmpty() ? tr("first log") : m_firstLabel;
     for (int d = 0; d < m_differenceCurves.size(); ++d)
@@ -583,6 +637,39 @@ void CombinedPlot::applyTimeZone()
     setDateFormats(dateDraw);
     dateDraw->setLabelAlignment(Qt::AlignHCenter | Qt::AlignBottom);
     setAxisScaleDraw(xBottom, dateDraw);
+}
+
+void CombinedPlot::setSpanPicking(bool on)
+{
+    m_spanPicking = on;
+    m_spanPicker->setEnabled(on);
+    applySpan();
+    replot();
+}
+
+void CombinedPlot::showSpan(double from, double to)
+{
+    m_spanFrom = from;
+    m_spanTo = to;
+    applySpan();
+    replot();
+}
+
+void CombinedPlot::applySpan()
+{
+    const bool shown = m_spanPicking && m_first && m_spanFrom <= m_spanTo;
+    m_spanBand->setVisible(shown);
+    if (shown)
+        m_spanBand->setInterval((m_spanFrom + m_firstShift) * 1000.0, (m_spanTo + m_firstShift) * 1000.0);
+}
+
+// A click without a drag picks no span.
+void CombinedPlot::spanDragged(const QRectF& picked)
+{
+    const QRectF rect = picked.normalized();
+    if (!m_first || !(rect.width() > 0.0))
+        return;
+    emit spanPicked(rect.left() / 1000.0 - m_firstShift, rect.right() / 1000.0 - m_firstShift);
 }
 
 double CombinedPlot::visibleFrom() const

@@ -7,13 +7,18 @@
 #include <QFutureWatcher>
 #include <QList>
 #include <QStringList>
+#include <QVector>
 #include <qwt_plot.h>
 
 class CursorText;
+class QwtPlotPicker;
+class QwtPlotZoneItem;
 
-// The chart of the plot panel: the two visible channels of a log against
+// The chart of the plot panel: the visible channels of a log against
 // calendar time, temperature on the left axis in blue and pressure on the
-// right in red, cut into one curve per cyclogram step. Curves draw from a
+// right in red, cut into one curve per cyclogram step. A log of one visible
+// channel (another gauge's table of pressures alone) draws it on its axis
+// and leaves the other empty. Curves draw from a
 // per-pixel envelope of the log, so the largest gauge logs replot quickly;
 // the scans those envelopes come from run in the background, and the plot
 // replots once they are done.
@@ -24,6 +29,9 @@ class CursorText;
 // in a colour of its own, and a note under the plot says why a log has none.
 // A curve hidden (the temperatures while differences are shown) leaves the
 // legend and comes back to it when shown again.
+// While span picking is on, Shift with a left-button drag picks a span of
+// time (a period to analyse) instead of zooming, and the span given by
+// showSpan() is shaded.
 class CombinedPlot : public QwtPlot
 {
     Q_OBJECT
@@ -33,8 +41,8 @@ public:
 
     // Removes and deletes every curve, then replots.
     void clear();
-    // Draws a log whose channels include exactly two visible ones; any other
-    // log is not drawn. Adds to what is shown: call clear() first.
+    // Draws a log whose channels include one or two visible ones, pressure
+    // on the right axis; any other log is not drawn. Adds to what is shown: call clear() first.
     // shift moves the log along the time axis (seconds; a clock correction).
     void setLog(QSharedPointer<IDataLog> log, double shift = 0.0);
     // Draws a further log over the one of setLog(). label names it in the
@@ -60,6 +68,15 @@ public:
     double visibleFrom() const;
     double visibleTo() const;
 
+    // Shift with a left-button drag picks a span, and the span shown is
+    // shaded, while on.
+    void setSpanPicking(bool on);
+    bool spanPicking() const { return m_spanPicking; }
+    // Shades a span of the first log's own time (seconds since 1970 UTC,
+    // before its shift); from > to shades none.
+    void showSpan(double from, double to);
+    const QwtPlotZoneItem* spanBand() const { return m_spanBand; }
+
     // Axis 0 is the left y axis, axis 1 the right one.
     const PlotAxis& plotAxis(int index) const { return m_axes.at(index); }
     CursorText* tracker() const { return m_tracker; }
@@ -77,6 +94,8 @@ signals:
     // Every curve's scan and every difference is done, and the plot
     // replotted with them.
     void envelopesReady();
+    // A span was picked, in the first log's own time as showSpan() takes it.
+    void spanPicked(double from, double to);
 
 public slots:
     // Asks for a file name and saves the plot there; failures are shown.
@@ -94,8 +113,11 @@ private:
         QString label;
         double shift = 0.0;
         QList<QwtPlotCurve*> curves;
+        // The channel on each y axis, -1 for none.
+        QVector<int> channels;
         // The curves of its temperature (hidden while differences are shown).
         QList<QwtPlotCurve*> leftCurves;
+        QList<QwtPlotCurve*> rightCurves;
         // Its pressure minus the first log's, found the first time it is
         // shown and kept for the next; null when the logs do not overlap.
         DataLogPtr difference;
@@ -123,6 +145,8 @@ private:
     void applyTexts();
     int pixelColumns() const;
     void applyTimeZone();
+    void spanDragged(const QRectF& picked);
+    void applySpan();
 
     QList<PlotAxis> m_axes;
     QSharedPointer<IDataLog> m_first;
@@ -142,4 +166,9 @@ private:
     TimeZoneChoice m_zone;
     // The first sample's time, where the zone's offset is taken.
     qint64 m_firstSample = 0;
+    QwtPlotPicker* m_spanPicker = nullptr;
+    QwtPlotZoneItem* m_spanBand = nullptr;
+    bool m_spanPicking = false;
+    double m_spanFrom = 1.0;
+    double m_spanTo = 0.0;
 };

@@ -163,6 +163,7 @@ void AnalysisView::setLog(const DataLogPtr& log)
     m_hasPending = false;
     m_result = PeriodAnalysis::Result();
     show(m_result);
+    emit periodChanged(1.0, 0.0);
     if (!log || log->size() == 0)
         return;
     const DataLogPtr found = log;
@@ -223,6 +224,24 @@ void AnalysisView::showPeriodTimes(const Period& period)
     m_inputs->setBuildUp(period.kind == Period::Kind::BuildUp);
 }
 
+void AnalysisView::setPeriodTimes(double start, double end)
+{
+    if (!m_log || m_log->size() == 0)
+        return;
+    // The period is no longer the one found: a click on it brings it back.
+    {
+        QSignalBlocker blocker(m_periodTable);
+        m_periodTable->clearSelection();
+        m_periodTable->setCurrentItem(nullptr);
+    }
+    Period period;
+    period.kind = m_kind->currentIndex() == 0 ? Period::Kind::BuildUp : Period::Kind::DrawDown;
+    period.start = start;
+    period.end = end;
+    showPeriodTimes(period);
+    recompute();
+}
+
 QString AnalysisView::timeText(double seconds) const
 {
     if (!m_log)
@@ -266,6 +285,7 @@ void AnalysisView::recompute()
     }
     request.log = m_log;
     request.zone = m_zone;
+    emit periodChanged(request.period.start, request.period.end);
     ++m_generation;
     if (m_analysing) {
         m_pending = request;

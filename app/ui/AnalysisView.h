@@ -58,12 +58,18 @@ public slots:
     void exportTable();
     // Analyses the period and inputs as the fields show them now.
     void recompute();
+    // Analyses from start to end (seconds since 1970 UTC) as the period of
+    // the kind chosen, as if typed (a span dragged on the main plot).
+    void setPeriodTimes(double start, double end);
 
 signals:
     // The periods of a log are listed.
     void periodsFound();
     // A result or a refusal is shown.
     void updated();
+    // The period now analysed (seconds since 1970 UTC); start > end when
+    // there is none.
+    void periodChanged(double start, double end);
     // The table was written to that file.
     void tableWritten(const QString& path);
 

@@ -117,6 +117,8 @@ TuvoApp::TuvoApp(QWidget* parent)
     m_plotHeader->setTextInteractionFlags(Qt::TextSelectableByMouse);
     headerRow->addWidget(m_plotHeader, 1);
     buildDeskActions();
+    // Below the Recent and Close menus, which the line above puts there.
+    ui->menu_File->insertAction(ui->action_Save, m_analyse);
     for (QAction* toggle : {m_difference, m_correctClock}) {
         auto* button = new QToolButton(ui->dockWidgetContents);
         button->setDefaultAction(toggle);
@@ -243,8 +245,12 @@ void TuvoApp::buildAnalysis()
     m_analysisDock->setObjectName(QStringLiteral("analysisDock"));
     m_analysisDock->setWidget(m_analysis);
     addDockWidget(Qt::BottomDockWidgetArea, m_analysisDock);
-    tabifyDockWidget(ui->plotWidget, m_analysisDock);
+    // Below the plot, not behind it: a period is dragged on the plot.
+    splitDockWidget(ui->plotWidget, m_analysisDock, Qt::Vertical);
     m_analysisDock->hide();
+    connect(m_analysisDock, &QDockWidget::visibilityChanged, m_plot, &CombinedPlot::setSpanPicking);
+    connect(m_plot, &CombinedPlot::spanPicked, m_analysis, &AnalysisView::setPeriodTimes);
+    connect(m_analysis, &AnalysisView::periodChanged, m_plot, &CombinedPlot::showSpan);
     connect(m_analysis, &AnalysisView::tableWritten, this, [this](const QString& path) {
         m_status.clear();
         ui->statusBar->showMessage(tr("Written: %1").arg(QDir::toNativeSeparators(path)));
@@ -254,7 +260,6 @@ void TuvoApp::buildAnalysis()
     m_analyse->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_A));
     m_analyse->setEnabled(false);
     connect(m_analyse, &QAction::triggered, this, &TuvoApp::showAnalysis);
-    ui->menu_File->insertAction(ui->action_Save, m_analyse);
 }
 
 DataLogPtr TuvoApp::shownLog() const

@@ -64,9 +64,23 @@ bool PeriodDiagnostics::compute(const IDataLog& log, const Period& period, const
     }
     m_startPressure = pressure.at(lo - 1) * pascals;
     const double sign = period.kind == Period::Kind::BuildUp ? 1.0 : -1.0;
+    // One past the last sample at or before the end: the vectors are sized
+    // once, as growing a week of samples by copies cost more than the rest.
+    int last = lo;
+    hi = n;
+    while (last < hi) {
+        const int mid = last + (hi - last) / 2;
+        if (time.at(mid) <= period.end)
+            last = mid + 1;
+        else
+            hi = mid;
+    }
+    m_points.reserve(last - lo);
     QVector<double> x;
     QVector<double> dp;
-    for (int i = lo; i < n && time.at(i) <= period.end; ++i) {
+    x.reserve(last - lo);
+    dp.reserve(last - lo);
+    for (int i = lo; i < last; ++i) {
         const double dt = (time.at(i) - period.start) / SecondsPerHour;
         const double ln = m_superposition.lnEquivalent(dt);
         const double p = pressure.at(i) * pascals;

@@ -38,5 +38,5 @@ mkdir -p "$VANDREL_PORTS_DIR" "$work/read"
 "$work/root/usr/bin/vandrel-gauge-sim" --model k1 --port package-check --record-length 3600 &
 sim=$!
 for _ in $(seq 50); do [ -e "$VANDREL_PORTS_DIR/package-check" ] && break; sleep 0.1; done
-"$cli" read --folder "$work/read" --wait 10
+"$cli" read --folder "$work/read" --wait 10 --no-archive
 ls "$work"/read/*.kdt

@@ -8,7 +8,8 @@ bash "$root/scripts/setup.sh"
 
 export QT_QPA_PLATFORM=offscreen
 cd "$build"
-if ! ctest --output-on-failure --timeout 600; then
+# The suites mostly wait on simulated gauges and time-outs: one per core.
+if ! ctest --output-on-failure --timeout 600 -j"$(nproc)"; then
     # The full output of a failed suite scrolls far up a long log; its failed
     # checks are repeated here, at the end, where a reader of the log looks.
     echo "Failed checks:"

@@ -240,39 +240,54 @@ private slots:
     }
 
     // How long the link waits before it sends again, from the reply times
-    // it has seen: (time-out, reply times seen, the waits of the sendings
-    // until it gives up, each from the last).
+    // it has seen: (time-out, whether a reply was lost before, reply times
+    // seen, the waits of the sendings until it gives up, each from the last).
     void theWaitFollowsTheLinksReplyTimes_data()
     {
         QTest::addColumn<int>("fullMs");
+        QTest::addColumn<bool>("lost");
         QTest::addColumn<QList<int>>("replyTimes");
         QTest::addColumn<QList<int>>("waits");
-        QTest::newRow("nothing known: the full time-out, five times")
-            << 500 << QList<int>{} << QList<int>{500, 500, 500, 500, 500};
-        QTest::newRow("a quick link: from a tenth, doubling, as long in all")
-            << 500 << QList<int>{2, 3, 2, 2} << QList<int>{50, 100, 200, 400, 500, 500, 500, 500};
-        QTest::newRow("a slow healthy link: twice its reply time and more")
-            << 500 << QList<int>{100, 100, 100, 100} << QList<int>{285, 500, 500, 500, 500, 500};
+        const QList<int> fiveFull{500, 500, 500, 500, 500};
+        QTest::newRow("nothing known: the full time-out, five times") << 500 << false << QList<int>{} << fiveFull;
+        QTest::newRow("a quick link that loses nothing: the full time-out")
+            << 500 << false << QList<int>{2, 3, 2, 2} << fiveFull;
+        QTest::newRow("a quick link losing replies: from a tenth, doubling, as long in all")
+            << 500 << true << QList<int>{2, 3, 2, 2} << QList<int>{50, 100, 200, 400, 500, 500, 500, 500};
+        QTest::newRow("a slow link losing replies: twice its reply time and more")
+            << 500 << true << QList<int>{100, 100, 100, 100} << QList<int>{285, 500, 500, 500, 500, 500};
         QTest::newRow("a link slower than half the time-out: the full time-out")
-            << 500 << QList<int>{300, 300} << QList<int>{500, 500, 500, 500, 500};
-        QTest::newRow("a quick link, shortened time-outs")
-            << 100 << QList<int>{1, 1, 1} << QList<int>{10, 20, 40, 80, 100, 100, 100, 100};
+            << 500 << true << QList<int>{300, 300} << fiveFull;
+        QTest::newRow("a quick link losing replies, shortened time-outs")
+            << 100 << true << QList<int>{1, 1, 1} << QList<int>{10, 20, 40, 80, 100, 100, 100, 100};
+        QList<int> calm;
+        for (int i = 0; i < ReplyWait::CalmRequests; ++i)
+            calm << 2;
+        QTest::newRow("calm again after a loss: the full time-out") << 500 << true << calm << fiveFull;
     }
 
     void theWaitFollowsTheLinksReplyTimes()
     {
         QFETCH(int, fullMs);
+        QFETCH(bool, lost);
         QFETCH(QList<int>, replyTimes);
         QFETCH(QList<int>, waits);
         ReplyWait wait;
         qint64 now = 0;
+        if (lost) {
+            // Another command's reply went missing once.
+            wait.begin(Length, fullMs, now);
+            now += fullMs;
+            QVERIFY(wait.resend(now));
+            wait.answered(++now);
+        }
         for (int replyMs : replyTimes) {
             wait.begin(Read, fullMs, now);
             now += replyMs;
             wait.answered(now);
         }
         // Another command's reply times are its own.
-        QCOMPARE(wait.firstWait(Length, fullMs), fullMs);
+        QCOMPARE(wait.firstWait(quint8(Length + 1), fullMs), fullMs);
         wait.begin(Read, fullMs, now);
         QList<int> seen{wait.waitMs()};
         for (;;) {
@@ -296,7 +311,7 @@ private slots:
         QTest::newRow("never beyond the time-out") << QList<int>{} << 400 << 500;
         // A 60 ms link whose late first reply came 10 ms after the re-send:
         // the re-send's own reply is still 50 ms away.
-        QTest::newRow("a late first reply on a slow link") << QList<int>{60, 60, 60} << 10 << 196;
+        QTest::newRow("a late first reply on a slow link") << QList<int>{60, 60, 60} << 10 << 209;
     }
 
     void afterAReSentRequestTheLineSettles()

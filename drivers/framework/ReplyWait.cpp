@@ -6,7 +6,7 @@
 int ReplyWait::firstWait(quint8 code, int fullMs) const
 {
     const ReplyTime& time = m_times[code];
-    if (!time.known)
+    if (!m_losing || !time.known)
         return fullMs;
     // Twice the usual reply time and four deviations beyond it: a healthy
     // link that is slow, or slow now and then, stays inside it.
@@ -30,6 +30,8 @@ bool ReplyWait::resend(qint64 nowMs)
     if (m_transmissions >= MaxTransmissions && nowMs - m_firstSentMs >= patienceMs)
         return false;
     ++m_transmissions;
+    m_losing = true;
+    m_calm = 0;
     m_waitMs = std::min(m_fullMs, 2 * m_waitMs);
     m_sentMs = nowMs;
     return true;
@@ -39,6 +41,8 @@ void ReplyWait::answered(qint64 nowMs)
 {
     const qint64 tookMs = std::max<qint64>(0, nowMs - m_sentMs);
     learn(double(tookMs));
+    if (m_transmissions == 1 && ++m_calm >= CalmRequests)
+        m_losing = false;
     // A late reply to an earlier sending can make this one look quick: the
     // wait learned for the command bounds the quiet from below.
     const qint64 quietMs = std::max<qint64>(2 * tookMs, firstWait(m_code, m_fullMs));

@@ -47,6 +47,9 @@ bool SerialLink::open(const QString& portName)
     m_discardRx = true;
     m_settling = false;
     m_requestHeld = false;
+    // Another port, or the same one later, is another line: what was
+    // learned of the last one's replies does not hold for it.
+    m_wait = ReplyWait();
     return true;
 }
 

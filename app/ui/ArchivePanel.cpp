@@ -109,7 +109,6 @@ ArchivePanel::ArchivePanel(QWidget* parent)
 void ArchivePanel::setLocation(const ArchiveLocation& location, const QString& error)
 {
     m_location = location;
-    m_locationError = error;
     m_runs.clear();
     m_table->setRowCount(0);
     if (!error.isEmpty())

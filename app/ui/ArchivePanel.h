@@ -69,7 +69,6 @@ private:
     void updateButtons();
 
     ArchiveLocation m_location;
-    QString m_locationError;
     QList<ArchiveRun> m_runs;
     QLineEdit* m_serial = nullptr;
     QLineEdit* m_well = nullptr;

@@ -209,7 +209,8 @@ int ArchiveCommands::list(const ArchiveLocation& location, const QCommandLinePar
             const qint64 offset = qRound64(run.clockOffsetSeconds);
             m_out << run.id << "\t" << orDash(run.model) << "\t" << orDash(run.serial) << "\t"
                   << orDash(ArchiveRun::timeText(run.readAt)) << "\t" << (offset > 0 ? "+" : "") << offset << " s\t"
-                  << run.pages << " pages\t" << orDash(run.job.well) << "\t" << run.sha256 << "\t" << run.path << "\n";
+                  << run.pages << " pages\t" << orDash(run.job.well) << "\t" << run.sha256 << "\t"
+                  << GaugeCommands::printable(run.path) << "\n";
         }
     }
     m_out.flush();

@@ -393,6 +393,31 @@ private slots:
         QVERIFY(r.err.contains(QLatin1String("no run 999")));
     }
 
+    // A tab or line break in a file name cannot split the line of a run.
+    void listEscapesThePath()
+    {
+        const ArchiveLocation location = fresh(Sqlite);
+        const QString file =
+            write(QStringLiteral("tab\there\nnext"), {QStringLiteral("3131"), "2024-03-05T10:00:00Z", 1});
+        CliResult r = cli({QStringLiteral("archive"),
+                           QStringLiteral("add"),
+                           file,
+                           QStringLiteral("--archive"),
+                           location.sqlitePath()});
+        QVERIFY2(r.exitCode == 0, qPrintable(r.err));
+        r = cli(
+            {QStringLiteral("archive"), QStringLiteral("list"), QStringLiteral("--archive"), location.sqlitePath()});
+        QVERIFY2(r.exitCode == 0, qPrintable(r.err));
+        const QStringList lines = r.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        QCOMPARE(lines.size(), 1);
+        const QStringList fields = lines.first().split(QLatin1Char('\t'));
+        QCOMPARE(fields.size(), 9);
+        QCOMPARE(fields.last(),
+                 QString(file)
+                     .replace(QLatin1Char('\t'), QStringLiteral("\\t"))
+                     .replace(QLatin1Char('\n'), QStringLiteral("\\n")));
+    }
+
     // Two workstations adding the same files at the same moment: the
     // database's constraints leave each file one run.
     void twoProcessesAddTheSameFiles_data()

@@ -3,10 +3,12 @@
 #include "archive/ArchiveKeeper.h"
 #include "archive/ArchiveLocation.h"
 #include "archive/ArchiveSchema.h"
+#include "archive/CalibrationCheck.h"
 #include "archive/PendingArchive.h"
 #include "archive/RunFacts.h"
 #include "gauges/ToolManager.h"
 #include "tests/CliProcess.h"
+#include "tests/FakeGauges.h"
 #include "tests/GaugeBytes.h"
 
 #include <QDateTime>
@@ -416,6 +418,49 @@ private slots:
                  QString(file)
                      .replace(QLatin1Char('\t'), QStringLiteral("\\t"))
                      .replace(QLatin1Char('\n'), QStringLiteral("\\n")));
+    }
+
+    // A gauge's calibration date in the archive is that of its model and
+    // serial: a run of another model with the same serial says nothing.
+    void calibrationOfTheSameGaugeOnly_data()
+    {
+        QTest::addColumn<QString>("archivedModel");
+        QTest::addColumn<QDateTime>("own");
+        QTest::addColumn<QString>("line");
+        const QDateTime old(QDate(2023, 1, 10), QTime(12, 0));
+        QTest::newRow("same gauge archived") << "Tuvo-K1" << QDateTime() << "";
+        QTest::newRow("same gauge newer than its own date") << "Tuvo-K1" << old << "";
+        QTest::newRow("other model, no own date")
+            << "Tuvo-K2" << QDateTime() << "Tuvo-K1 3131: calibration date not known";
+        QTest::newRow("other model, own date old")
+            << "Tuvo-K2" << old << "Tuvo-K1 3131: calibrated 2023-01-10, more than 12 month(s) ago";
+    }
+    void calibrationOfTheSameGaugeOnly()
+    {
+        QFETCH(QString, archivedModel);
+        QFETCH(QDateTime, own);
+        QFETCH(QString, line);
+        const ArchiveLocation location = fresh(Sqlite);
+        ArchiveRun run;
+        run.path = QDir(caseFolder()).filePath(QStringLiteral("run.kdt"));
+        run.sha256 = QString(64, QLatin1Char('a'));
+        run.model = archivedModel;
+        run.serial = QStringLiteral("3131");
+        run.readAt = QDateTime(QDate(2025, 2, 1), QTime(12, 0), Qt::UTC);
+        run.calibrationDate = QDateTime(QDate(2025, 1, 10), QTime(12, 0), Qt::UTC);
+        Archive archive(location);
+        Archive::Added added = Archive::Added::New;
+        QVERIFY2(archive.open() && archive.add(&run, &added), qPrintable(archive.error()));
+
+        FakeTools tools;
+        FakeGauge* gauge = tools.add(1, QStringLiteral("Tuvo-K1"), 3131);
+        gauge->info.calibration_valid = own.isValid();
+        gauge->info.calibration_date = own;
+        const QStringList lines =
+            CalibrationCheck(location, 12, QDateTime(QDate(2025, 6, 1), QTime(12, 0))).lines(tools, {1});
+        QCOMPARE(lines.size(), line.isEmpty() ? 0 : 1);
+        if (!line.isEmpty())
+            QVERIFY2(lines.first().startsWith(line), qPrintable(lines.first()));
     }
 
     // Two workstations adding the same files at the same moment: the

@@ -38,7 +38,9 @@ QStringList CalibrationCheck::lines(const IToolManager& tools, const QList<IDevi
             latest = descriptor.calibration_date;
         if (archive && !descriptor.serial.isEmpty()) {
             ArchiveFilter filter;
+            // Serial numbers repeat across models: a gauge is its model and serial.
             filter.serial = descriptor.serial;
+            filter.model = descriptor.name;
             QList<ArchiveRun> runs;
             if (!archive->list(filter, &runs)) {
                 DiagLog::timed(Q_FUNC_INFO) << "calibration dates not looked up:" << archive->error();

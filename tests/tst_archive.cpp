@@ -23,6 +23,8 @@
 #include <QtTest>
 
 #include <memory>
+#include <thread>
+#include <vector>
 
 using namespace GaugeBytes;
 
@@ -611,6 +613,43 @@ private slots:
         Archive archive(location);
         QVERIFY(!archive.open());
         QVERIFY2(archive.error().contains(QLatin1String("version 99")), qPrintable(archive.error()));
+    }
+
+    // Threads adding to and removing from the list at once: no entry added
+    // is lost and none removed comes back.
+    void pendingListChangesOneAtATime()
+    {
+        const PendingArchive pending(m_files.filePath(QStringLiteral("overlap/pending")));
+        QStringList done;
+        for (int i = 0; i < 24; ++i)
+            done << QStringLiteral("/done/%1.kdt").arg(i);
+        QString error;
+        QVERIFY2(pending.add(done, &error), qPrintable(error));
+        QStringList expected;
+        std::vector<std::thread> threads;
+        for (int t = 0; t < 3; ++t) {
+            QStringList mine;
+            for (int i = 0; i < 8; ++i)
+                mine << QStringLiteral("/new/%1-%2.kdt").arg(t).arg(i);
+            expected += mine;
+            threads.emplace_back([pending, mine] {
+                QString ignored;
+                for (const QString& path : mine)
+                    pending.add({path}, &ignored);
+            });
+            const QStringList theirs = done.mid(t * 8, 8);
+            threads.emplace_back([pending, theirs] {
+                QString ignored;
+                for (const QString& path : theirs)
+                    pending.remove({path}, &ignored);
+            });
+        }
+        for (std::thread& thread : threads)
+            thread.join();
+        QStringList left = pending.paths();
+        left.sort();
+        expected.sort();
+        QCOMPARE(left, expected);
     }
 
     // A file that cannot be archived now is kept in the pending list and

@@ -276,6 +276,8 @@ void TuvoApp::showAnalysis()
 
 void TuvoApp::buildArchive()
 {
+    m_archiveStores = std::make_unique<QThreadPool>();
+    m_archiveStores->setMaxThreadCount(1);
     m_archive = new ArchivePanel;
     m_archiveDock = new QDockWidget(this);
     m_archiveDock->setObjectName(QStringLiteral("archive"));
@@ -362,8 +364,8 @@ void TuvoApp::archiveFiles(const QStringList& files, bool pending)
         report(watcher->result());
         watcher->deleteLater();
     });
-    watcher->setFuture(
-        QtConcurrent::run([location, list, batch] { return ArchiveKeeper::store(location, list, batch); }));
+    watcher->setFuture(QtConcurrent::run(
+        m_archiveStores.get(), [location, list, batch] { return ArchiveKeeper::store(location, list, batch); }));
 }
 
 void TuvoApp::applyShortcuts()

@@ -27,6 +27,7 @@ class ProgressForm;
 class QAction;
 class QLabel;
 class QMenu;
+class QThreadPool;
 class QUrl;
 class ToolInfoDlg;
 class TuvoAppClass;
@@ -201,6 +202,9 @@ private:
     ArchivePanel* m_archive = nullptr;
     QDockWidget* m_archiveDock = nullptr;
     QAction* m_archiveSettings = nullptr;
+    // One thread: the window's stores reach the database and the pending
+    // list in the order they were asked for.
+    std::unique_ptr<QThreadPool> m_archiveStores;
     ToolInfoDlg* m_toolInfo = nullptr;
     LogSource m_source;
     QList<LogSource> m_logs;

@@ -620,11 +620,13 @@ private slots:
     void pendingListChangesOneAtATime()
     {
         const PendingArchive pending(m_files.filePath(QStringLiteral("overlap/pending")));
+        QString error;
+        const ArchiveLocation location =
+            ArchiveLocation::parse(m_files.filePath(QStringLiteral("overlap.sqlite")), &error);
         QStringList done;
         for (int i = 0; i < 24; ++i)
             done << QStringLiteral("/done/%1.kdt").arg(i);
-        QString error;
-        QVERIFY2(pending.add(done, &error), qPrintable(error));
+        QVERIFY2(pending.add(location, done, &error), qPrintable(error));
         QStringList expected;
         std::vector<std::thread> threads;
         for (int t = 0; t < 3; ++t) {
@@ -632,21 +634,21 @@ private slots:
             for (int i = 0; i < 8; ++i)
                 mine << QStringLiteral("/new/%1-%2.kdt").arg(t).arg(i);
             expected += mine;
-            threads.emplace_back([pending, mine] {
+            threads.emplace_back([pending, location, mine] {
                 QString ignored;
                 for (const QString& path : mine)
-                    pending.add({path}, &ignored);
+                    pending.add(location, {path}, &ignored);
             });
             const QStringList theirs = done.mid(t * 8, 8);
-            threads.emplace_back([pending, theirs] {
+            threads.emplace_back([pending, location, theirs] {
                 QString ignored;
                 for (const QString& path : theirs)
-                    pending.remove({path}, &ignored);
+                    pending.remove(location, {path}, &ignored);
             });
         }
         for (std::thread& thread : threads)
             thread.join();
-        QStringList left = pending.paths();
+        QStringList left = pending.paths(location, &error);
         left.sort();
         expected.sort();
         QCOMPARE(left, expected);
@@ -665,23 +667,75 @@ private slots:
         const QString kept = write(QStringLiteral("later"), {QStringLiteral("3131"), "2024-03-05T10:00:00Z", 1});
         const QString gone = write(QStringLiteral("gone"), {QStringLiteral("3131"), "2024-03-06T10:00:00Z", 2});
         QString error;
-        const ArchiveLocation unreachable =
-            ArchiveLocation::parse(QStringLiteral("postgresql:///none?host=%1").arg(caseFolder()), &error);
-        QStringList warnings = ArchiveKeeper(unreachable, *m_tools, pending).keep({kept, gone});
-        QCOMPARE(warnings.size(), 1);
-        QVERIFY2(warnings.first().contains(QLatin1String("tried again")), qPrintable(warnings.first()));
-        QCOMPARE(pending.paths(), QStringList({kept, gone}));
+        const ToolManager noDrivers(
+            ToolManager::Options::filesOnly(QDir(caseFolder()).filePath(QStringLiteral("none"))));
+        QStringList warnings = ArchiveKeeper(location, noDrivers, pending).keep({kept, gone});
+        QCOMPARE(warnings.size(), 2);
+        for (const QString& warning : qAsConst(warnings))
+            QVERIFY2(warning.contains(QLatin1String("tried again")), qPrintable(warning));
+        QCOMPARE(pending.paths(location, &error), QStringList({kept, gone}));
 
         QVERIFY(QFile::remove(gone));
         warnings = ArchiveKeeper(location, *m_tools, pending).retryPending();
         QCOMPARE(warnings.size(), 1);
         QVERIFY2(warnings.first().contains(gone), qPrintable(warnings.first()));
-        QVERIFY(pending.paths().isEmpty());
+        QVERIFY(pending.paths(location, &error).isEmpty());
+        QVERIFY2(error.isEmpty(), qPrintable(error));
         Archive archive(location);
         QList<ArchiveRun> runs;
         QVERIFY(archive.open() && archive.list(ArchiveFilter(), &runs));
         QCOMPARE(runs.size(), 1);
         QCOMPARE(runs.first().path, kept);
+    }
+
+    // A pending file waits for the archive it was meant for, through starts
+    // with another archive and starts that cannot read it; the list names
+    // the archive without its password.
+    void pendingFilesWaitForTheirArchive()
+    {
+        const ArchiveLocation other = fresh(Sqlite);
+        {
+            Archive made(other);
+            QVERIFY2(made.open(), qPrintable(made.error()));
+        }
+        fresh(Sqlite);
+        // Beneath a file: no archive can be made there until it goes.
+        const QString blocker = QDir(caseFolder()).filePath(QStringLiteral("blocker"));
+        QVERIFY(writeFile(blocker, "x"));
+        QString error;
+        const ArchiveLocation meant = ArchiveLocation::parse(blocker + QStringLiteral("/archive.sqlite"), &error);
+        const PendingArchive pending(QDir(caseFolder()).filePath(QStringLiteral("pending")));
+        const QString file = write(QStringLiteral("waits"), {QStringLiteral("3131"), "2024-03-05T10:00:00Z", 1});
+        QStringList warnings = ArchiveKeeper(meant, *m_tools, pending).keep({file});
+        QCOMPARE(warnings.size(), 1);
+        QCOMPARE(pending.paths(meant, &error), QStringList{file});
+
+        warnings = ArchiveKeeper(other, *m_tools, pending).retryPending();
+        QVERIFY2(warnings.isEmpty(), qPrintable(warnings.join(QLatin1Char('\n'))));
+        QCOMPARE(pending.paths(meant, &error), QStringList{file});
+
+        const ToolManager noDrivers(
+            ToolManager::Options::filesOnly(QDir(caseFolder()).filePath(QStringLiteral("none"))));
+        warnings = ArchiveKeeper(meant, noDrivers, pending).retryPending();
+        QCOMPARE(warnings.size(), 1);
+        QVERIFY2(warnings.first().contains(file), qPrintable(warnings.first()));
+        QCOMPARE(pending.paths(meant, &error), QStringList{file});
+
+        QVERIFY(QFile::remove(blocker));
+        warnings = ArchiveKeeper(meant, *m_tools, pending).retryPending();
+        QVERIFY2(warnings.isEmpty(), qPrintable(warnings.join(QLatin1Char('\n'))));
+        QVERIFY(pending.paths(meant, &error).isEmpty());
+        QVERIFY2(error.isEmpty(), qPrintable(error));
+        QCOMPARE(count(meant, QStringLiteral("SELECT COUNT(*) FROM runs")), qint64(1));
+        QCOMPARE(count(other, QStringLiteral("SELECT COUNT(*) FROM runs")), qint64(0));
+
+        const ArchiveLocation secret =
+            ArchiveLocation::parse(QStringLiteral("postgresql://ops:s3cret@/none?host=%1").arg(caseFolder()), &error);
+        QCOMPARE(ArchiveKeeper(secret, *m_tools, pending).keep({file}).size(), 1);
+        QCOMPARE(pending.paths(secret, &error), QStringList{file});
+        QFile list(pending.file());
+        QVERIFY(list.open(QIODevice::ReadOnly));
+        QVERIFY(!list.readAll().contains("s3cret"));
     }
 };
 

@@ -357,15 +357,16 @@ void TuvoApp::archiveFiles(const QStringList& files, bool pending)
     const PendingArchive list;
     const ArchiveKeeper keeper(location, *tools, list);
     const ArchiveKeeper::Batch batch = pending ? keeper.collectPending() : keeper.collect(files);
-    if (batch.runs.isEmpty() && batch.taken.isEmpty() && batch.warnings.isEmpty())
+    if (batch.runs.isEmpty() && batch.unread.isEmpty() && batch.taken.isEmpty() && batch.warnings.isEmpty())
         return;
     auto* watcher = new QFutureWatcher<QStringList>(this);
     connect(watcher, &QFutureWatcher<QStringList>::finished, this, [watcher, report] {
         report(watcher->result());
         watcher->deleteLater();
     });
-    watcher->setFuture(QtConcurrent::run(
-        m_archiveStores.get(), [location, list, batch] { return ArchiveKeeper::store(location, list, batch); }));
+    watcher->setFuture(QtConcurrent::run(m_archiveStores.get(), [location, list, batch] {
+        return ArchiveKeeper::store(location, list, batch).messages;
+    }));
 }
 
 void TuvoApp::applyShortcuts()

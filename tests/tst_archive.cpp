@@ -458,8 +458,8 @@ private slots:
         FakeGauge* gauge = tools.add(1, QStringLiteral("Tuvo-K1"), 3131);
         gauge->info.calibration_valid = own.isValid();
         gauge->info.calibration_date = own;
-        const QStringList lines =
-            CalibrationCheck(location, 12, QDateTime(QDate(2025, 6, 1), QTime(12, 0))).lines(tools, {1});
+        const QStringList lines = CalibrationCheck(location, 12, QDateTime(QDate(2025, 6, 1), QTime(12, 0)))
+                                      .lines(CalibrationCheck::gauges(tools, {1}));
         QCOMPARE(lines.size(), line.isEmpty() ? 0 : 1);
         if (!line.isEmpty())
             QVERIFY2(lines.first().startsWith(line), qPrintable(lines.first()));

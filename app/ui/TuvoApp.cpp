@@ -792,16 +792,42 @@ void TuvoApp::onStartWork()
             return;
         }
     }
-    QStringList calibration;
-    if (const IToolManager* tools = appContext.toolManager()) {
-        const ArchiveSettings settings = ArchiveSettings::load();
-        QString error;
-        const ArchiveLocation location = settings.chosen(&error);
-        calibration = CalibrationCheck(location, settings.calibrationMonths, QDateTime::currentDateTime())
-                          .lines(*tools, programs.keys());
+    const IToolManager* tools = appContext.toolManager();
+    if (!tools) {
+        confirmStart(programs, QStringList());
+        return;
+    }
+    if (m_checkingCalibration)
+        return;
+    const ArchiveSettings settings = ArchiveSettings::load();
+    QString error;
+    const ArchiveLocation location = settings.chosen(&error);
+    QStringList problems;
+    if (!error.isEmpty())
+        problems << tr("The archive location in Settings › Archive is wrong: %1").arg(error);
+    // The archive may be a server far away: asked on another thread while
+    // the window says what it waits for.
+    const CalibrationCheck check(location, settings.calibrationMonths, QDateTime::currentDateTime());
+    const QList<CalibrationCheck::Gauge> gauges = CalibrationCheck::gauges(*tools, programs.keys());
+    m_checkingCalibration = true;
+    ui->statusBar->showMessage(tr("Looking up the gauges' calibration dates…"));
+    auto* watcher = new QFutureWatcher<QStringList>(this);
+    connect(watcher, &QFutureWatcher<QStringList>::finished, this, [this, watcher, programs, problems] {
+        watcher->deleteLater();
+        m_checkingCalibration = false;
+        showStatus(m_status);
+        QStringList calibration = problems + watcher->result();
         if (!calibration.isEmpty())
             calibration.prepend(tr("Calibration:"));
-    }
+        if (!refuseWhileBusy())
+            confirmStart(programs, calibration);
+        emit startAnswered();
+    });
+    watcher->setFuture(QtConcurrent::run([check, gauges] { return check.lines(gauges); }));
+}
+
+void TuvoApp::confirmStart(const IJobManager::Cyclograms& programs, const QStringList& calibration)
+{
     if (!confirmErase(programs.keys(), &UserDialogs::warningYes, calibration))
         return;
     runJob(JobReport::Start, programs.keys(), true, [&](IJobManager& jobs) { jobs.startWork(programs); });

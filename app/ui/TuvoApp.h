@@ -1,5 +1,6 @@
 #pragma once
 
+#include "jobs/IJobManager.h"
 #include "jobs/JobReport.h"
 #include "model/DeviceIds.h"
 #include "text/TimeZoneChoice.h"
@@ -20,7 +21,6 @@ class CombinedPlot;
 class ExportDialogBase;
 class JobLogPanel;
 class QDockWidget;
-class IJobManager;
 class Language;
 class ProgramFileActions;
 class ProgressForm;
@@ -94,6 +94,9 @@ signals:
     // A job this window asked for has ended and all it had to say was shown:
     // the job log's lines, and the message box of its failures, answered.
     void jobReported(JobReport report);
+    // Start was asked for and its confirmation, which waits for the gauges'
+    // calibration dates, has been answered (or refused while a job ran).
+    void startAnswered();
 
 public slots:
     void onReadData();
@@ -173,6 +176,8 @@ private:
     // extra follows the list of gauges.
     bool confirmErase(const QList<IDeviceId>& ids, bool (UserDialogs::*ask)(QWidget*, const QString&, const QString&),
                       const QStringList& extra = QStringList());
+    // "All data will be deleted..." with calibration below it; starts on Yes.
+    void confirmStart(const IJobManager::Cyclograms& programs, const QStringList& calibration);
     void openReadResult(const JobReport& report);
     void showFailures(const JobReport& report);
     QString chooseFolder();
@@ -223,6 +228,8 @@ private:
 
     std::unique_ptr<UserDialogs> m_dialogs;
     JobState m_jobState = JobState::Idle;
+    // A start waits for the calibration dates before it is confirmed.
+    bool m_checkingCalibration = false;
     JobReport m_report;
     // The gauges of the job this window asked for, and its progress title.
     QList<IDeviceId> m_jobIds;

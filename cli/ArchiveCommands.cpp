@@ -3,7 +3,6 @@
 #include "archive/Archive.h"
 #include "archive/ArchiveKeeper.h"
 #include "archive/PendingArchive.h"
-#include "archive/RunFacts.h"
 #include "cli/ExitCode.h"
 #include "cli/GaugeCommands.h"
 
@@ -152,32 +151,21 @@ int ArchiveCommands::run(const QStringList& arguments, const QCommandLineParser&
 int ArchiveCommands::add(const QStringList& files, const ArchiveLocation& location, const ArchiveJob& job,
                          const ToolManager& tools)
 {
-    warn(ArchiveKeeper(location, tools, PendingArchive()).retryPending());
-    Archive archive(location);
-    if (!archive.open())
-        return fail(archive.error());
-    bool failed = false;
-    for (const QString& file : files) {
-        ArchiveRun run;
-        QString error;
-        Archive::Added added = Archive::Added::New;
-        if (!RunFacts::of(file, tools, &run, &error)) {
-            m_err << error << "\n";
-            failed = true;
-            continue;
-        }
-        run.job = job;
-        if (!archive.add(&run, &added)) {
-            m_err << file << ": " << archive.error() << "\n";
-            failed = true;
-            continue;
-        }
-        m_out << (added == Archive::Added::New ? "added" : "already there") << "\t" << run.id << "\t" << run.path
-              << "\n";
+    const PendingArchive pending;
+    const ArchiveKeeper keeper(location, tools, pending);
+    warn(keeper.retryPending());
+    const ArchiveKeeper::Stored stored =
+        ArchiveKeeper::store(location, pending, keeper.collect(files, job), ArchiveKeeper::Failures::Errors);
+    for (int i = 0; i < stored.runs.size(); ++i) {
+        const ArchiveRun& run = stored.runs.at(i);
+        m_out << (stored.added.at(i) == Archive::Added::New ? "added" : "already there") << "\t" << run.id << "\t"
+              << GaugeCommands::printable(run.path) << "\n";
     }
+    for (const QString& message : stored.messages)
+        m_err << message << "\n";
     m_out.flush();
     m_err.flush();
-    return failed ? ExitFailed : ExitOk;
+    return stored.failed ? ExitFailed : ExitOk;
 }
 
 int ArchiveCommands::list(const ArchiveLocation& location, const QCommandLineParser& parser, const ExportWindow& window)
@@ -209,7 +197,8 @@ int ArchiveCommands::list(const ArchiveLocation& location, const QCommandLinePar
             const qint64 offset = qRound64(run.clockOffsetSeconds);
             m_out << run.id << "\t" << orDash(run.model) << "\t" << orDash(run.serial) << "\t"
                   << orDash(ArchiveRun::timeText(run.readAt)) << "\t" << (offset > 0 ? "+" : "") << offset << " s\t"
-                  << run.pages << " pages\t" << orDash(run.job.well) << "\t" << run.sha256 << "\t" << run.path << "\n";
+                  << run.pages << " pages\t" << orDash(run.job.well) << "\t" << run.sha256 << "\t"
+                  << GaugeCommands::printable(run.path) << "\n";
         }
     }
     m_out.flush();

@@ -3,10 +3,12 @@
 #include "archive/ArchiveKeeper.h"
 #include "archive/ArchiveLocation.h"
 #include "archive/ArchiveSchema.h"
+#include "archive/CalibrationCheck.h"
 #include "archive/PendingArchive.h"
 #include "archive/RunFacts.h"
 #include "gauges/ToolManager.h"
 #include "tests/CliProcess.h"
+#include "tests/FakeGauges.h"
 #include "tests/GaugeBytes.h"
 
 #include <QDateTime>
@@ -21,6 +23,8 @@
 #include <QtTest>
 
 #include <memory>
+#include <thread>
+#include <vector>
 
 using namespace GaugeBytes;
 
@@ -393,6 +397,74 @@ private slots:
         QVERIFY(r.err.contains(QLatin1String("no run 999")));
     }
 
+    // A tab or line break in a file name cannot split the line of a run.
+    void listEscapesThePath()
+    {
+        const ArchiveLocation location = fresh(Sqlite);
+        const QString file =
+            write(QStringLiteral("tab\there\nnext"), {QStringLiteral("3131"), "2024-03-05T10:00:00Z", 1});
+        CliResult r = cli({QStringLiteral("archive"),
+                           QStringLiteral("add"),
+                           file,
+                           QStringLiteral("--archive"),
+                           location.sqlitePath()});
+        QVERIFY2(r.exitCode == 0, qPrintable(r.err));
+        r = cli(
+            {QStringLiteral("archive"), QStringLiteral("list"), QStringLiteral("--archive"), location.sqlitePath()});
+        QVERIFY2(r.exitCode == 0, qPrintable(r.err));
+        const QStringList lines = r.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        QCOMPARE(lines.size(), 1);
+        const QStringList fields = lines.first().split(QLatin1Char('\t'));
+        QCOMPARE(fields.size(), 9);
+        QCOMPARE(fields.last(),
+                 QString(file)
+                     .replace(QLatin1Char('\t'), QStringLiteral("\\t"))
+                     .replace(QLatin1Char('\n'), QStringLiteral("\\n")));
+    }
+
+    // A gauge's calibration date in the archive is that of its model and
+    // serial: a run of another model with the same serial says nothing.
+    void calibrationOfTheSameGaugeOnly_data()
+    {
+        QTest::addColumn<QString>("archivedModel");
+        QTest::addColumn<QDateTime>("own");
+        QTest::addColumn<QString>("line");
+        const QDateTime old(QDate(2023, 1, 10), QTime(12, 0));
+        QTest::newRow("same gauge archived") << "Tuvo-K1" << QDateTime() << "";
+        QTest::newRow("same gauge newer than its own date") << "Tuvo-K1" << old << "";
+        QTest::newRow("other model, no own date")
+            << "Tuvo-K2" << QDateTime() << "Tuvo-K1 3131: calibration date not known";
+        QTest::newRow("other model, own date old")
+            << "Tuvo-K2" << old << "Tuvo-K1 3131: calibrated 2023-01-10, more than 12 month(s) ago";
+    }
+    void calibrationOfTheSameGaugeOnly()
+    {
+        QFETCH(QString, archivedModel);
+        QFETCH(QDateTime, own);
+        QFETCH(QString, line);
+        const ArchiveLocation location = fresh(Sqlite);
+        ArchiveRun run;
+        run.path = QDir(caseFolder()).filePath(QStringLiteral("run.kdt"));
+        run.sha256 = QString(64, QLatin1Char('a'));
+        run.model = archivedModel;
+        run.serial = QStringLiteral("3131");
+        run.readAt = QDateTime(QDate(2025, 2, 1), QTime(12, 0), Qt::UTC);
+        run.calibrationDate = QDateTime(QDate(2025, 1, 10), QTime(12, 0), Qt::UTC);
+        Archive archive(location);
+        Archive::Added added = Archive::Added::New;
+        QVERIFY2(archive.open() && archive.add(&run, &added), qPrintable(archive.error()));
+
+        FakeTools tools;
+        FakeGauge* gauge = tools.add(1, QStringLiteral("Tuvo-K1"), 3131);
+        gauge->info.calibration_valid = own.isValid();
+        gauge->info.calibration_date = own;
+        const QStringList lines = CalibrationCheck(location, 12, QDateTime(QDate(2025, 6, 1), QTime(12, 0)))
+                                      .lines(CalibrationCheck::gauges(tools, {1}));
+        QCOMPARE(lines.size(), line.isEmpty() ? 0 : 1);
+        if (!line.isEmpty())
+            QVERIFY2(lines.first().startsWith(line), qPrintable(lines.first()));
+    }
+
     // Two workstations adding the same files at the same moment: the
     // database's constraints leave each file one run.
     void twoProcessesAddTheSameFiles_data()
@@ -543,6 +615,45 @@ private slots:
         QVERIFY2(archive.error().contains(QLatin1String("version 99")), qPrintable(archive.error()));
     }
 
+    // Threads adding to and removing from the list at once: no entry added
+    // is lost and none removed comes back.
+    void pendingListChangesOneAtATime()
+    {
+        const PendingArchive pending(m_files.filePath(QStringLiteral("overlap/pending")));
+        QString error;
+        const ArchiveLocation location =
+            ArchiveLocation::parse(m_files.filePath(QStringLiteral("overlap.sqlite")), &error);
+        QStringList done;
+        for (int i = 0; i < 24; ++i)
+            done << QStringLiteral("/done/%1.kdt").arg(i);
+        QVERIFY2(pending.add(location, done, &error), qPrintable(error));
+        QStringList expected;
+        std::vector<std::thread> threads;
+        for (int t = 0; t < 3; ++t) {
+            QStringList mine;
+            for (int i = 0; i < 8; ++i)
+                mine << QStringLiteral("/new/%1-%2.kdt").arg(t).arg(i);
+            expected += mine;
+            threads.emplace_back([pending, location, mine] {
+                QString ignored;
+                for (const QString& path : mine)
+                    pending.add(location, {path}, &ignored);
+            });
+            const QStringList theirs = done.mid(t * 8, 8);
+            threads.emplace_back([pending, location, theirs] {
+                QString ignored;
+                for (const QString& path : theirs)
+                    pending.remove(location, {path}, &ignored);
+            });
+        }
+        for (std::thread& thread : threads)
+            thread.join();
+        QStringList left = pending.paths(location, &error);
+        left.sort();
+        expected.sort();
+        QCOMPARE(left, expected);
+    }
+
     // A file that cannot be archived now is kept in the pending list and
     // archived by the next start; one that went away meanwhile is dropped.
     void pendingFilesAreArchivedLater_data()
@@ -556,23 +667,75 @@ private slots:
         const QString kept = write(QStringLiteral("later"), {QStringLiteral("3131"), "2024-03-05T10:00:00Z", 1});
         const QString gone = write(QStringLiteral("gone"), {QStringLiteral("3131"), "2024-03-06T10:00:00Z", 2});
         QString error;
-        const ArchiveLocation unreachable =
-            ArchiveLocation::parse(QStringLiteral("postgresql:///none?host=%1").arg(caseFolder()), &error);
-        QStringList warnings = ArchiveKeeper(unreachable, *m_tools, pending).keep({kept, gone});
-        QCOMPARE(warnings.size(), 1);
-        QVERIFY2(warnings.first().contains(QLatin1String("tried again")), qPrintable(warnings.first()));
-        QCOMPARE(pending.paths(), QStringList({kept, gone}));
+        const ToolManager noDrivers(
+            ToolManager::Options::filesOnly(QDir(caseFolder()).filePath(QStringLiteral("none"))));
+        QStringList warnings = ArchiveKeeper(location, noDrivers, pending).keep({kept, gone});
+        QCOMPARE(warnings.size(), 2);
+        for (const QString& warning : qAsConst(warnings))
+            QVERIFY2(warning.contains(QLatin1String("tried again")), qPrintable(warning));
+        QCOMPARE(pending.paths(location, &error), QStringList({kept, gone}));
 
         QVERIFY(QFile::remove(gone));
         warnings = ArchiveKeeper(location, *m_tools, pending).retryPending();
         QCOMPARE(warnings.size(), 1);
         QVERIFY2(warnings.first().contains(gone), qPrintable(warnings.first()));
-        QVERIFY(pending.paths().isEmpty());
+        QVERIFY(pending.paths(location, &error).isEmpty());
+        QVERIFY2(error.isEmpty(), qPrintable(error));
         Archive archive(location);
         QList<ArchiveRun> runs;
         QVERIFY(archive.open() && archive.list(ArchiveFilter(), &runs));
         QCOMPARE(runs.size(), 1);
         QCOMPARE(runs.first().path, kept);
+    }
+
+    // A pending file waits for the archive it was meant for, through starts
+    // with another archive and starts that cannot read it; the list names
+    // the archive without its password.
+    void pendingFilesWaitForTheirArchive()
+    {
+        const ArchiveLocation other = fresh(Sqlite);
+        {
+            Archive made(other);
+            QVERIFY2(made.open(), qPrintable(made.error()));
+        }
+        fresh(Sqlite);
+        // Beneath a file: no archive can be made there until it goes.
+        const QString blocker = QDir(caseFolder()).filePath(QStringLiteral("blocker"));
+        QVERIFY(writeFile(blocker, "x"));
+        QString error;
+        const ArchiveLocation meant = ArchiveLocation::parse(blocker + QStringLiteral("/archive.sqlite"), &error);
+        const PendingArchive pending(QDir(caseFolder()).filePath(QStringLiteral("pending")));
+        const QString file = write(QStringLiteral("waits"), {QStringLiteral("3131"), "2024-03-05T10:00:00Z", 1});
+        QStringList warnings = ArchiveKeeper(meant, *m_tools, pending).keep({file});
+        QCOMPARE(warnings.size(), 1);
+        QCOMPARE(pending.paths(meant, &error), QStringList{file});
+
+        warnings = ArchiveKeeper(other, *m_tools, pending).retryPending();
+        QVERIFY2(warnings.isEmpty(), qPrintable(warnings.join(QLatin1Char('\n'))));
+        QCOMPARE(pending.paths(meant, &error), QStringList{file});
+
+        const ToolManager noDrivers(
+            ToolManager::Options::filesOnly(QDir(caseFolder()).filePath(QStringLiteral("none"))));
+        warnings = ArchiveKeeper(meant, noDrivers, pending).retryPending();
+        QCOMPARE(warnings.size(), 1);
+        QVERIFY2(warnings.first().contains(file), qPrintable(warnings.first()));
+        QCOMPARE(pending.paths(meant, &error), QStringList{file});
+
+        QVERIFY(QFile::remove(blocker));
+        warnings = ArchiveKeeper(meant, *m_tools, pending).retryPending();
+        QVERIFY2(warnings.isEmpty(), qPrintable(warnings.join(QLatin1Char('\n'))));
+        QVERIFY(pending.paths(meant, &error).isEmpty());
+        QVERIFY2(error.isEmpty(), qPrintable(error));
+        QCOMPARE(count(meant, QStringLiteral("SELECT COUNT(*) FROM runs")), qint64(1));
+        QCOMPARE(count(other, QStringLiteral("SELECT COUNT(*) FROM runs")), qint64(0));
+
+        const ArchiveLocation secret =
+            ArchiveLocation::parse(QStringLiteral("postgresql://ops:s3cret@/none?host=%1").arg(caseFolder()), &error);
+        QCOMPARE(ArchiveKeeper(secret, *m_tools, pending).keep({file}).size(), 1);
+        QCOMPARE(pending.paths(secret, &error), QStringList{file});
+        QFile list(pending.file());
+        QVERIFY(list.open(QIODevice::ReadOnly));
+        QVERIFY(!list.readAll().contains("s3cret"));
     }
 };
 

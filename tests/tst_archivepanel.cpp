@@ -11,11 +11,13 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSemaphore>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QSpinBox>
 #include <QTableWidget>
 #include <QTemporaryDir>
+#include <QThreadPool>
 #include <QtTest>
 
 // The Archive dock over a small SQLite archive of three runs, and the
@@ -36,6 +38,12 @@ private:
     bool addRun(const QString& path, const QByteArray& content, const QString& serial, const QString& well,
                 const QDateTime& readAt)
     {
+        return addRun(m_location, path, content, serial, well, readAt);
+    }
+
+    static bool addRun(const ArchiveLocation& location, const QString& path, const QByteArray& content,
+                       const QString& serial, const QString& well, const QDateTime& readAt)
+    {
         ArchiveRun run;
         run.path = path;
         run.sha256 = QString::fromLatin1(QCryptographicHash::hash(content, QCryptographicHash::Sha256).toHex());
@@ -46,7 +54,7 @@ private:
         run.pages = 12;
         run.clockOffsetSeconds = -3;
         run.job.well = well;
-        Archive archive(m_location);
+        Archive archive(location);
         Archive::Added added = Archive::Added::New;
         return archive.open() && archive.add(&run, &added);
     }
@@ -143,6 +151,56 @@ private slots:
             QCOMPARE(table->item(0, 5)->text(), QStringLiteral("-3"));
             QCOMPARE(table->item(0, 6)->text(), panel.runs().first().path);
         }
+    }
+
+    // A search asked for while another runs, after a change of location or
+    // filter: the runs shown are those of the newest, never of the one before.
+    void newestSearchIsShown_data()
+    {
+        QTest::addColumn<bool>("otherLocation");
+        QTest::addColumn<QString>("serial");
+        QTest::addColumn<QStringList>("files");
+        QTest::newRow("location changed") << true << "" << QStringList{"elsewhere.kdt"};
+        QTest::newRow("filter changed") << false << "2042" << QStringList{"third.kdt"};
+    }
+    void newestSearchIsShown()
+    {
+        QFETCH(bool, otherLocation);
+        QFETCH(QString, serial);
+        QFETCH(QStringList, files);
+        QString error;
+        const ArchiveLocation elsewhere =
+            ArchiveLocation::parse(m_dir.filePath(QStringLiteral("elsewhere.sqlite")), &error);
+        QVERIFY(addRun(elsewhere,
+                       m_dir.filePath(QStringLiteral("elsewhere.kdt")),
+                       "elsewhere",
+                       QStringLiteral("5005"),
+                       QStringLiteral("E-1"),
+                       local(8, 1)));
+        ArchivePanel panel;
+        panel.setLocation(m_location);
+        // The only worker thread held: the first search waits until the
+        // second has been asked for.
+        QThreadPool* pool = QThreadPool::globalInstance();
+        const int threads = pool->maxThreadCount();
+        pool->setMaxThreadCount(1);
+        QSemaphore gate;
+        pool->start([&gate] { gate.acquire(); });
+        panel.search();
+        if (otherLocation)
+            panel.setLocation(elsewhere);
+        panel.findChild<QLineEdit*>(QStringLiteral("archiveSerial"))->setText(serial);
+        QSignalSpy done(&panel, &ArchivePanel::searched);
+        panel.search();
+        gate.release();
+        const bool ended = done.wait(20000);
+        pool->setMaxThreadCount(threads);
+        QVERIFY(ended);
+        QStringList shown;
+        for (const ArchiveRun& run : panel.runs())
+            shown << QFileInfo(run.path).fileName();
+        QCOMPARE(shown, files);
+        QCOMPARE(done.count(), 1);
     }
 
     void openRunByButtonOrDoubleClick()

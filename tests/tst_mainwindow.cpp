@@ -253,7 +253,10 @@ private slots:
         selectGauges(*window, {3, 5});
         m_dialogs->folder = folder;
         m_dialogs->yes = confirmed;
+        QSignalSpy answered(window.get(), &TuvoApp::startAnswered);
         action(*window, command.toLatin1().constData())->trigger();
+        if (command == QLatin1String("actionStart"))
+            QVERIFY(answered.count() == 1 || answered.wait(20000));
 
         QCOMPARE(int(window->jobKind()), job);
         if (job == JobReport::NoJob) {

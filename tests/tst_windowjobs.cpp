@@ -143,7 +143,10 @@ private slots:
             QTest::keyClick(box, Qt::Key(key));
         });
         press.start(10);
+        QSignalSpy answered(window.get(), &TuvoApp::startAnswered);
         action(*window, command)->trigger();
+        if (command == QLatin1String("actionStart"))
+            QVERIFY(answered.count() == 1 || answered.wait(20000));
         press.stop();
 
         QVERIFY2(m_jobs->requests.isEmpty(), "the gauges were erased");
@@ -167,6 +170,26 @@ private slots:
         QCOMPARE(lines.size(), 2);
         QCOMPARE(m_dialogs->cautiousQuestions.first(),
                  InterfaceText::AllDataWillBeDeleted + QStringLiteral("\n\n") + lines.join(QLatin1Char('\n')));
+    }
+
+    // The confirmation of a start waits for the calibration dates, asked
+    // off the window's thread; a wrong archive location is a line of it.
+    void startConfirmationNamesAWrongArchive()
+    {
+        addGauges();
+        QSettings().setValue(QStringLiteral("archive/location"), QStringLiteral("mysql://db/runs"));
+        auto window = makeWindow();
+        selectGauges(*window, {3, 5});
+        m_dialogs->yes = false;
+        QSignalSpy answered(window.get(), &TuvoApp::startAnswered);
+        action(*window, QStringLiteral("actionStart"))->trigger();
+        QVERIFY(answered.count() == 1 || answered.wait(20000));
+        QCOMPARE(m_dialogs->cautiousQuestions.size(), 1);
+        const QString text = m_dialogs->cautiousQuestions.first();
+        QVERIFY2(text.contains(QStringLiteral("Calibration:\nThe archive location in Settings › Archive is wrong: "
+                                              "the archive location \"mysql://...\"")),
+                 qPrintable(text));
+        QVERIFY(m_jobs->requests.isEmpty());
     }
 
     // What a gauge holds is in its row from the moment it is found, before

@@ -109,7 +109,7 @@ ArchivePanel::ArchivePanel(QWidget* parent)
 void ArchivePanel::setLocation(const ArchiveLocation& location, const QString& error)
 {
     m_location = location;
-    m_locationError = error;
+    ++m_request;
     m_runs.clear();
     m_table->setRowCount(0);
     if (!error.isEmpty())
@@ -140,28 +140,44 @@ QString ArchivePanel::statusText() const
 
 void ArchivePanel::search()
 {
-    if (!m_location.isValid() || m_listing.isRunning())
+    if (!m_location.isValid())
         return;
+    ++m_request;
+    showStatus([] { return tr("Searching…"); }, false);
+    if (m_listing.isRunning()) {
+        m_searchAgain = true;
+        return;
+    }
+    startSearch();
+}
+
+void ArchivePanel::startSearch()
+{
+    m_searchAgain = false;
+    const int request = m_request;
     const ArchiveLocation location = m_location;
     const ArchiveFilter wanted = filter();
-    showStatus([] { return tr("Searching…"); }, false);
-    m_listing.setFuture(QtConcurrent::run([location, wanted] {
+    m_listing.setFuture(QtConcurrent::run([request, location, wanted] {
         Listing listing;
+        listing.request = request;
         Archive archive(location);
         listing.ok = archive.open() && archive.list(wanted, &listing.runs);
         listing.error = archive.error();
         return listing;
     }));
-    updateButtons();
 }
 
 void ArchivePanel::showListing()
 {
     const Listing listing = m_listing.result();
+    if (listing.request != m_request) {
+        if (m_searchAgain && m_location.isValid())
+            startSearch();
+        return;
+    }
     if (!listing.ok) {
         DiagLog::timed(Q_FUNC_INFO) << "archive search failed:" << listing.error;
         showStatus([error = listing.error] { return tr("The archive could not be searched: %1").arg(error); }, true);
-        updateButtons();
         emit searched();
         return;
     }
@@ -269,7 +285,7 @@ void ArchivePanel::showStatus(const std::function<QString()>& text, bool problem
 void ArchivePanel::updateButtons()
 {
     const bool usable = m_location.isValid();
-    m_search->setEnabled(usable && !m_listing.isRunning());
+    m_search->setEnabled(usable);
     m_verify->setEnabled(usable && !m_verification.isRunning());
     m_open->setEnabled(m_table->currentRow() >= 0 && !m_table->selectedItems().isEmpty());
 }

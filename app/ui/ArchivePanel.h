@@ -49,6 +49,7 @@ protected:
 private:
     struct Listing
     {
+        int request = 0;
         bool ok = false;
         QString error;
         QList<ArchiveRun> runs;
@@ -62,6 +63,8 @@ private:
     };
 
     void retranslateUi();
+    // Searches m_location with the filter as they are now, as request m_request.
+    void startSearch();
     void showListing();
     void showVerification();
     // text gives the status in the language of the moment.
@@ -69,7 +72,6 @@ private:
     void updateButtons();
 
     ArchiveLocation m_location;
-    QString m_locationError;
     QList<ArchiveRun> m_runs;
     QLineEdit* m_serial = nullptr;
     QLineEdit* m_well = nullptr;
@@ -84,5 +86,10 @@ private:
     QLabel* m_status = nullptr;
     std::function<QString()> m_statusText;
     QFutureWatcher<Listing> m_listing;
+    // Each search asked for and each change of location counts one up: a
+    // listing of an older number is of a filter or location no longer shown.
+    int m_request = 0;
+    // A search was asked for while another ran: it runs when that one ends.
+    bool m_searchAgain = false;
     QFutureWatcher<Verification> m_verification;
 };

@@ -281,6 +281,8 @@ void TuvoApp::showAnalysis()
 
 void TuvoApp::buildArchive()
 {
+    m_archiveStores = std::make_unique<QThreadPool>();
+    m_archiveStores->setMaxThreadCount(1);
     m_archive = new ArchivePanel;
     m_archiveDock = new QDockWidget(this);
     m_archiveDock->setObjectName(QStringLiteral("archive"));
@@ -360,15 +362,16 @@ void TuvoApp::archiveFiles(const QStringList& files, bool pending)
     const PendingArchive list;
     const ArchiveKeeper keeper(location, *tools, list);
     const ArchiveKeeper::Batch batch = pending ? keeper.collectPending() : keeper.collect(files);
-    if (batch.runs.isEmpty() && batch.taken.isEmpty() && batch.warnings.isEmpty())
+    if (batch.runs.isEmpty() && batch.unread.isEmpty() && batch.taken.isEmpty() && batch.warnings.isEmpty())
         return;
     auto* watcher = new QFutureWatcher<QStringList>(this);
     connect(watcher, &QFutureWatcher<QStringList>::finished, this, [watcher, report] {
         report(watcher->result());
         watcher->deleteLater();
     });
-    watcher->setFuture(
-        QtConcurrent::run([location, list, batch] { return ArchiveKeeper::store(location, list, batch); }));
+    watcher->setFuture(QtConcurrent::run(m_archiveStores.get(), [location, list, batch] {
+        return ArchiveKeeper::store(location, list, batch).messages;
+    }));
 }
 
 void TuvoApp::applyShortcuts()
@@ -794,16 +797,42 @@ void TuvoApp::onStartWork()
             return;
         }
     }
-    QStringList calibration;
-    if (const IToolManager* tools = appContext.toolManager()) {
-        const ArchiveSettings settings = ArchiveSettings::load();
-        QString error;
-        const ArchiveLocation location = settings.chosen(&error);
-        calibration = CalibrationCheck(location, settings.calibrationMonths, QDateTime::currentDateTime())
-                          .lines(*tools, programs.keys());
+    const IToolManager* tools = appContext.toolManager();
+    if (!tools) {
+        confirmStart(programs, QStringList());
+        return;
+    }
+    if (m_checkingCalibration)
+        return;
+    const ArchiveSettings settings = ArchiveSettings::load();
+    QString error;
+    const ArchiveLocation location = settings.chosen(&error);
+    QStringList problems;
+    if (!error.isEmpty())
+        problems << tr("The archive location in Settings › Archive is wrong: %1").arg(error);
+    // The archive may be a server far away: asked on another thread while
+    // the window says what it waits for.
+    const CalibrationCheck check(location, settings.calibrationMonths, QDateTime::currentDateTime());
+    const QList<CalibrationCheck::Gauge> gauges = CalibrationCheck::gauges(*tools, programs.keys());
+    m_checkingCalibration = true;
+    ui->statusBar->showMessage(tr("Looking up the gauges' calibration dates…"));
+    auto* watcher = new QFutureWatcher<QStringList>(this);
+    connect(watcher, &QFutureWatcher<QStringList>::finished, this, [this, watcher, programs, problems] {
+        watcher->deleteLater();
+        m_checkingCalibration = false;
+        showStatus(m_status);
+        QStringList calibration = problems + watcher->result();
         if (!calibration.isEmpty())
             calibration.prepend(tr("Calibration:"));
-    }
+        if (!refuseWhileBusy())
+            confirmStart(programs, calibration);
+        emit startAnswered();
+    });
+    watcher->setFuture(QtConcurrent::run([check, gauges] { return check.lines(gauges); }));
+}
+
+void TuvoApp::confirmStart(const IJobManager::Cyclograms& programs, const QStringList& calibration)
+{
     if (!confirmErase(programs.keys(), &UserDialogs::warningYes, calibration))
         return;
     runJob(JobReport::Start, programs.keys(), true, [&](IJobManager& jobs) { jobs.startWork(programs); });

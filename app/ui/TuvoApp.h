@@ -1,5 +1,6 @@
 #pragma once
 
+#include "jobs/IJobManager.h"
 #include "jobs/JobReport.h"
 #include "model/DeviceIds.h"
 #include "text/TimeZoneChoice.h"
@@ -20,13 +21,13 @@ class CombinedPlot;
 class ExportDialogBase;
 class JobLogPanel;
 class QDockWidget;
-class IJobManager;
 class Language;
 class ProgramFileActions;
 class ProgressForm;
 class QAction;
 class QLabel;
 class QMenu;
+class QThreadPool;
 class QUrl;
 class ToolInfoDlg;
 class TuvoAppClass;
@@ -93,6 +94,9 @@ signals:
     // A job this window asked for has ended and all it had to say was shown:
     // the job log's lines, and the message box of its failures, answered.
     void jobReported(JobReport report);
+    // Start was asked for and its confirmation, which waits for the gauges'
+    // calibration dates, has been answered (or refused while a job ran).
+    void startAnswered();
 
 public slots:
     void onReadData();
@@ -172,6 +176,8 @@ private:
     // extra follows the list of gauges.
     bool confirmErase(const QList<IDeviceId>& ids, bool (UserDialogs::*ask)(QWidget*, const QString&, const QString&),
                       const QStringList& extra = QStringList());
+    // "All data will be deleted..." with calibration below it; starts on Yes.
+    void confirmStart(const IJobManager::Cyclograms& programs, const QStringList& calibration);
     void openReadResult(const JobReport& report);
     void showFailures(const JobReport& report);
     QString chooseFolder();
@@ -201,6 +207,9 @@ private:
     ArchivePanel* m_archive = nullptr;
     QDockWidget* m_archiveDock = nullptr;
     QAction* m_archiveSettings = nullptr;
+    // One thread: the window's stores reach the database and the pending
+    // list in the order they were asked for.
+    std::unique_ptr<QThreadPool> m_archiveStores;
     ToolInfoDlg* m_toolInfo = nullptr;
     LogSource m_source;
     QList<LogSource> m_logs;
@@ -219,6 +228,8 @@ private:
 
     std::unique_ptr<UserDialogs> m_dialogs;
     JobState m_jobState = JobState::Idle;
+    // A start waits for the calibration dates before it is confirmed.
+    bool m_checkingCalibration = false;
     JobReport m_report;
     // The gauges of the job this window asked for, and its progress title.
     QList<IDeviceId> m_jobIds;

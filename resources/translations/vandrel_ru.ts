@@ -694,6 +694,14 @@ or cyclo size is big</source>
         <translation>Калибровка:</translation>
     </message>
     <message>
+        <source>The archive location in Settings › Archive is wrong: %1</source>
+        <translation>Неверное место архива в Настройки › Архив: %1</translation>
+    </message>
+    <message>
+        <source>Looking up the gauges&apos; calibration dates…</source>
+        <translation>Поиск дат калибровки приборов…</translation>
+    </message>
+    <message>
         <source>Job log</source>
         <translation>Журнал заданий</translation>
     </message>

@@ -1,6 +1,5 @@
 #include "archive/ArchiveKeeper.h"
 
-#include "archive/Archive.h"
 #include "archive/RunFacts.h"
 #include "model/DiagLog.h"
 
@@ -19,9 +18,11 @@ ArchiveKeeper::Batch ArchiveKeeper::collect(const QStringList& files, const Arch
     for (const QString& file : files) {
         ArchiveRun run;
         QString error;
+        // A driver missing or a file held by another program now says
+        // nothing of later: the file is tried again.
         if (!RunFacts::of(file, m_tools, &run, &error)) {
-            // A file that cannot be read now will not be read later either.
-            batch.warnings << QStringLiteral("not archived: %1").arg(error);
+            batch.unread << QFileInfo(file).absoluteFilePath();
+            batch.reasons << error;
             continue;
         }
         run.job = job;
@@ -32,45 +33,61 @@ ArchiveKeeper::Batch ArchiveKeeper::collect(const QStringList& files, const Arch
 
 ArchiveKeeper::Batch ArchiveKeeper::collectPending() const
 {
+    QString error;
+    const QStringList listed = m_pending.paths(m_location, &error);
     QStringList present;
     QStringList gone;
-    for (const QString& path : m_pending.paths()) {
-        if (QFileInfo(path).isFile())
+    for (const QString& path : listed) {
+        if (QFileInfo::exists(path))
             present << path;
         else
             gone << path;
     }
     Batch batch = collect(present);
     batch.pending = true;
-    batch.taken = present + gone;
+    batch.taken = listed;
+    if (!error.isEmpty())
+        batch.warnings << QStringLiteral("the list of files to archive later cannot be read: %1").arg(error);
     for (const QString& path : qAsConst(gone))
         batch.warnings << QStringLiteral("%1: was to be archived but is no longer there").arg(path);
     return batch;
 }
 
-QStringList ArchiveKeeper::store(const ArchiveLocation& location, PendingArchive pending, const Batch& batch)
+ArchiveKeeper::Stored ArchiveKeeper::store(const ArchiveLocation& location, const PendingArchive& pending,
+                                           const Batch& batch, Failures failures)
 {
-    QStringList warnings = batch.warnings;
-    QStringList failed;
+    const bool retried = failures == Failures::Retried;
+    const auto failure = [retried](const QString& why) {
+        return retried ? QStringLiteral("not archived, tried again at the next start: %1").arg(why) : why;
+    };
+    Stored stored;
+    stored.messages = batch.warnings;
+    QStringList failed = batch.unread;
+    for (const QString& reason : batch.reasons)
+        stored.messages << failure(reason);
     if (!batch.runs.isEmpty()) {
         Archive archive(location);
         const bool opened = archive.open();
         if (!opened)
-            warnings << QStringLiteral("not archived, tried again at the next start: %1").arg(archive.error());
+            stored.messages << failure(archive.error());
         for (ArchiveRun run : batch.runs) {
             Archive::Added added = Archive::Added::New;
             if (!opened) {
                 failed << run.path;
             } else if (!archive.add(&run, &added)) {
                 failed << run.path;
-                warnings << QStringLiteral("%1: not archived, tried again at the next start: %2")
-                                .arg(run.path, archive.error());
+                stored.messages << failure(QStringLiteral("%1: %2").arg(run.path, archive.error()));
             } else {
                 DiagLog::timed(Q_FUNC_INFO) << (added == Archive::Added::New ? "archived" : "already archived")
                                             << run.path << "as run" << run.id << "in" << location.shown();
+                stored.runs << run;
+                stored.added << added;
             }
         }
     }
+    stored.failed = !failed.isEmpty();
+    if (!retried)
+        return stored;
     QString error;
     bool written = true;
     if (batch.pending) {
@@ -80,21 +97,21 @@ QStringList ArchiveKeeper::store(const ArchiveLocation& location, PendingArchive
                 done << path;
         }
         if (!done.isEmpty())
-            written = pending.remove(done, &error);
+            written = pending.remove(location, done, &error);
     } else if (!failed.isEmpty()) {
-        written = pending.add(failed, &error);
+        written = pending.add(location, failed, &error);
     }
     if (!written)
-        warnings << QStringLiteral("the list of files to archive later was not written: %1").arg(error);
-    return warnings;
+        stored.messages << QStringLiteral("the list of files to archive later was not written: %1").arg(error);
+    return stored;
 }
 
-QStringList ArchiveKeeper::keep(const QStringList& files, const ArchiveJob& job)
+QStringList ArchiveKeeper::keep(const QStringList& files, const ArchiveJob& job) const
 {
-    return store(m_location, m_pending, collect(files, job));
+    return store(m_location, m_pending, collect(files, job)).messages;
 }
 
-QStringList ArchiveKeeper::retryPending()
+QStringList ArchiveKeeper::retryPending() const
 {
-    return store(m_location, m_pending, collectPending());
+    return store(m_location, m_pending, collectPending()).messages;
 }

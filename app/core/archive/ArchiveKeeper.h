@@ -1,5 +1,6 @@
 #pragma once
 
+#include "archive/Archive.h"
 #include "archive/ArchiveLocation.h"
 #include "archive/ArchiveRun.h"
 #include "archive/PendingArchive.h"
@@ -20,32 +21,51 @@ class ToolManager;
 class ArchiveKeeper
 {
 public:
-    // What is to be stored: the runs of the files the drivers read and a
-    // warning for each file that could not be read. Files taken from the
-    // pending list leave it unless storing them fails; other files that
-    // fail join it.
+    // What a file that cannot be archived is: a warning, and the file is
+    // tried again at the next start; or an error the caller reports, as
+    // when the operator asked for the file to be added.
+    enum class Failures { Retried, Errors };
+
+    // What is to be stored: the runs of the files the drivers read, the
+    // files they could not read now with why, and warnings. Files taken
+    // from the pending list leave it unless storing them fails; other files
+    // that fail join it.
     struct Batch
     {
         QList<ArchiveRun> runs;
+        QStringList unread;
+        QStringList reasons;
         QStringList warnings;
         bool pending = false;
         QStringList taken;
+    };
+
+    // What storing came to: the runs archived, with their ids and whether
+    // each was new, and one message per file not archived (one for all when
+    // the archive cannot be opened) after the batch's warnings.
+    struct Stored
+    {
+        QList<ArchiveRun> runs;
+        QList<Archive::Added> added;
+        QStringList messages;
+        bool failed = false;
     };
 
     ArchiveKeeper(const ArchiveLocation& location, const ToolManager& tools, const PendingArchive& pending);
 
     // The warnings, one per file not archived (or one for all when the
     // archive cannot be opened).
-    QStringList keep(const QStringList& files, const ArchiveJob& job = ArchiveJob());
-    // Adds the files left over from before; a file that is gone is dropped
-    // from the list with a warning.
-    QStringList retryPending();
+    QStringList keep(const QStringList& files, const ArchiveJob& job = ArchiveJob()) const;
+    // Adds the files left over from before for this archive; a file that is
+    // gone is dropped from the list with a warning, one that cannot be read
+    // now stays on it.
+    QStringList retryPending() const;
 
     Batch collect(const QStringList& files, const ArchiveJob& job = ArchiveJob()) const;
     Batch collectPending() const;
-    // Safe on any thread: opens its own connection. The warnings of the
-    // batch and of the storing.
-    static QStringList store(const ArchiveLocation& location, PendingArchive pending, const Batch& batch);
+    // Safe on any thread: opens its own connection.
+    static Stored store(const ArchiveLocation& location, const PendingArchive& pending, const Batch& batch,
+                        Failures failures = Failures::Retried);
 
 private:
     ArchiveLocation m_location;

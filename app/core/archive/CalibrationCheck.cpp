@@ -15,7 +15,31 @@ CalibrationCheck::CalibrationCheck(const ArchiveLocation& location, int months, 
 {
 }
 
+QList<CalibrationCheck::Gauge> CalibrationCheck::gauges(const IToolManager& tools, const QList<IDeviceId>& ids)
+{
+    QList<Gauge> gauges;
+    for (IDeviceId id : ids) {
+        const IDevice* device = tools.get(id);
+        if (!device)
+            continue;
+        const Descriptor descriptor = device->descriptor();
+        Gauge gauge;
+        gauge.name = GaugeLines::names(tools, {id});
+        gauge.model = descriptor.name;
+        gauge.serial = descriptor.serial;
+        if (descriptor.calibration_valid && descriptor.calibration_date.isValid())
+            gauge.calibration = descriptor.calibration_date;
+        gauges << gauge;
+    }
+    return gauges;
+}
+
 QStringList CalibrationCheck::lines(const IToolManager& tools, const QList<IDeviceId>& ids) const
+{
+    return lines(gauges(tools, ids));
+}
+
+QStringList CalibrationCheck::lines(const QList<Gauge>& gauges) const
 {
     QStringList lines;
     std::unique_ptr<Archive> archive;
@@ -28,17 +52,13 @@ QStringList CalibrationCheck::lines(const IToolManager& tools, const QList<IDevi
         }
     }
     const QDateTime limit = m_now.addMonths(-m_months);
-    for (IDeviceId id : ids) {
-        const IDevice* gauge = tools.get(id);
-        if (!gauge)
-            continue;
-        const Descriptor descriptor = gauge->descriptor();
-        QDateTime latest;
-        if (descriptor.calibration_valid && descriptor.calibration_date.isValid())
-            latest = descriptor.calibration_date;
-        if (archive && !descriptor.serial.isEmpty()) {
+    for (const Gauge& gauge : gauges) {
+        QDateTime latest = gauge.calibration;
+        if (archive && !gauge.serial.isEmpty()) {
             ArchiveFilter filter;
-            filter.serial = descriptor.serial;
+            // Serial numbers repeat across models: a gauge is its model and serial.
+            filter.serial = gauge.serial;
+            filter.model = gauge.model;
             QList<ArchiveRun> runs;
             if (!archive->list(filter, &runs)) {
                 DiagLog::timed(Q_FUNC_INFO) << "calibration dates not looked up:" << archive->error();
@@ -50,14 +70,13 @@ QStringList CalibrationCheck::lines(const IToolManager& tools, const QList<IDevi
                     latest = run.calibrationDate;
             }
         }
-        const QString name = GaugeLines::names(tools, {id});
         if (!latest.isValid())
             lines << tr("%1: calibration date not known (the gauge does not report it and the archive holds "
                         "none of its files)")
-                         .arg(name);
+                         .arg(gauge.name);
         else if (latest < limit)
             lines << tr("%1: calibrated %2, more than %n month(s) ago", nullptr, m_months)
-                         .arg(name, latest.date().toString(Qt::ISODate));
+                         .arg(gauge.name, latest.date().toString(Qt::ISODate));
     }
     return lines;
 }

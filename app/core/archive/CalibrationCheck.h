@@ -26,9 +26,23 @@ public:
     // count. now is the time the period is counted back from.
     CalibrationCheck(const ArchiveLocation& location, int months, const QDateTime& now);
 
+    // What the check needs of a gauge, taken where the tool manager lives.
+    struct Gauge
+    {
+        QString name;
+        QString model;
+        QString serial;
+        // Invalid when the gauge does not report a valid one.
+        QDateTime calibration;
+    };
+    static QList<Gauge> gauges(const IToolManager& tools, const QList<IDeviceId>& ids);
+
     // One line per gauge whose calibration is older than the period or not
     // known, in the order given; empty when every gauge is within it. A
-    // line that the archive could not be asked joins them.
+    // line that the archive could not be asked joins them. Safe on any
+    // thread: the archive is asked over a connection of its own, which may
+    // take as long as the server needs to answer.
+    QStringList lines(const QList<Gauge>& gauges) const;
     QStringList lines(const IToolManager& tools, const QList<IDeviceId>& ids) const;
 
 private:

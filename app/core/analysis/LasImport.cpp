@@ -162,8 +162,7 @@ DataLogPtr LasImport::read(const QString& fileName, const TimeZoneChoice& zone, 
             if (!text.trimmed().isEmpty()
                 && !DecimalNumber::parse(text.constData(), text.constData() + text.size(), &nullValue))
                 return fail(tr("the LAS file's NULL value is no number: %1").arg(data));
-        }
-        else if (section == 'W' && mnemonic == QLatin1String("DATE"))
+        } else if (section == 'W' && mnemonic == QLatin1String("DATE"))
             date = data;
         else if (section == 'W' && (mnemonic == QLatin1String("TIMS") || mnemonic == QLatin1String("TIME")))
             time = data;

@@ -7,8 +7,13 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QStringList>
+#include <QThread>
 
 namespace {
+
+const QString SqliteBusy = QStringLiteral("5");
+constexpr int BusyRetryMs = 20;
+constexpr int BusyRetries = 1500;
 
 // libpq's keyword=value form, as Qt's driver passes the options on.
 QString quoted(const QString& value)
@@ -89,7 +94,16 @@ QSqlDatabase ArchiveConnection::open(const ArchiveLocation& location, const QStr
     for (const QString& pragma : {QStringLiteral("PRAGMA journal_mode = WAL"),
                                   QStringLiteral("PRAGMA foreign_keys = ON"),
                                   QStringLiteral("PRAGMA mmap_size = 1073741824")}) {
-        if (!query.exec(pragma)) {
+        // Switching a new file to WAL takes it whole for a moment; SQLite
+        // answers "locked" at once then instead of waiting its busy time-out,
+        // as when another program is making the same new archive.
+        bool done = query.exec(pragma);
+        for (int tries = 0; !done && tries < BusyRetries && query.lastError().nativeErrorCode() == SqliteBusy;
+             ++tries) {
+            QThread::msleep(BusyRetryMs);
+            done = query.exec(pragma);
+        }
+        if (!done) {
             *error = QStringLiteral("%1: %2").arg(location.shown(), query.lastError().text());
             db.close();
             return db;

@@ -179,6 +179,25 @@ private slots:
         QCOMPARE(m_link->resends(), 1);
     }
 
+    // After a re-send a reply of another command is thrown away and the
+    // request is still waited for and sent again: the line does not go
+    // quiet as after a reply that was taken.
+    void anIgnoredReplyAfterAReSendKeepsTheRequestOpen()
+    {
+        QSignalSpy replies(m_link.get(), &SerialLink::replyReceived);
+        connect(m_link.get(), &SerialLink::replyReceived, this, [this](const QByteArray& reply) {
+            if (reply.at(0) != char(Length))
+                m_link->ignoreReply(reply);
+        });
+        m_link->send(Length, m_table.timeoutMs);
+        QCOMPARE(awaitHeard(2), QByteArray(2, char(Length)));
+        QVERIFY(say(QByteArray::fromHex("8901020304")));
+        QCOMPARE(awaitHeard(1), QByteArray(1, char(Length)));
+        QVERIFY(say(lengthReply()));
+        QTRY_COMPARE(replies.size(), 2);
+        QCOMPARE(replies.last().first().toByteArray(), lengthReply());
+    }
+
     void requestsSentFromTheReplyKeepItWhole()
     {
         // As a memory read does: every reply sends the next request before

@@ -215,6 +215,9 @@ void SerialLink::ignoreReply(const QByteArray& reply)
 {
     DeviceLog::line(m_table, "onReadyRead", QStringLiteral(" unexpected reply code %1").arg(quint8(reply.at(0))));
     m_discardRx = true;
+    // The request is still open: its own reply is waited for, not quiet.
+    m_settling = false;
+    m_requestHeld = false;
     waitFromNow();
 }
 

@@ -6,7 +6,6 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTextStream>
@@ -22,12 +21,8 @@ int main(int argc, char** argv)
     const QString path = dir.filePath(QStringLiteral("week.csv"));
     LineSourceWell well;
     well.flowHours = 24.0;
-    {
-        QFile file(path);
-        if (!file.open(QIODevice::WriteOnly))
-            return 1;
-        file.write(well.csv(1710396000.0, 1, 24.0 + 7 * 24.0));
-    }
+    if (!well.writeCsv(path, 1710396000.0, 1, 24.0 + 7 * 24.0))
+        return 1;
     const QString cli = QCoreApplication::applicationDirPath() + QStringLiteral("/vandrel-cli");
     const QStringList arguments{QStringLiteral("analyse"),
                                 path,

@@ -14,7 +14,6 @@
 #include <QDoubleSpinBox>
 #include <QElapsedTimer>
 #include <QEventLoop>
-#include <QFile>
 #include <QLineEdit>
 #include <QTemporaryDir>
 #include <QTextStream>
@@ -80,12 +79,8 @@ int main(int argc, char** argv)
     const QString path = dir.filePath(QStringLiteral("week.csv"));
     LineSourceWell well;
     well.flowHours = 24.0;
-    {
-        QFile file(path);
-        if (!file.open(QIODevice::WriteOnly))
-            return 1;
-        file.write(well.csv(1710396000.0, 1, 24.0 + 7 * 24.0));
-    }
+    if (!well.writeCsv(path, 1710396000.0, 1, 24.0 + 7 * 24.0))
+        return 1;
     QString error;
     const DataLogPtr log = TimedTableImport::read(path, TimeZoneChoice::utc(), &error);
     if (!log) {

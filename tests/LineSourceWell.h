@@ -7,6 +7,8 @@
 
 #include <QByteArray>
 #include <QDateTime>
+#include <QFile>
+#include <QString>
 #include <QVector>
 
 #include <cmath>
@@ -78,6 +80,13 @@ struct LineSourceWell
             *times << start + double(s);
             *psi << std::round(pressure(s / 3600.0) * 100.0) / 100.0;
         }
+    }
+
+    // That table written to path; false when it cannot be.
+    bool writeCsv(const QString& path, double start, int stepSeconds, double totalHours) const
+    {
+        QFile file(path);
+        return file.open(QIODevice::WriteOnly) && file.write(csv(start, stepSeconds, totalHours)) >= 0;
     }
 
     // The same as a table another gauge would write.

@@ -101,9 +101,7 @@ private slots:
         QVERIFY(m_dir.isValid());
         keepSettingsIn(m_dir);
         const QString path = m_dir.filePath(QStringLiteral("buildup.csv"));
-        QFile file(path);
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(m_well.csv(Start, 20, FlowHours + 48.0));
+        QVERIFY(m_well.writeCsv(path, Start, 20, FlowHours + 48.0));
     }
 
     void init()

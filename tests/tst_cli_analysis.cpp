@@ -60,9 +60,7 @@ private slots:
     {
         QVERIFY(m_dir.isValid());
         m_file = m_dir.filePath(QStringLiteral("other-gauge.csv"));
-        QFile file(m_file);
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(m_well.csv(Start, 10, 48.0));
+        QVERIFY(m_well.writeCsv(m_file, Start, 10, 48.0));
     }
 
     void jsonFollowsTheContract()

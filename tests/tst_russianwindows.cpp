@@ -320,10 +320,8 @@ private slots:
         QTest::newRow("analysis view opened in Russian")
             << Show([this](TuvoApp& window, std::unique_ptr<QWidget>&) -> QWidget* {
                    const QString path = m_dir.filePath(QStringLiteral("buildup.csv"));
-                   QFile file(path);
-                   file.open(QIODevice::WriteOnly);
-                   file.write(LineSourceWell().csv(1710396000.0, 60, 72.0));
-                   file.close();
+                   if (!LineSourceWell().writeCsv(path, 1710396000.0, 60, 72.0))
+                       return nullptr;
                    window.openFiles({path}, false);
                    window.findChild<QAction*>(QStringLiteral("actionAnalysis"))->trigger();
                    const bool done = QTest::qWaitFor([&window] { return !window.analysis()->busy(); }, 60000);

@@ -9,8 +9,8 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QRegularExpression>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -72,12 +72,17 @@ void readFlag(Keys& keys, const char* key, bool* flag)
         spoil(keys, key);
 }
 
-// Text that must match pattern when it is there: a time, an id, a digest.
-void readMatching(Keys& keys, const char* key, const QRegularExpression& pattern, QString* text)
+// Lower-case hexadecimal digits of one length, or nothing: a USB id, a digest.
+// Checked by hand rather than by a regular expression: the expression's
+// just-in-time compiler keeps per-thread memory that outlives every record.
+void readHex(Keys& keys, const char* key, int digits, QString* text)
 {
     QString read;
     readText(keys, key, &read);
-    if (pattern.match(read).hasMatch())
+    const bool hex = std::all_of(read.cbegin(), read.cend(), [](QChar c) {
+        return (c >= QLatin1Char('0') && c <= QLatin1Char('9')) || (c >= QLatin1Char('a') && c <= QLatin1Char('f'));
+    });
+    if (read.isEmpty() || (read.size() == digits && hex))
         *text = read;
     else
         spoil(keys, key);
@@ -147,17 +152,14 @@ ReadRecord ReadRecord::beside(const QString& dataFile)
         ignored(QStringLiteral("no number clockOffsetSeconds"));
         return record;
     }
-    // Four hexadecimal digits, or empty for a port without the id; a digest.
-    static const QRegularExpression usbId(QStringLiteral("^([0-9a-f]{4})?$"));
-    static const QRegularExpression sha256(QStringLiteral("^([0-9a-f]{64})?$"));
     Keys keys{object, QString()};
     readText(keys, "software", &record.m_software);
     readText(keys, "softwareVersion", &record.m_softwareVersion);
     readText(keys, "model", &record.m_model);
     readText(keys, "serial", &record.m_serial);
     readText(keys, "port", &record.m_port);
-    readMatching(keys, "usbVendorId", usbId, &record.m_usbVendorId);
-    readMatching(keys, "usbProductId", usbId, &record.m_usbProductId);
+    readHex(keys, "usbVendorId", 4, &record.m_usbVendorId);
+    readHex(keys, "usbProductId", 4, &record.m_usbProductId);
     readTime(keys, "gaugeClockAt", &record.m_gaugeClockAt);
     readNumber(keys, "recordedPages", &record.m_recordedPages);
     readNumber(keys, "pagesRead", &record.m_pagesRead);
@@ -165,7 +167,7 @@ ReadRecord ReadRecord::beside(const QString& dataFile)
     readNumber(keys, "resumedFromPage", &record.m_resumedFromPage);
     readCyclogram(keys, "cyclogram", &record.m_cyclogram);
     readNumber(keys, "dataFileBytes", &record.m_dataFileBytes);
-    readMatching(keys, "dataFileSha256", sha256, &record.m_dataFileSha256);
+    readHex(keys, "dataFileSha256", 64, &record.m_dataFileSha256);
     if (!keys.wrong.isEmpty()) {
         ReadRecord refused;
         refused.m_refusal = QStringLiteral("%1 is not what a read record holds there").arg(keys.wrong);

@@ -60,6 +60,12 @@ ReadRecordCheck ReadRecordCheck::of(const ReadRecord& record, const QString& dat
     return check;
 }
 
+double ReadRecordCheck::clockCorrectionFor(const QString& dataFile)
+{
+    const ReadRecord record = ReadRecord::beside(dataFile);
+    return record.isValid() && of(record, dataFile).agrees() ? -record.clockOffsetSeconds() : 0.0;
+}
+
 QStringList ReadRecordCheck::texts() const
 {
     QStringList texts;

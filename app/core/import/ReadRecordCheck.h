@@ -37,6 +37,10 @@ public:
     // (none, or unreadable) has nothing to disagree with. Each disagreement
     // is logged.
     static ReadRecordCheck of(const ReadRecord& record, const QString& dataFile);
+    // What to add to dataFile's times to bring them to the computer's clock:
+    // minus the offset of the read record beside it when that record agrees,
+    // else 0 (no record, or one not to be believed).
+    static double clockCorrectionFor(const QString& dataFile);
 
     Disagreements disagreements() const { return m_disagreements; }
     bool agrees() const { return m_disagreements == Disagreements(); }

@@ -3,6 +3,7 @@
 #include "import/ReadRecord.h"
 #include "import/ValueCheck.h"
 #include "model/DataLog.h"
+#include "model/JsonKeys.h"
 #include "tests/CliProcess.h"
 #include "tests/GaugeBytes.h"
 #include "tests/SimProcess.h"
@@ -331,6 +332,35 @@ private slots:
         }
     }
 
+    // Only a key repeated within one object is a repeat; sibling objects,
+    // strings that look like JSON and broken text are not.
+    void repeatedKeysAreFoundWithinOneObject_data()
+    {
+        QTest::addColumn<QByteArray>("json");
+        QTest::addColumn<bool>("repeats");
+        QTest::addColumn<QString>("key");
+        QTest::newRow("flat") << QByteArray("{\"a\": 1, \"b\": 2, \"a\": 3}") << true << "a";
+        QTest::newRow("sibling objects") << QByteArray("[{\"a\": 1}, {\"a\": 2}]") << false << "";
+        QTest::newRow("nested, same name as outer") << QByteArray("{\"a\": {\"a\": 1}}") << false << "";
+        QTest::newRow("after a nested object")
+            << QByteArray("{\"a\": {\"b\": 1}, \"c\": [1, {\"d\": 2}], \"a\": 0}") << true << "a";
+        QTest::newRow("braces and quotes inside a value")
+            << QByteArray("{\"a\": \"}, \\\"a\\\": {\", \"b\": 1}") << false << "";
+        QTest::newRow("the empty key") << QByteArray("{\"\": [1], \"\": [2]}") << true << "";
+        QTest::newRow("cut short") << QByteArray("{\"a\": 1, \"a") << false << "";
+        QTest::newRow("closed too often") << QByteArray("{\"a\": 1}}, \"a\": 2}") << false << "";
+    }
+
+    void repeatedKeysAreFoundWithinOneObject()
+    {
+        QFETCH(QByteArray, json);
+        QFETCH(bool, repeats);
+        QFETCH(QString, key);
+        QString found = QStringLiteral("untouched");
+        QCOMPARE(JsonKeys::repeatsKey(json, &found), repeats);
+        QCOMPARE(found, repeats ? key : QStringLiteral("untouched"));
+    }
+
     // A read record that is refused says why, wherever it is shown.
     void aRefusedReadRecordSaysWhy_data()
     {
@@ -345,6 +375,17 @@ private slots:
         QTest::newRow("a key of the wrong kind")
             << QByteArray("{\"readAt\": \"2024-03-14T10:00:00Z\", \"clockOffsetSeconds\": 1, \"pagesRead\": \"x\"}")
             << "pagesRead is not what a read record holds there";
+        // Which of two values counts is anyone's guess: the record is refused.
+        QTest::newRow("a key given twice") << QByteArray(
+            "{\"readAt\": \"2024-03-14T10:00:00Z\", \"clockOffsetSeconds\": 1, \"clockOffsetSeconds\": 2}")
+                                           << "the key \"clockOffsetSeconds\" is given twice";
+        QTest::newRow("a key given twice, spelt differently") << QByteArray(
+            "{\"readAt\": \"2024-03-14T10:00:00Z\", \"clockOffsetSeconds\": 1, \"cyclogram\": [1], "
+            "\"\\u0063yclogram\": [2]}") << "the key \"cyclogram\" is given twice";
+        QTest::newRow("a nested key given twice") << QByteArray(
+            "{\"readAt\": \"2024-03-14T10:00:00Z\", \"clockOffsetSeconds\": 1, \"cyclogram\": "
+            "[{\"params\": {\"0\": 1, \"0\": 2}}]}")
+                                                  << "the key \"0\" is given twice";
     }
 
     void aRefusedReadRecordSaysWhy()

@@ -360,9 +360,10 @@ private slots:
     }
 
     // A record that is no file of records (a FIFO no writer comes to, a
-    // link to an endless device, one far too large, a folder) does not
-    // hold up the next read: the partial is passed over and left as it is,
-    // and the read runs from the first page.
+    // link to an endless device, one far too large, a folder), or one that
+    // gives a key twice (the later value would win, unseen), does not hold
+    // up the next read: the partial is passed over and left as it is, and
+    // the read runs from the first page.
     void aSpecialRecordBesideAPartialIsPassedOver_data()
     {
         QTest::addColumn<QString>("kind");
@@ -370,6 +371,7 @@ private slots:
         QTest::newRow("link to /dev/zero") << "zero";
         QTest::newRow("too large") << "large";
         QTest::newRow("folder") << "folder";
+        QTest::newRow("a key given twice") << "repeated";
     }
 
     void aSpecialRecordBesideAPartialIsPassedOver()
@@ -382,8 +384,14 @@ private slots:
         QVERIFY(!partial.isEmpty());
         const QByteArray partialBytes = contents(partial);
         const QString record = ReadRecord::pathFor(partial);
+        const QByteArray recordText = contents(record);
         QVERIFY(QFile::remove(record));
-        if (kind == QLatin1String("fifo")) {
+        if (kind == QLatin1String("repeated")) {
+            QVERIFY(recordText.startsWith('{'));
+            QFile repeated(record);
+            QVERIFY(repeated.open(QIODevice::WriteOnly));
+            QVERIFY(repeated.write("{\"dataFileSha256\": \"0\", " + recordText.mid(1)) > 0);
+        } else if (kind == QLatin1String("fifo")) {
             QCOMPARE(::mkfifo(QFile::encodeName(record).constData(), 0600), 0);
         } else if (kind == QLatin1String("zero")) {
             QVERIFY(QFile::link(QStringLiteral("/dev/zero"), record));

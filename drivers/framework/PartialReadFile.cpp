@@ -6,6 +6,7 @@
 #include "framework/ProtocolTable.h"
 #include "framework/ReadRecordWriter.h"
 #include "framework/TuvoVersion.h"
+#include "model/JsonKeys.h"
 #include "model/ReadRecordName.h"
 #include "model/RegularFile.h"
 
@@ -64,6 +65,11 @@ bool PartialReadFile::fits(const ProtocolTable& table, const QString& path, cons
     QByteArray recordText;
     if (!RegularFile::read(recordPath, ReadRecordName::MaxRecordBytes, &recordText, &refusal)) {
         *reason = QStringLiteral("no readable record %1: %2").arg(recordPath, refusal);
+        return false;
+    }
+    QString repeated;
+    if (JsonKeys::repeatsKey(recordText, &repeated)) {
+        *reason = QStringLiteral("its record gives %1 twice").arg(repeated);
         return false;
     }
     const QJsonObject record = QJsonDocument::fromJson(recordText).object();

@@ -2,6 +2,7 @@
 
 #include "model/CycloJson.h"
 #include "model/DiagLog.h"
+#include "model/JsonKeys.h"
 #include "model/ReadRecordName.h"
 #include "model/RegularFile.h"
 
@@ -130,6 +131,11 @@ ReadRecord ReadRecord::beside(const QString& dataFile)
     QString unread;
     if (!RegularFile::read(path, ReadRecordName::MaxRecordBytes, &text, &unread)) {
         ignored(unread);
+        return record;
+    }
+    QString repeated;
+    if (JsonKeys::repeatsKey(text, &repeated)) {
+        ignored(QStringLiteral("the key \"%1\" is given twice").arg(repeated));
         return record;
     }
     QJsonParseError parseError;

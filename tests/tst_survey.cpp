@@ -248,6 +248,7 @@ private slots:
         if (!level)
             return;
         QVERIFY2(std::abs(survey.fluidLevel() - contact) < 0.1, qPrintable(QString::number(survey.fluidLevel())));
+        QVERIFY(std::abs(survey.levelPressure() - profile.pressureAt(contact)) < 100.0);
         QVERIFY(std::abs(survey.gradientAbove() - upper) < 2.0);
         QVERIFY(std::abs(survey.gradientBelow() - lower) < 2.0);
         if (split > 0)

@@ -113,6 +113,7 @@ void GradientSurvey::findLevel()
     }
     m_hasLevel = true;
     m_level = level;
+    m_levelPressure = best[0].intercept + m_above * level;
 }
 
 double GradientSurvey::pressureAt(double depth) const

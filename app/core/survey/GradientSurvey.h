@@ -42,6 +42,8 @@ public:
 
     bool hasFluidLevel() const { return m_hasLevel; }
     double fluidLevel() const { return m_level; }
+    // The pressure where the two fitted lines meet.
+    double levelPressure() const { return m_levelPressure; }
     // The fitted gradients above and below the best split; not a number
     // when there are fewer than four stops.
     double gradientAbove() const { return m_above; }
@@ -64,6 +66,7 @@ private:
     QVector<double> m_temperatureGradients;
     bool m_hasLevel = false;
     double m_level = 0.0;
+    double m_levelPressure = 0.0;
     double m_above = 0.0;
     double m_below = 0.0;
     int m_split = 0;

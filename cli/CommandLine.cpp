@@ -6,6 +6,7 @@
 #include "cli/Doctor.h"
 #include "cli/ExitCode.h"
 #include "cli/GaugeCommands.h"
+#include "cli/GradientCommand.h"
 #include "cli/ReadRecordBlock.h"
 #include "export/ExportFormat.h"
 #include "export/ExportWindowText.h"
@@ -80,6 +81,17 @@ const char* const Commands =
     "          [--units oilfield|metric]  STB/d, cp, ft, 1/psi or m3/d, mPa.s, m, 1/MPa\n"
     "          [--format text|csv|json]\n"
     "  analyse FILE --periods       the draw-downs and build-ups found in FILE\n"
+    "  gradient FILE --stops D1,D2,...  static gradient survey: the stops found in\n"
+    "                               FILE matched to their true vertical depths in\n"
+    "                               metres, top down; the pressure and temperature\n"
+    "                               gradients between them and the fluid level\n"
+    "           [--datum D]         the pressure at depth D\n"
+    "           [--min-stop M]      the shortest stop in minutes (5)\n"
+    "           [--from TIME] [--to TIME]  only the stops in that part of FILE\n"
+    "           [--pressure-unit U] psi, MPa, kPa, bar, atm, kgf/cm2\n"
+    "           [--format text|json]\n"
+    "                               exits 2, listing the stops found, when they are\n"
+    "                               not as many as the depths given\n"
     "  archive add FILE...          keep data files in the job archive (a file already\n"
     "                               there, by its SHA-256, is not added twice)\n"
     "          [--well W] [--field F] [--company C] [--engineer E]   (add, read, dump)\n"
@@ -92,9 +104,10 @@ const char* const Commands =
     "                               missing or changed\n"
     "  archive export ID --format F export run ID's data file as export FILE does\n"
     "\n"
-    "FILE of analyse and export may also be another gauge's table (a header with a\n"
-    "time column and Pressure [unit]) or a LAS file indexed by time. In analyse a\n"
-    "TIME may also be hours after the file's first sample, such as 12.5h.\n"
+    "FILE of analyse, gradient and export may also be another gauge's table (a\n"
+    "header with a time column and Pressure [unit]) or a LAS file indexed by time.\n"
+    "In analyse and gradient a TIME may also be hours after the file's first\n"
+    "sample, such as 12.5h.\n"
     "\n"
     "The job archive is --archive URL, else $VANDREL_ARCHIVE, else the SQLite file\n"
     "archive.sqlite in the user's data folder (~/.local/share/Vandrel): a file path,\n"
@@ -145,21 +158,24 @@ int CommandLine::run(const QStringList& arguments)
             "Folder with one subfolder of driver plug-ins per gauge model (default: components beside the program)."),
         QStringLiteral("dir"));
     parser.addOption(componentsOption);
-    parser.addOption({QStringLiteral("format"),
-                      QStringLiteral("Export format: las, tab, bsp or csv; analyse: text, csv or json."),
-                      QStringLiteral("format")});
+    parser.addOption(
+        {QStringLiteral("format"),
+         QStringLiteral("Export format: las, tab, bsp or csv; analyse: text, csv or json; gradient: text or json."),
+         QStringLiteral("format")});
     parser.addOption({QStringLiteral("unit"),
                       QStringLiteral("Pressure unit of a TAB export: MPa, Psi, Bar or Kg/cm2."),
                       QStringLiteral("unit")});
     parser.addOption(
         {QStringLiteral("zero-calibration"), QStringLiteral("LAS export: pressure from its smallest value.")});
     parser.addOption({QStringLiteral("out"), QStringLiteral("Folder for exported files."), QStringLiteral("dir")});
-    parser.addOption({QStringLiteral("from"),
-                      QStringLiteral("Export: the first time written (ISO 8601, inclusive)."),
-                      QStringLiteral("time")});
+    parser.addOption(
+        {QStringLiteral("from"),
+         QStringLiteral("Export: the first time written (ISO 8601, inclusive); gradient: the start of the part "
+                        "searched for stops."),
+         QStringLiteral("time")});
     parser.addOption({QStringLiteral("to"),
                       QStringLiteral("Export: the last time written (ISO 8601, inclusive); analyse: the end of the "
-                                     "period."),
+                                     "period; gradient: the end of the part searched for stops."),
                       QStringLiteral("time")});
     parser.addOption({QStringLiteral("every"),
                       QStringLiteral("Export: at most one sample every S seconds."),
@@ -176,6 +192,7 @@ int CommandLine::run(const QStringList& arguments)
                                      "range of every channel.")});
     GaugeCommands::addOptions(parser);
     AnalyseCommand::addOptions(parser);
+    GradientCommand::addOptions(parser);
     ArchiveCommands::addOptions(parser);
     const QCommandLineOption verboseOption(QStringLiteral("verbose"),
                                            QStringLiteral("Show diagnostic lines on standard error."));
@@ -216,10 +233,11 @@ int CommandLine::run(const QStringList& arguments)
         return GaugeCommands(m_out, m_err).run(request);
     }
     const bool analyse = command == QLatin1String("analyse");
+    const bool gradient = command == QLatin1String("gradient");
     const bool archiveCommand = command == QLatin1String("archive");
     const bool archiveExport = archiveCommand && positional.value(1) == QLatin1String("export");
     const bool fileCommand =
-        command == QLatin1String("info") || command == QLatin1String("export") || analyse || archiveExport;
+        command == QLatin1String("info") || command == QLatin1String("export") || analyse || gradient || archiveExport;
     const bool doctor = command == QLatin1String("doctor");
     if (archiveCommand && positional.size() < 2) {
         m_err << "archive needs add, list, verify or export\n";
@@ -252,6 +270,10 @@ int CommandLine::run(const QStringList& arguments)
         // Other gauges' tables need no plug-in; a gauge's data file says so when none is loaded.
         ToolManager tools(ToolManager::Options::filesOnly(options.componentsDir));
         return AnalyseCommand(m_out, m_err).run(tools, positional.at(1), parser, zone);
+    }
+    if (gradient) {
+        ToolManager tools(ToolManager::Options::filesOnly(options.componentsDir));
+        return GradientCommand(m_out, m_err).run(tools, positional.at(1), parser, zone);
     }
     ExportOptions exportOptions;
     exportOptions.zone = zone;

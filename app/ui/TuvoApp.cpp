@@ -24,6 +24,7 @@
 #include "ui/ExportBSPDialog.h"
 #include "ui/ExportCsvDialog.h"
 #include "ui/ExportTabDialog.h"
+#include "ui/GradientPanel.h"
 #include "ui/JobLogPanel.h"
 #include "ui/LasDialog.h"
 #include "ui/LetterShortcutGuard.h"
@@ -97,6 +98,7 @@ TuvoApp::TuvoApp(QWidget* parent)
     ui->setupUi(this);
     buildJobLog();
     buildAnalysis();
+    buildGradient();
     buildArchive();
     {
         const QSettings settings;
@@ -119,6 +121,7 @@ TuvoApp::TuvoApp(QWidget* parent)
     buildDeskActions();
     // Below the Recent and Close menus, which the line above puts there.
     ui->menu_File->insertAction(ui->action_Save, m_analyse);
+    ui->menu_File->insertAction(ui->action_Save, m_gradientSurvey);
     for (QAction* toggle : {m_difference, m_correctClock}) {
         auto* button = new QToolButton(ui->dockWidgetContents);
         button->setDefaultAction(toggle);
@@ -215,6 +218,9 @@ void TuvoApp::retranslateDesk()
     m_analyse->setText(tr("Analyse a period..."));
     m_analyse->setToolTip(tr("Build-ups and draw-downs of the log shown: derivative, semilog fit"));
     m_analysisDock->setWindowTitle(tr("Analysis"));
+    m_gradientSurvey->setText(tr("Gradient survey..."));
+    m_gradientSurvey->setToolTip(tr("Stops of the log shown at their depths: gradients, fluid level, datum pressure"));
+    m_gradientDock->setWindowTitle(tr("Gradient survey"));
     m_programFiles->retranslate();
     rebuildRecentMenu();
     rebuildZoneMenu();
@@ -277,6 +283,35 @@ void TuvoApp::showAnalysis()
     m_analysis->setLog(shownLog());
     m_analysisDock->show();
     m_analysisDock->raise();
+}
+
+void TuvoApp::buildGradient()
+{
+    m_gradient = new GradientPanel;
+    m_gradientDock = new QDockWidget(this);
+    m_gradientDock->setObjectName(QStringLiteral("gradientDock"));
+    m_gradientDock->setWidget(m_gradient);
+    addDockWidget(Qt::BottomDockWidgetArea, m_gradientDock);
+    m_gradientDock->hide();
+    m_gradientSurvey = new QAction(this);
+    m_gradientSurvey->setObjectName(QStringLiteral("actionGradientSurvey"));
+    m_gradientSurvey->setEnabled(false);
+    connect(m_gradientSurvey, &QAction::triggered, this, [this] {
+        surveyShownLog();
+        m_gradientDock->show();
+        m_gradientDock->raise();
+    });
+}
+
+void TuvoApp::surveyShownLog()
+{
+    for (const LogSource& opened : qAsConst(m_logs)) {
+        if (opened.log->size() > 0) {
+            m_gradient->setLog(opened.log, opened.clockCorrection());
+            return;
+        }
+    }
+    m_gradient->setLog({}, 0.0);
 }
 
 void TuvoApp::buildArchive()
@@ -510,6 +545,9 @@ void TuvoApp::showLogs()
     m_analyse->setEnabled(first != nullptr);
     if (m_analysisDock->isVisible())
         m_analysis->setLog(shownLog());
+    m_gradientSurvey->setEnabled(first != nullptr);
+    if (m_gradientDock->isVisible())
+        surveyShownLog();
     // A failed opening leaves the dock as it was, with nothing in it.
     if (!m_logs.isEmpty())
         ui->plotWidget->setVisible(first != nullptr);

@@ -16,6 +16,7 @@
 #include <memory>
 
 class AnalysisView;
+class GradientPanel;
 class ArchivePanel;
 class CombinedPlot;
 class ExportDialogBase;
@@ -164,6 +165,10 @@ private:
     void showAnalysis();
     // The first log shown, or null.
     DataLogPtr shownLog() const;
+    void buildGradient();
+    // Surveys the first log shown in the Gradient survey dock, its read's
+    // clock correction applied.
+    void surveyShownLog();
     void buildArchive();
     void applyArchiveSettings();
     // Collects the runs here, where the drivers live, and stores them on
@@ -204,6 +209,9 @@ private:
     AnalysisView* m_analysis = nullptr;
     QDockWidget* m_analysisDock = nullptr;
     QAction* m_analyse = nullptr;
+    GradientPanel* m_gradient = nullptr;
+    QDockWidget* m_gradientDock = nullptr;
+    QAction* m_gradientSurvey = nullptr;
     ArchivePanel* m_archive = nullptr;
     QDockWidget* m_archiveDock = nullptr;
     QAction* m_archiveSettings = nullptr;

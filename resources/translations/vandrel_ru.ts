@@ -674,6 +674,18 @@ or cyclo size is big</source>
 <context>
     <name>TuvoApp</name>
     <message>
+        <source>Gradient survey...</source>
+        <translation>Градиентное исследование...</translation>
+    </message>
+    <message>
+        <source>Stops of the log shown at their depths: gradients, fluid level, datum pressure</source>
+        <translation>Остановки прибора в показанной записи на их глубинах: градиенты, уровень раздела, давление на глубине приведения</translation>
+    </message>
+    <message>
+        <source>Gradient survey</source>
+        <translation>Градиентное исследование</translation>
+    </message>
+    <message>
         <source>Archive</source>
         <translation>Архив</translation>
     </message>
@@ -2229,6 +2241,155 @@ or cyclo size is big</source>
             <numerusform>%1: калиброван %2, более %n месяцев назад</numerusform>
             <numerusform>%1: калиброван %2, более %n месяцев назад</numerusform>
         </translation>
+    </message>
+</context>
+<context>
+    <name>GradientPanel</name>
+    <message>
+        <source>No log is shown.</source>
+        <translation>Запись не показана.</translation>
+    </message>
+    <message>
+        <source>The log cannot be surveyed: %1</source>
+        <translation>Запись нельзя исследовать: %1</translation>
+    </message>
+    <message>
+        <source>Type each stop&apos;s true vertical depth in metres, or paste the column of depths.</source>
+        <translation>Введите глубину по вертикали каждой остановки в метрах или вставьте столбец глубин.</translation>
+    </message>
+    <message>
+        <source>The depth of stop %1 is no number: %2</source>
+        <translation>Глубина остановки %1 — не число: %2</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n stop(s) of at least %1 min found; a survey needs two or more.</source>
+        <translation>
+            <numerusform>Найдена %n остановка не короче %1 мин; для исследования нужно не менее двух.</numerusform>
+            <numerusform>Найдено %n остановки не короче %1 мин; для исследования нужно не менее двух.</numerusform>
+            <numerusform>Найдено %n остановок не короче %1 мин; для исследования нужно не менее двух.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>%1 to %2 m: %3 %4/m, %5 °C/m</source>
+        <translation>%1–%2 м: %3 %4/м, %5 °C/м</translation>
+    </message>
+    <message>
+        <source>Fluid level: %1 m (gradient above %2 %3/m, below %4 %3/m)</source>
+        <translation>Уровень раздела: %1 м (градиент выше %2 %3/м, ниже %4 %3/м)</translation>
+    </message>
+    <message>
+        <source>Fluid level: none (%1)</source>
+        <translation>Уровень раздела: нет (%1)</translation>
+    </message>
+    <message>
+        <source>Pressure at the datum %1 m: %2 %3</source>
+        <translation>Давление на глубине приведения %1 м: %2 %3</translation>
+    </message>
+    <message>
+        <source>The datum is no depth: %1</source>
+        <translation>Глубина приведения — не число: %1</translation>
+    </message>
+    <message>
+        <source>Shortest stop [min]:</source>
+        <translation>Кратчайшая остановка [мин]:</translation>
+    </message>
+    <message>
+        <source>Datum TVD [m]:</source>
+        <translation>Глубина приведения [м]:</translation>
+    </message>
+    <message>
+        <source>none</source>
+        <translation>нет</translation>
+    </message>
+    <message>
+        <source>Pressure unit:</source>
+        <translation>Единица давления:</translation>
+    </message>
+    <message>
+        <source>Depth TVD [m]</source>
+        <translation>Глубина по вертикали [м]</translation>
+    </message>
+    <message>
+        <source>Start (UTC)</source>
+        <translation>Начало (UTC)</translation>
+    </message>
+    <message>
+        <source>End (UTC)</source>
+        <translation>Конец (UTC)</translation>
+    </message>
+    <message>
+        <source>Pressure [%1]</source>
+        <translation>Давление [%1]</translation>
+    </message>
+    <message>
+        <source>Temperature [°C]</source>
+        <translation>Температура [°C]</translation>
+    </message>
+</context>
+<context>
+    <name>GradientPlot</name>
+    <message>
+        <source>Pressure [%1]</source>
+        <translation>Давление [%1]</translation>
+    </message>
+    <message>
+        <source>True vertical depth [m]</source>
+        <translation>Глубина по вертикали [м]</translation>
+    </message>
+    <message>
+        <source>Stops</source>
+        <translation>Остановки</translation>
+    </message>
+    <message>
+        <source>Fitted above the level</source>
+        <translation>Прямая выше уровня</translation>
+    </message>
+    <message>
+        <source>Fitted below the level</source>
+        <translation>Прямая ниже уровня</translation>
+    </message>
+    <message>
+        <source>Fluid level %1 m</source>
+        <translation>Уровень раздела %1 м</translation>
+    </message>
+</context>
+<context>
+    <name>GradientSurvey</name>
+    <message numerus="yes">
+        <source>a survey needs at least two stops; %n found</source>
+        <translation>
+            <numerusform>для исследования нужно не менее двух остановок; найдена %n</numerusform>
+            <numerusform>для исследования нужно не менее двух остановок; найдено %n</numerusform>
+            <numerusform>для исследования нужно не менее двух остановок; найдено %n</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n stop(s) found, but %1 depths given</source>
+        <translation>
+            <numerusform>найдена %n остановка, а глубин задано %1</numerusform>
+            <numerusform>найдено %n остановки, а глубин задано %1</numerusform>
+            <numerusform>найдено %n остановок, а глубин задано %1</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>depth %1 is not a number</source>
+        <translation>глубина %1 — не число</translation>
+    </message>
+    <message>
+        <source>the depths must increase from stop to stop: %1 m follows %2 m</source>
+        <translation>глубины должны расти от остановки к остановке: %1 м после %2 м</translation>
+    </message>
+    <message>
+        <source>a fluid level needs at least four stops, two above it and two below</source>
+        <translation>для уровня раздела нужно не менее четырёх остановок: две выше и две ниже</translation>
+    </message>
+    <message>
+        <source>the gradients above and below differ by less than %1 kPa/m</source>
+        <translation>градиенты выше и ниже различаются меньше чем на %1 кПа/м</translation>
+    </message>
+    <message>
+        <source>the lines above and below meet outside the surveyed depths</source>
+        <translation>прямые выше и ниже пересекаются вне исследованных глубин</translation>
     </message>
 </context>
 </TS>

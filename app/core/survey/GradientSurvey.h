@@ -1,0 +1,74 @@
+#pragma once
+
+#include "survey/SurveyStop.h"
+
+#include <QCoreApplication>
+#include <QString>
+#include <QVector>
+
+// The gradients of a static survey: each stop's true vertical depth
+// (metres, increasing down the well) beside the pressure and temperature
+// it settled at. Between consecutive stops the pressure gradient (pascals
+// per metre) and the temperature gradient (degrees Celsius per metre).
+//
+// Where one fluid sits on another the pressure gradient changes. The
+// stops are split into those above and those below (at least two each) and
+// a straight line of pressure against depth is fitted to each part; the
+// split with the least sum of squared residuals wins, and the fluid level
+// is the depth where its two lines meet. It is given only when the two
+// lines' gradients differ by more than LevelMargin and they meet within
+// the surveyed depths; otherwise noLevelReason() says why there is none.
+class GradientSurvey
+{
+    Q_DECLARE_TR_FUNCTIONS(GradientSurvey)
+
+public:
+    // 0.5 kPa/m: gas, oil and water differ by 1.5 kPa/m and more, while the
+    // gradient between two stops a hundred metres apart is known to about
+    // 0.01 kPa/m.
+    static constexpr double LevelMargin = 500.0;
+
+    // False with the reason when the stops cannot be matched to the depths:
+    // fewer than two stops, depths not increasing, or not one depth for
+    // each stop. stops() keeps what was given either way.
+    bool compute(const QVector<SurveyStop>& stops, const QVector<double>& depths, QString* error);
+
+    const QVector<SurveyStop>& stops() const { return m_stops; }
+    const QVector<double>& depths() const { return m_depths; }
+    // One fewer than the stops: from stop i to stop i + 1.
+    const QVector<double>& gradients() const { return m_gradients; }
+    // Not a number where the stops have no temperature.
+    const QVector<double>& temperatureGradients() const { return m_temperatureGradients; }
+
+    bool hasFluidLevel() const { return m_hasLevel; }
+    double fluidLevel() const { return m_level; }
+    // The pressure where the two fitted lines meet.
+    double levelPressure() const { return m_levelPressure; }
+    // The fitted gradients above and below the best split; not a number
+    // when there are fewer than four stops.
+    double gradientAbove() const { return m_above; }
+    double gradientBelow() const { return m_below; }
+    // The first stop below the best split; 0 when there is none.
+    int split() const { return m_split; }
+    // Empty when there is a fluid level.
+    QString noLevelReason() const { return m_noLevel; }
+
+    // The pressure at depth by the gradient of the segment holding it, or
+    // of the nearest end segment extended.
+    double pressureAt(double depth) const;
+
+private:
+    void findLevel();
+
+    QVector<SurveyStop> m_stops;
+    QVector<double> m_depths;
+    QVector<double> m_gradients;
+    QVector<double> m_temperatureGradients;
+    bool m_hasLevel = false;
+    double m_level = 0.0;
+    double m_levelPressure = 0.0;
+    double m_above = 0.0;
+    double m_below = 0.0;
+    int m_split = 0;
+    QString m_noLevel;
+};

@@ -2,6 +2,7 @@
 
 #include "cli/AnalyseCommand.h"
 #include "cli/ArchiveCommands.h"
+#include "cli/CompareCommand.h"
 #include "cli/DiagnosticFilter.h"
 #include "cli/Doctor.h"
 #include "cli/ExitCode.h"
@@ -80,6 +81,16 @@ const char* const Commands =
     "          [--units oilfield|metric]  STB/d, cp, ft, 1/psi or m3/d, mPa.s, m, 1/MPa\n"
     "          [--format text|csv|json]\n"
     "  analyse FILE --periods       the draw-downs and build-ups found in FILE\n"
+    "  compare A B                  two gauges run in tandem: B - A at A's samples over\n"
+    "                               the time both recorded, each corrected by its read's\n"
+    "                               clock offset; the straight line through it (offset\n"
+    "                               at the window's start, drift per day), the RMS about\n"
+    "                               it, when each temperature settled, and the verdict\n"
+    "          [--from TIME] [--to TIME]  the window fitted (default: all the overlap)\n"
+    "          [--tolerance P]      largest line value and RMS allowed (5 psi)\n"
+    "          [--stable-rate R]    settled below R degC per minute (0.01)\n"
+    "          [--pressure-unit U]  psi, MPa, kPa, bar, atm, kgf/cm2\n"
+    "          [--format text|json]\n"
     "  archive add FILE...          keep data files in the job archive (a file already\n"
     "                               there, by its SHA-256, is not added twice)\n"
     "          [--well W] [--field F] [--company C] [--engineer E]   (add, read, dump)\n"
@@ -92,9 +103,10 @@ const char* const Commands =
     "                               missing or changed\n"
     "  archive export ID --format F export run ID's data file as export FILE does\n"
     "\n"
-    "FILE of analyse and export may also be another gauge's table (a header with a\n"
-    "time column and Pressure [unit]) or a LAS file indexed by time. In analyse a\n"
-    "TIME may also be hours after the file's first sample, such as 12.5h.\n"
+    "FILE of analyse and export, and A and B of compare, may also be another gauge's\n"
+    "table (a header with a time column and Pressure [unit]) or a LAS file indexed by\n"
+    "time. In analyse a TIME may also be hours after the file's first sample, such as\n"
+    "12.5h; in compare, after A's first sample.\n"
     "\n"
     "The job archive is --archive URL, else $VANDREL_ARCHIVE, else the SQLite file\n"
     "archive.sqlite in the user's data folder (~/.local/share/Vandrel): a file path,\n"
@@ -176,6 +188,7 @@ int CommandLine::run(const QStringList& arguments)
                                      "range of every channel.")});
     GaugeCommands::addOptions(parser);
     AnalyseCommand::addOptions(parser);
+    CompareCommand::addOptions(parser);
     ArchiveCommands::addOptions(parser);
     const QCommandLineOption verboseOption(QStringLiteral("verbose"),
                                            QStringLiteral("Show diagnostic lines on standard error."));
@@ -216,6 +229,7 @@ int CommandLine::run(const QStringList& arguments)
         return GaugeCommands(m_out, m_err).run(request);
     }
     const bool analyse = command == QLatin1String("analyse");
+    const bool compare = command == QLatin1String("compare");
     const bool archiveCommand = command == QLatin1String("archive");
     const bool archiveExport = archiveCommand && positional.value(1) == QLatin1String("export");
     const bool fileCommand =
@@ -229,7 +243,11 @@ int CommandLine::run(const QStringList& arguments)
         m_err << "archive export takes exactly one ID\n";
         return ExitUsage;
     }
-    if (command != QLatin1String("drivers") && !fileCommand && !doctor && !archiveCommand) {
+    if (compare && positional.size() != 3) {
+        m_err << "compare takes two files, A and B\n";
+        return ExitUsage;
+    }
+    if (command != QLatin1String("drivers") && !fileCommand && !doctor && !archiveCommand && !compare) {
         m_err << "unknown command: " << command << "\n\n" << Commands;
         return ExitUsage;
     }
@@ -237,7 +255,7 @@ int CommandLine::run(const QStringList& arguments)
         m_err << command << " takes exactly one FILE\n";
         return ExitUsage;
     }
-    if (!fileCommand && !archiveCommand && positional.size() != 1) {
+    if (!fileCommand && !archiveCommand && !compare && positional.size() != 1) {
         m_err << command << " takes no argument: " << positional.mid(1).join(QLatin1Char(' ')) << "\n";
         return ExitUsage;
     }
@@ -252,6 +270,10 @@ int CommandLine::run(const QStringList& arguments)
         // Other gauges' tables need no plug-in; a gauge's data file says so when none is loaded.
         ToolManager tools(ToolManager::Options::filesOnly(options.componentsDir));
         return AnalyseCommand(m_out, m_err).run(tools, positional.at(1), parser, zone);
+    }
+    if (compare) {
+        ToolManager tools(ToolManager::Options::filesOnly(options.componentsDir));
+        return CompareCommand(m_out, m_err).run(tools, positional.mid(1), parser, zone);
     }
     ExportOptions exportOptions;
     exportOptions.zone = zone;

@@ -1,65 +1,19 @@
 #include "tests/CliProcess.h"
+#include "tests/TandemGauges.h"
 
 #include <QDateTime>
-#include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTemporaryDir>
 #include <QtTest>
 
 #include <cmath>
-#include <functional>
 
 namespace {
 
-constexpr double Start = 1710396000.0; // 2024-03-14T06:00:00Z
-constexpr double Day = 86400.0;
-constexpr double Psi = 6894.757293168361;
-
-// The well: 5000 psi and a 50 psi triangle wave with corners every 700 s
-// at 10 s past a multiple of 700, where A (every 10 s from 0) and B (every
-// 7 s from 3 s) both sample, so B between its samples is exact at A's.
-double wellPsi(double t)
-{
-    const double phase = std::fmod(t - 10.0 + 1400.0, 1400.0);
-    return 5000.0 + 50.0 * (phase < 700.0 ? phase / 700.0 : 2.0 - phase / 700.0);
-}
-
-// B reads 2 psi above A and drifts 1 psi a day.
-double gaugeBPsi(double t)
-{
-    return wellPsi(t) + 2.0 + 1.0 * t / Day;
-}
-
-// A's temperature falls to 90 degC from 10 degC above with a time constant
-// of half an hour: below 0.01 degC/min from 1800 ln(10 / 0.3) s = 6311.9 s.
-double settlingCelsius(double t)
-{
-    return 90.0 + 10.0 * std::exp(-t / 1800.0);
-}
-constexpr double SettledSeconds = 6311.88;
-
-// Another gauge's table as a user has it: ISO times written clockAhead
-// seconds fast, pressure in MPa, temperature when given.
-QByteArray table(double first, double last, double step, const std::function<double(double)>& psi,
-                 const std::function<double(double)>& celsius, double clockAhead = 0.0)
-{
-    QByteArray text(celsius ? "Time,Pressure [MPa],Temperature [C]\n" : "Time,Pressure [MPa]\n");
-    for (double t = first; t <= last; t += step) {
-        text += QDateTime::fromSecsSinceEpoch(qint64(Start + t + clockAhead), Qt::UTC).toString(Qt::ISODate).toLatin1()
-            + ',' + QByteArray::number(psi(t) * Psi / 1e6, 'f', 10);
-        if (celsius)
-            text += ',' + QByteArray::number(celsius(t), 'f', 6);
-        text += '\n';
-    }
-    return text;
-}
-
-bool write(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
+constexpr double Start = TandemGauges::Start;
+constexpr double Day = TandemGauges::Day;
+constexpr double SettledSeconds = TandemGauges::SettledSeconds;
 
 QJsonObject jsonOf(const CliResult& r)
 {
@@ -68,9 +22,8 @@ QJsonObject jsonOf(const CliResult& r)
 
 } // namespace
 
-// vandrel-cli compare on two other gauges' tables of one day: A every 10 s
-// with a settling temperature, B every 7 s from 3 s later, 2 psi above and
-// drifting 1 psi a day, its clock two minutes fast as its read record says.
+// vandrel-cli compare on the tandem gauges of TandemGauges.h as a user has
+// them in files, and on a third log that starts after A ends.
 class TestCliCompare : public QObject
 {
     Q_OBJECT
@@ -96,11 +49,9 @@ private slots:
         m_a = m_dir.filePath(QStringLiteral("a.csv"));
         m_b = m_dir.filePath(QStringLiteral("b.csv"));
         m_later = m_dir.filePath(QStringLiteral("later.csv"));
-        QVERIFY(write(m_a, table(0.0, Day, 10.0, wellPsi, settlingCelsius)));
-        QVERIFY(write(m_b, table(3.0, Day + 5.0, 7.0, gaugeBPsi, {}, 120.0)));
-        QVERIFY(write(m_dir.filePath(QStringLiteral("b.json")),
-                      "{\"readAt\": \"2024-03-15T08:00:00Z\", \"clockOffsetSeconds\": 120}\n"));
-        QVERIFY(write(m_later, table(Day + 60.0, 2.0 * Day, 10.0, wellPsi, {})));
+        QVERIFY(TandemGauges::writeTo(QDir(m_dir.path())));
+        QVERIFY(
+            TandemGauges::write(m_later, TandemGauges::table(Day + 60.0, 2.0 * Day, 10.0, TandemGauges::wellPsi, {})));
     }
 
     void jsonFollowsTheContract()

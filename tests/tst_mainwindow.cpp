@@ -146,6 +146,7 @@ private slots:
                               "",
                               "",
                               "actionAnalysis",
+                              "actionCompareGauges",
                               "action_Save",
                               "actionSave_as_LAS_file",
                               "actionSave_as_TAB_file",

@@ -6,6 +6,7 @@
 #include "model/MeasurementText.h"
 #include "qa/TandemComparison.h"
 #include "qa/TemperatureStabilisation.h"
+#include "tests/TandemGauges.h"
 
 #include <QtTest>
 
@@ -18,21 +19,16 @@ Q_DECLARE_METATYPE(TemperatureStabilisation::State)
 
 namespace {
 
-constexpr double Start = 1710396000.0; // 2024-03-14T06:00:00Z
-constexpr double Psi = 6894.757293168361;
-constexpr double Day = 86400.0;
+constexpr double Start = TandemGauges::Start;
+constexpr double Psi = TandemGauges::Psi;
+constexpr double Day = TandemGauges::Day;
 const double NaN = std::numeric_limits<double>::quiet_NaN();
 
-// The well's pressure: 5000 psi with a 50 psi triangle wave whose corners
-// fall every 700 s at 10 s past a multiple of 700. Both gauges below sample
-// at those corners (A every 10 s from 0, B every 7 s from 3 s), so a
-// straight line between B's samples gives its pressure at A's times
-// exactly, and any difference found is the one put in.
-double wellPsi(double t)
-{
-    const double phase = std::fmod(t - 10.0 + 1400.0, 1400.0);
-    return 5000.0 + 50.0 * (phase < 700.0 ? phase / 700.0 : 2.0 - phase / 700.0);
-}
+// Both gauges below sample at the corners of the well's triangle wave (A
+// every 10 s from 0, B every 7 s from 3 s), so a straight line between B's
+// samples gives its pressure at A's times exactly, and any difference found
+// is the one put in.
+constexpr auto wellPsi = TandemGauges::wellPsi;
 
 // A log sampled every step seconds from first to last (seconds after
 // Start), its times moved by clockAhead as a gauge clock ahead would write

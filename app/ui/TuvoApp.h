@@ -24,6 +24,7 @@ class QDockWidget;
 class Language;
 class ProgramFileActions;
 class ProgressForm;
+class TandemPanel;
 class QAction;
 class QLabel;
 class QMenu;
@@ -81,6 +82,7 @@ public:
     JobLogPanel* jobLog() const { return m_jobLog; }
     aboutDlg* about() const { return m_about; }
     AnalysisView* analysis() const { return m_analysis; }
+    TandemPanel* tandem() const { return m_tandem; }
 
     // "Data Files ( *.kdt *.csv)" for the suffixes the drivers read; the
     // first words stay English in every language.
@@ -162,6 +164,8 @@ private:
     void buildAnalysis();
     // Opens the Analysis view on the first log shown.
     void showAnalysis();
+    // The QA panel, which compares two of the logs open as tandem gauges.
+    void buildTandem();
     // The first log shown, or null.
     DataLogPtr shownLog() const;
     void buildArchive();
@@ -204,6 +208,9 @@ private:
     AnalysisView* m_analysis = nullptr;
     QDockWidget* m_analysisDock = nullptr;
     QAction* m_analyse = nullptr;
+    TandemPanel* m_tandem = nullptr;
+    QDockWidget* m_tandemDock = nullptr;
+    QAction* m_compare = nullptr;
     ArchivePanel* m_archive = nullptr;
     QDockWidget* m_archiveDock = nullptr;
     QAction* m_archiveSettings = nullptr;

@@ -2,6 +2,7 @@
 
 #include "cli/AnalyseCommand.h"
 #include "cli/ArchiveCommands.h"
+#include "cli/CompareCommand.h"
 #include "cli/DiagnosticFilter.h"
 #include "cli/Doctor.h"
 #include "cli/ExitCode.h"
@@ -92,6 +93,16 @@ const char* const Commands =
     "           [--format text|json]\n"
     "                               exits 2, listing the stops found, when they are\n"
     "                               not as many as the depths given\n"
+    "  compare A B                  two gauges run in tandem: B - A at A's samples over\n"
+    "                               the time both recorded, each corrected by its read's\n"
+    "                               clock offset; the straight line through it (offset\n"
+    "                               at the window's start, drift per day), the RMS about\n"
+    "                               it, when each temperature settled, and the verdict\n"
+    "          [--from TIME] [--to TIME]  the window fitted (default: all the overlap)\n"
+    "          [--tolerance P]      largest line value and RMS allowed (5 psi)\n"
+    "          [--stable-rate R]    settled below R degC per minute (0.01)\n"
+    "          [--pressure-unit U]  psi, MPa, kPa, bar, atm, kgf/cm2\n"
+    "          [--format text|json]\n"
     "  archive add FILE...          keep data files in the job archive (a file already\n"
     "                               there, by its SHA-256, is not added twice)\n"
     "          [--well W] [--field F] [--company C] [--engineer E]   (add, read, dump)\n"
@@ -104,10 +115,10 @@ const char* const Commands =
     "                               missing or changed\n"
     "  archive export ID --format F export run ID's data file as export FILE does\n"
     "\n"
-    "FILE of analyse, gradient and export may also be another gauge's table (a\n"
-    "header with a time column and Pressure [unit]) or a LAS file indexed by time.\n"
-    "In analyse and gradient a TIME may also be hours after the file's first\n"
-    "sample, such as 12.5h.\n"
+    "FILE of analyse, gradient and export, and A and B of compare, may also be\n"
+    "another gauge's table (a header with a time column and Pressure [unit]) or a\n"
+    "LAS file indexed by time. In analyse and gradient a TIME may also be hours\n"
+    "after the file's first sample, such as 12.5h; in compare, after A's.\n"
     "\n"
     "The job archive is --archive URL, else $VANDREL_ARCHIVE, else the SQLite file\n"
     "archive.sqlite in the user's data folder (~/.local/share/Vandrel): a file path,\n"
@@ -160,7 +171,8 @@ int CommandLine::run(const QStringList& arguments)
     parser.addOption(componentsOption);
     parser.addOption(
         {QStringLiteral("format"),
-         QStringLiteral("Export format: las, tab, bsp or csv; analyse: text, csv or json; gradient: text or json."),
+         QStringLiteral(
+             "Export format: las, tab, bsp or csv; analyse: text, csv or json; gradient and compare: text or json."),
          QStringLiteral("format")});
     parser.addOption({QStringLiteral("unit"),
                       QStringLiteral("Pressure unit of a TAB export: MPa, Psi, Bar or Kg/cm2."),
@@ -171,12 +183,14 @@ int CommandLine::run(const QStringList& arguments)
     parser.addOption(
         {QStringLiteral("from"),
          QStringLiteral("Export: the first time written (ISO 8601, inclusive); gradient: the start of the part "
-                        "searched for stops."),
+                        "searched for stops; compare: the start of the window fitted."),
          QStringLiteral("time")});
-    parser.addOption({QStringLiteral("to"),
-                      QStringLiteral("Export: the last time written (ISO 8601, inclusive); analyse: the end of the "
-                                     "period; gradient: the end of the part searched for stops."),
-                      QStringLiteral("time")});
+    parser.addOption(
+        {QStringLiteral("to"),
+         QStringLiteral("Export: the last time written (ISO 8601, inclusive); analyse: the end of the "
+                        "period; gradient: the end of the part searched for stops; compare: the end of the "
+                        "window fitted."),
+         QStringLiteral("time")});
     parser.addOption({QStringLiteral("every"),
                       QStringLiteral("Export: at most one sample every S seconds."),
                       QStringLiteral("seconds")});
@@ -193,6 +207,7 @@ int CommandLine::run(const QStringList& arguments)
     GaugeCommands::addOptions(parser);
     AnalyseCommand::addOptions(parser);
     GradientCommand::addOptions(parser);
+    CompareCommand::addOptions(parser);
     ArchiveCommands::addOptions(parser);
     const QCommandLineOption verboseOption(QStringLiteral("verbose"),
                                            QStringLiteral("Show diagnostic lines on standard error."));
@@ -234,6 +249,7 @@ int CommandLine::run(const QStringList& arguments)
     }
     const bool analyse = command == QLatin1String("analyse");
     const bool gradient = command == QLatin1String("gradient");
+    const bool compare = command == QLatin1String("compare");
     const bool archiveCommand = command == QLatin1String("archive");
     const bool archiveExport = archiveCommand && positional.value(1) == QLatin1String("export");
     const bool fileCommand =
@@ -247,7 +263,11 @@ int CommandLine::run(const QStringList& arguments)
         m_err << "archive export takes exactly one ID\n";
         return ExitUsage;
     }
-    if (command != QLatin1String("drivers") && !fileCommand && !doctor && !archiveCommand) {
+    if (compare && positional.size() != 3) {
+        m_err << "compare takes two files, A and B\n";
+        return ExitUsage;
+    }
+    if (command != QLatin1String("drivers") && !fileCommand && !doctor && !archiveCommand && !compare) {
         m_err << "unknown command: " << command << "\n\n" << Commands;
         return ExitUsage;
     }
@@ -255,7 +275,7 @@ int CommandLine::run(const QStringList& arguments)
         m_err << command << " takes exactly one FILE\n";
         return ExitUsage;
     }
-    if (!fileCommand && !archiveCommand && positional.size() != 1) {
+    if (!fileCommand && !archiveCommand && !compare && positional.size() != 1) {
         m_err << command << " takes no argument: " << positional.mid(1).join(QLatin1Char(' ')) << "\n";
         return ExitUsage;
     }
@@ -274,6 +294,10 @@ int CommandLine::run(const QStringList& arguments)
     if (gradient) {
         ToolManager tools(ToolManager::Options::filesOnly(options.componentsDir));
         return GradientCommand(m_out, m_err).run(tools, positional.at(1), parser, zone);
+    }
+    if (compare) {
+        ToolManager tools(ToolManager::Options::filesOnly(options.componentsDir));
+        return CompareCommand(m_out, m_err).run(tools, positional.mid(1), parser, zone);
     }
     ExportOptions exportOptions;
     exportOptions.zone = zone;

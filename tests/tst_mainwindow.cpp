@@ -147,6 +147,7 @@ private slots:
                               "",
                               "actionAnalysis",
                               "actionGradientSurvey",
+                              "actionCompareGauges",
                               "action_Save",
                               "actionSave_as_LAS_file",
                               "actionSave_as_TAB_file",

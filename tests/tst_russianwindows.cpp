@@ -7,6 +7,7 @@
 #include "tests/LineSourceWell.h"
 #include "tests/PrivateDataHome.h"
 #include "tests/ProgramSteps.h"
+#include "tests/TandemGauges.h"
 #include "tests/TextAudit.h"
 #include "tests/WindowFixtures.h"
 #include "ui/AnalysisView.h"
@@ -20,6 +21,7 @@
 #include "ui/LasDialog.h"
 #include "ui/LogSource.h"
 #include "ui/ProgressForm.h"
+#include "ui/TandemPanel.h"
 #include "ui/ToolInfoDlg.h"
 #include "ui/ToolList.h"
 #include "ui/ToolWidget.h"
@@ -328,6 +330,17 @@ private slots:
                    return done ? window.analysis()->parentWidget() : nullptr;
                })
             << true;
+        // Two gauges compared, in both orders of opening and switching.
+        const Show tandem = [this](TuvoApp& window, std::unique_ptr<QWidget>&) -> QWidget* {
+            if (!TandemGauges::writeTo(QDir(m_dir.path())))
+                return nullptr;
+            window.openFiles({m_dir.filePath(QStringLiteral("a.csv")), m_dir.filePath(QStringLiteral("b.csv"))}, false);
+            window.findChild<QAction*>(QStringLiteral("actionCompareGauges"))->trigger();
+            const bool done = QTest::qWaitFor([&window] { return !window.tandem()->busy(); }, 60000);
+            return done ? window.tandem()->parentWidget() : nullptr;
+        };
+        QTest::newRow("QA panel") << tandem << false;
+        QTest::newRow("QA panel opened in Russian") << tandem << true;
         QTest::newRow("TAB wizard") << exportWizard<ExportTabDialog>() << false;
         QTest::newRow("TAB wizard opened in Russian") << exportWizard<ExportTabDialog>() << true;
         QTest::newRow("BSP wizard") << exportWizard<ExportBSPDialog>() << false;

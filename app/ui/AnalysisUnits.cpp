@@ -7,7 +7,11 @@ PressureUnit::Unit AnalysisUnits::pressureOf(ReservoirInputs::Units units)
 
 QString AnalysisUnits::pressure(PressureUnit::Unit unit)
 {
-    return unit == PressureUnit::MegaPascal ? tr("MPa") : PressureUnit::name(unit);
+    if (unit == PressureUnit::MegaPascal)
+        return tr("MPa");
+    if (unit == PressureUnit::Atmosphere)
+        return tr("atm");
+    return PressureUnit::name(unit);
 }
 
 QString AnalysisUnits::hours()

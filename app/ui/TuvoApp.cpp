@@ -32,6 +32,7 @@
 #include "ui/ProgramFileActions.h"
 #include "ui/ProgressForm.h"
 #include "ui/RecentFiles.h"
+#include "ui/TandemPanel.h"
 #include "ui/ToolInfoDlg.h"
 #include "ui/ToolList.h"
 #include "ui/TuvoAppClass.h"
@@ -99,6 +100,7 @@ TuvoApp::TuvoApp(QWidget* parent)
     buildJobLog();
     buildAnalysis();
     buildGradient();
+    buildTandem();
     buildArchive();
     {
         const QSettings settings;
@@ -122,6 +124,7 @@ TuvoApp::TuvoApp(QWidget* parent)
     // Below the Recent and Close menus, which the line above puts there.
     ui->menu_File->insertAction(ui->action_Save, m_analyse);
     ui->menu_File->insertAction(ui->action_Save, m_gradientSurvey);
+    ui->menu_File->insertAction(ui->action_Save, m_compare);
     for (QAction* toggle : {m_difference, m_correctClock}) {
         auto* button = new QToolButton(ui->dockWidgetContents);
         button->setDefaultAction(toggle);
@@ -221,6 +224,9 @@ void TuvoApp::retranslateDesk()
     m_gradientSurvey->setText(tr("Gradient survey..."));
     m_gradientSurvey->setToolTip(tr("Stops of the log shown at their depths: gradients, fluid level, datum pressure"));
     m_gradientDock->setWindowTitle(tr("Gradient survey"));
+    m_compare->setText(tr("Compare two gauges..."));
+    m_compare->setToolTip(tr("Two logs open as gauges run in tandem: their difference, its drift and the verdict"));
+    m_tandemDock->setWindowTitle(tr("Tandem gauges"));
     m_programFiles->retranslate();
     rebuildRecentMenu();
     rebuildZoneMenu();
@@ -312,6 +318,25 @@ void TuvoApp::surveyShownLog()
         }
     }
     m_gradient->setLog({}, 0.0);
+}
+
+void TuvoApp::buildTandem()
+{
+    m_tandem = new TandemPanel;
+    m_tandemDock = new QDockWidget(this);
+    m_tandemDock->setObjectName(QStringLiteral("tandemDock"));
+    m_tandemDock->setWidget(m_tandem);
+    addDockWidget(Qt::BottomDockWidgetArea, m_tandemDock);
+    m_tandemDock->hide();
+    m_compare = new QAction(this);
+    m_compare->setObjectName(QStringLiteral("actionCompareGauges"));
+    m_compare->setEnabled(false);
+    connect(m_compare, &QAction::triggered, this, [this] {
+        m_tandem->setTimeZone(m_zone);
+        m_tandem->setLogs(m_logs);
+        m_tandemDock->show();
+        m_tandemDock->raise();
+    });
 }
 
 void TuvoApp::buildArchive()
@@ -507,6 +532,7 @@ void TuvoApp::setTimeZone(const TimeZoneChoice& zone)
     m_plot->setTimeZone(zone);
     ui->cycloEditor->setTimeZone(zone);
     m_analysis->setTimeZone(zone);
+    m_tandem->setTimeZone(zone);
     rebuildZoneMenu();
     m_plotHeader->setText(plotHeader());
 }
@@ -548,6 +574,9 @@ void TuvoApp::showLogs()
     m_gradientSurvey->setEnabled(first != nullptr);
     if (m_gradientDock->isVisible())
         surveyShownLog();
+    m_compare->setEnabled(first && m_plot->extraLogCount() > 0);
+    if (m_tandemDock->isVisible())
+        m_tandem->setLogs(m_logs);
     // A failed opening leaves the dock as it was, with nothing in it.
     if (!m_logs.isEmpty())
         ui->plotWidget->setVisible(first != nullptr);

@@ -25,6 +25,7 @@ class QDockWidget;
 class Language;
 class ProgramFileActions;
 class ProgressForm;
+class TandemPanel;
 class QAction;
 class QLabel;
 class QMenu;
@@ -82,6 +83,7 @@ public:
     JobLogPanel* jobLog() const { return m_jobLog; }
     aboutDlg* about() const { return m_about; }
     AnalysisView* analysis() const { return m_analysis; }
+    TandemPanel* tandem() const { return m_tandem; }
 
     // "Data Files ( *.kdt *.csv)" for the suffixes the drivers read; the
     // first words stay English in every language.
@@ -163,6 +165,8 @@ private:
     void buildAnalysis();
     // Opens the Analysis view on the first log shown.
     void showAnalysis();
+    // The QA panel, which compares two of the logs open as tandem gauges.
+    void buildTandem();
     // The first log shown, or null.
     DataLogPtr shownLog() const;
     void buildGradient();
@@ -212,6 +216,9 @@ private:
     GradientPanel* m_gradient = nullptr;
     QDockWidget* m_gradientDock = nullptr;
     QAction* m_gradientSurvey = nullptr;
+    TandemPanel* m_tandem = nullptr;
+    QDockWidget* m_tandemDock = nullptr;
+    QAction* m_compare = nullptr;
     ArchivePanel* m_archive = nullptr;
     QDockWidget* m_archiveDock = nullptr;
     QAction* m_archiveSettings = nullptr;

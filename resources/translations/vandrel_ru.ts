@@ -830,6 +830,18 @@ or cyclo size is big</source>
         <translation>Анализ периода...</translation>
     </message>
     <message>
+        <source>Compare two gauges...</source>
+        <translation>Сравнить два манометра...</translation>
+    </message>
+    <message>
+        <source>Two logs open as gauges run in tandem: their difference, its drift and the verdict</source>
+        <translation>Два открытых журнала как манометры в тандеме: их разность, её дрейф и заключение</translation>
+    </message>
+    <message>
+        <source>Tandem gauges</source>
+        <translation>Манометры в тандеме</translation>
+    </message>
+    <message>
         <source>Build-ups and draw-downs of the log shown: derivative, semilog fit</source>
         <translation>Восстановления и снижения давления показанного журнала: производная, полулогарифмический подбор</translation>
     </message>
@@ -1697,6 +1709,10 @@ or cyclo size is big</source>
         <translation>МПа</translation>
     </message>
     <message>
+        <source>atm</source>
+        <translation>атм</translation>
+    </message>
+    <message>
         <source>h</source>
         <translation>ч</translation>
     </message>
@@ -2390,6 +2406,171 @@ or cyclo size is big</source>
     <message>
         <source>the lines above and below meet outside the surveyed depths</source>
         <translation>прямые выше и ниже пересекаются вне исследованных глубин</translation>
+    </message>
+</context>
+<context>
+    <name>TandemPanel</name>
+    <message>
+        <source>Gauge A:</source>
+        <translation>Манометр A:</translation>
+    </message>
+    <message>
+        <source>Gauge B:</source>
+        <translation>Манометр B:</translation>
+    </message>
+    <message>
+        <source>Tolerance:</source>
+        <translation>Допуск:</translation>
+    </message>
+    <message>
+        <source>Settled below:</source>
+        <translation>Стабильна ниже:</translation>
+    </message>
+    <message>
+        <source>Window from:</source>
+        <translation>Окно от:</translation>
+    </message>
+    <message>
+        <source>Window to:</source>
+        <translation>Окно до:</translation>
+    </message>
+    <message>
+        <source> °C/min</source>
+        <translation> °C/мин</translation>
+    </message>
+    <message>
+        <source>start of the overlap</source>
+        <translation>начало общего времени</translation>
+    </message>
+    <message>
+        <source>end of the overlap</source>
+        <translation>конец общего времени</translation>
+    </message>
+    <message>
+        <source>A date and time as 2024-03-15T06:00:00, or hours after A's first sample as 12.5h</source>
+        <translation>Дата и время как 2024-03-15T06:00:00 или часы после первого замера A как 12.5h</translation>
+    </message>
+    <message>
+        <source>B - A</source>
+        <translation>B - A</translation>
+    </message>
+    <message>
+        <source>Fitted line</source>
+        <translation>Подобранная прямая</translation>
+    </message>
+    <message>
+        <source>Tolerance</source>
+        <translation>Допуск</translation>
+    </message>
+    <message>
+        <source>no time: %1 (a date and time as 2024-03-15T06:00:00, or hours after A's first sample as 12.5h)</source>
+        <translation>не время: %1 (дата и время как 2024-03-15T06:00:00 или часы после первого замера A как 12.5h)</translation>
+    </message>
+    <message>
+        <source>Open two logs and choose a different one for each gauge.</source>
+        <translation>Откройте два журнала и выберите для каждого манометра свой.</translation>
+    </message>
+    <message>
+        <source>Clock correction of %1: none</source>
+        <translation>Поправка часов %1: нет</translation>
+    </message>
+    <message>
+        <source>Clock correction of %1: %2 s, from its read record</source>
+        <translation>Поправка часов %1: %2 с, по записи о считывании</translation>
+    </message>
+    <message>
+        <source>Overlap: %1 to %2</source>
+        <translation>Общее время: с %1 по %2</translation>
+    </message>
+    <message>
+        <source>Window: %1 to %2</source>
+        <translation>Окно: с %1 по %2</translation>
+    </message>
+    <message>
+        <source>Samples: %1</source>
+        <translation>Замеров: %1</translation>
+    </message>
+    <message>
+        <source>Offset (B - A at the window's start): %1</source>
+        <translation>Смещение (B - A в начале окна): %1</translation>
+    </message>
+    <message>
+        <source>Drift: %1 per day</source>
+        <translation>Дрейф: %1 в сутки</translation>
+    </message>
+    <message>
+        <source>RMS about the line: %1</source>
+        <translation>СКО от прямой: %1</translation>
+    </message>
+    <message>
+        <source>Temperature of %1: %2</source>
+        <translation>Температура %1: %2</translation>
+    </message>
+    <message>
+        <source>Hours after %1</source>
+        <translation>Часы после %1</translation>
+    </message>
+    <message>
+        <source>B - A [%1]</source>
+        <translation>B - A [%1]</translation>
+    </message>
+</context>
+<context>
+    <name>TandemComparison</name>
+    <message>
+        <source>gauge A: %1</source>
+        <translation>манометр A: %1</translation>
+    </message>
+    <message>
+        <source>gauge B: %1</source>
+        <translation>манометр B: %1</translation>
+    </message>
+    <message>
+        <source>the logs do not overlap in time: A runs from %1 to %2, B from %3 to %4</source>
+        <translation>журналы не пересекаются по времени: A с %1 по %2, B с %3 по %4</translation>
+    </message>
+    <message>
+        <source>the window from %1 to %2 is not inside the overlap of the logs, %3 to %4</source>
+        <translation>окно с %1 по %2 не лежит внутри общего времени журналов, с %3 по %4</translation>
+    </message>
+    <message>
+        <source>%1 of A's samples with a difference in the window from %2 to %3; a fit needs %4</source>
+        <translation>замеров A с разностью в окне с %2 по %3: %1; для подбора прямой нужно %4</translation>
+    </message>
+    <message>
+        <source>PASS: the fitted difference stays within %1 and its RMS is %2, both within the tolerance of %3</source>
+        <translation>ГОДЕН: подобранная разность не выходит за %1, её СКО %2, оба в пределах допуска %3</translation>
+    </message>
+    <message>
+        <source>FAIL: the fitted difference reaches %1 and its RMS is %2, both above the tolerance of %3</source>
+        <translation>НЕ ГОДЕН: подобранная разность достигает %1, её СКО %2, оба выше допуска %3</translation>
+    </message>
+    <message>
+        <source>FAIL: the fitted difference reaches %1, above the tolerance of %2 (its RMS %3 is within)</source>
+        <translation>НЕ ГОДЕН: подобранная разность достигает %1, выше допуска %2 (её СКО %3 в пределах)</translation>
+    </message>
+    <message>
+        <source>FAIL: the RMS of the difference about its line is %1, above the tolerance of %2 (the line stays within %3)</source>
+        <translation>НЕ ГОДЕН: СКО разности от её прямой %1, выше допуска %2 (прямая не выходит за %3)</translation>
+    </message>
+</context>
+<context>
+    <name>TemperatureStabilisation</name>
+    <message>
+        <source>no temperature channel</source>
+        <translation>нет канала температуры</translation>
+    </message>
+    <message>
+        <source>too few temperature samples in the window to tell</source>
+        <translation>слишком мало замеров температуры в окне, чтобы судить</translation>
+    </message>
+    <message>
+        <source>from %1</source>
+        <translation>с %1</translation>
+    </message>
+    <message>
+        <source>not settled: %1 °C/min at the end of the window</source>
+        <translation>не стабилизировалась: %1 °C/мин в конце окна</translation>
     </message>
 </context>
 </TS>

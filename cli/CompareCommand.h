@@ -1,8 +1,8 @@
 #pragma once
 
 #include "analysis/PressureUnit.h"
+#include "analysis/TandemComparison.h"
 #include "model/IDataLog.h"
-#include "qa/TandemComparison.h"
 #include "text/TimeZoneChoice.h"
 
 #include <QString>

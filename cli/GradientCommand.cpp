@@ -1,13 +1,13 @@
 #include "cli/GradientCommand.h"
 
+#include "analysis/GradientSurvey.h"
 #include "analysis/LogSeries.h"
 #include "analysis/PeriodTime.h"
+#include "analysis/StopFinder.h"
 #include "cli/ExitCode.h"
 #include "gauges/ToolManager.h"
 #include "import/DataFileOpener.h"
 #include "import/ReadRecordCheck.h"
-#include "survey/GradientSurvey.h"
-#include "survey/StopFinder.h"
 #include "text/IsoTime.h"
 
 #include <QCommandLineParser>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "analysis/PressureUnit.h"
-#include "survey/SurveyStop.h"
+#include "analysis/SurveyStop.h"
 #include "text/TimeZoneChoice.h"
 
 #include <QString>

@@ -1,7 +1,7 @@
+#include "analysis/GradientSurvey.h"
 #include "analysis/ImportedLog.h"
 #include "analysis/LogSeries.h"
-#include "survey/GradientSurvey.h"
-#include "survey/StopFinder.h"
+#include "analysis/StopFinder.h"
 #include "tests/SurveyRun.h"
 
 #include <QtTest>

@@ -1,11 +1,11 @@
 #include "analysis/ImportedLog.h"
 #include "analysis/LogSeries.h"
+#include "analysis/TandemComparison.h"
+#include "analysis/TemperatureStabilisation.h"
 #include "model/DataLog.h"
 #include "model/LogChannel.h"
 #include "model/LogText.h"
 #include "model/MeasurementText.h"
-#include "qa/TandemComparison.h"
-#include "qa/TemperatureStabilisation.h"
 #include "tests/TandemGauges.h"
 
 #include <QtTest>

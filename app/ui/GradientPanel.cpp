@@ -1,6 +1,6 @@
 #include "ui/GradientPanel.h"
 
-#include "survey/StopFinder.h"
+#include "analysis/StopFinder.h"
 #include "text/IsoTime.h"
 #include "ui/GradientPlot.h"
 

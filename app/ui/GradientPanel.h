@@ -1,10 +1,10 @@
 #pragma once
 
+#include "analysis/GradientSurvey.h"
 #include "analysis/LogSeries.h"
 #include "analysis/PressureUnit.h"
+#include "analysis/SurveyStop.h"
 #include "model/IDataLog.h"
-#include "survey/GradientSurvey.h"
-#include "survey/SurveyStop.h"
 
 #include <QVector>
 #include <QWidget>

@@ -1,8 +1,8 @@
 #include "ui/GradientPlot.h"
 
+#include "analysis/GradientSurvey.h"
 #include "plot/PlotCanvas.h"
 #include "plot/PlotSaveDialog.h"
-#include "survey/GradientSurvey.h"
 
 #include <QContextMenuEvent>
 #include <QMenu>

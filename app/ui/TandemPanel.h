@@ -1,7 +1,7 @@
 #pragma once
 
 #include "analysis/PressureUnit.h"
-#include "qa/TandemComparison.h"
+#include "analysis/TandemComparison.h"
 #include "text/TimeZoneChoice.h"
 #include "ui/LogSource.h"
 

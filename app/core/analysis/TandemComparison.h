@@ -1,7 +1,7 @@
 #pragma once
 
 #include "analysis/PressureUnit.h"
-#include "qa/TemperatureStabilisation.h"
+#include "analysis/TemperatureStabilisation.h"
 
 #include <QCoreApplication>
 #include <QString>

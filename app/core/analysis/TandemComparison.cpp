@@ -1,4 +1,4 @@
-#include "qa/TandemComparison.h"
+#include "analysis/TandemComparison.h"
 
 #include "analysis/LogSeries.h"
 #include "text/IsoTime.h"

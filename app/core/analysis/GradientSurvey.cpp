@@ -1,4 +1,4 @@
-#include "survey/GradientSurvey.h"
+#include "analysis/GradientSurvey.h"
 
 #include <cmath>
 #include <limits>

@@ -1,4 +1,4 @@
-#include "survey/StopFinder.h"
+#include "analysis/StopFinder.h"
 
 #include "analysis/LogSeries.h"
 

@@ -1,4 +1,4 @@
-#include "qa/TemperatureStabilisation.h"
+#include "analysis/TemperatureStabilisation.h"
 
 #include "analysis/LogSeries.h"
 

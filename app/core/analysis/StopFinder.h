@@ -1,6 +1,6 @@
 #pragma once
 
-#include "survey/SurveyStop.h"
+#include "analysis/SurveyStop.h"
 
 #include <QVector>
 

@@ -92,6 +92,13 @@ TandemPanel::TandemPanel(QWidget* parent)
     m_stableRate->setSingleStep(0.001);
     m_stableRate->setValue(TemperatureStabilisation::DefaultRate);
     m_figures->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    // Long file names and figure lines wrap or elide rather than widen the
+    // dock past the screen.
+    m_figures->setWordWrap(true);
+    for (QComboBox* gauge : {m_a, m_b}) {
+        gauge->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+        gauge->setMinimumContentsLength(18);
+    }
     m_verdict->setTextInteractionFlags(Qt::TextSelectableByMouse);
     m_verdict->setWordWrap(true);
     QFont bold = m_verdict->font();

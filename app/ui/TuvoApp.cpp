@@ -57,6 +57,7 @@
 #include <QLinearGradient>
 #include <QMenu>
 #include <QMimeData>
+#include <QScrollArea>
 #include <QSettings>
 #include <QStatusBar>
 #include <QStyle>
@@ -82,6 +83,17 @@ QList<QKeySequence> uniqueSequences(const QList<QKeySequence>& sequences)
             unique << sequence;
     }
     return unique;
+}
+
+// A panel below the plot in a dock: its fields and figures scroll when the
+// screen is short, rather than stretching the window past the screen.
+QScrollArea* scrolled(QWidget* panel)
+{
+    auto* area = new QScrollArea;
+    area->setWidget(panel);
+    area->setWidgetResizable(true);
+    area->setFrameShape(QFrame::NoFrame);
+    return area;
 }
 
 } // namespace
@@ -296,8 +308,10 @@ void TuvoApp::buildGradient()
     m_gradient = new GradientPanel;
     m_gradientDock = new QDockWidget(this);
     m_gradientDock->setObjectName(QStringLiteral("gradientDock"));
-    m_gradientDock->setWidget(m_gradient);
+    m_gradientDock->setWidget(scrolled(m_gradient));
     addDockWidget(Qt::BottomDockWidgetArea, m_gradientDock);
+    // Below the plot with the other panels on the logs, one tab each.
+    tabifyDockWidget(m_analysisDock, m_gradientDock);
     m_gradientDock->hide();
     m_gradientSurvey = new QAction(this);
     m_gradientSurvey->setObjectName(QStringLiteral("actionGradientSurvey"));
@@ -325,8 +339,9 @@ void TuvoApp::buildTandem()
     m_tandem = new TandemPanel;
     m_tandemDock = new QDockWidget(this);
     m_tandemDock->setObjectName(QStringLiteral("tandemDock"));
-    m_tandemDock->setWidget(m_tandem);
+    m_tandemDock->setWidget(scrolled(m_tandem));
     addDockWidget(Qt::BottomDockWidgetArea, m_tandemDock);
+    tabifyDockWidget(m_analysisDock, m_tandemDock);
     m_tandemDock->hide();
     m_compare = new QAction(this);
     m_compare->setObjectName(QStringLiteral("actionCompareGauges"));

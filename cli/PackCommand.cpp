@@ -53,8 +53,8 @@ int PackCommand::run(ToolManager& tools, const QStringList& files, const QComman
     request.zone = zone;
     const QString unit = parser.value(QStringLiteral("pressure-unit"));
     if (!unit.isEmpty() && (!PressureUnit::fromName(unit, &request.unit) || request.unit == PressureUnit::Pascal))
-        return usage(QStringLiteral("unknown pressure unit: %1 (%2)")
-                         .arg(unit, PressureUnit::names().join(QLatin1Char('|'))));
+        return usage(
+            QStringLiteral("unknown pressure unit: %1 (%2)").arg(unit, PressureUnit::names().join(QLatin1Char('|'))));
     if (parser.isSet(QStringLiteral("job"))) {
         const QString path = parser.value(QStringLiteral("job"));
         QByteArray json;
@@ -67,17 +67,16 @@ int PackCommand::run(ToolManager& tools, const QStringList& files, const QComman
     if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
         return fail(QStringLiteral("pack cannot draw its report without a graphical application"));
 
-    DataPack pack(tools);
+    DataPack pack;
     DataPack::Result result;
     QString error;
-    const bool made = pack.make(request, &result, &error);
+    const bool made = pack.make(tools, request, &result, &error);
     for (const QString& warning : qAsConst(result.warnings))
         m_err << warning << "\n";
     if (!made)
         return fail(QStringLiteral("no data pack written: %1").arg(error));
     if (!result.takenName.isEmpty())
-        m_err << QStringLiteral("%1 exists: the pack is %2")
-                     .arg(result.takenName, QFileInfo(result.path).fileName())
+        m_err << QStringLiteral("%1 exists: the pack is %2").arg(result.takenName, QFileInfo(result.path).fileName())
               << "\n";
     m_out << QDir::toNativeSeparators(result.path) << "\n";
     m_out.flush();

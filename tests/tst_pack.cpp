@@ -2,6 +2,7 @@
 #include "pack/DataPack.h"
 #include "pack/JobHeader.h"
 #include "pack/PackName.h"
+#include "pack/PackReport.h"
 #include "pack/ReportPlot.h"
 #include "pack/Sha256Sums.h"
 #include "pack/ZipWriter.h"
@@ -91,8 +92,7 @@ class TestPack : public QObject
     QString writeGaugeFile(const QString& path, const QString& serial)
     {
         using namespace GaugeBytes;
-        const QByteArray calibrationBlock =
-            calibration(1790000000, {{0, 1, {{0.05, {1}}}}, {1, 2, {{0.01, {1, 0}}}}});
+        const QByteArray calibrationBlock = calibration(1790000000, {{0, 1, {{0.05, {1}}}}, {1, 2, {{0.01, {1, 0}}}}});
         QByteArray memory;
         quint32 time = Start;
         for (int p = 0; p < 20; ++p) {
@@ -167,8 +167,8 @@ private slots:
         QTest::newRow("well over two lines") << QByteArray(R"({"well": "12\nWELL.  x"})") << QStringLiteral("\"well\"");
         QTest::newRow("unknown key") << QByteArray(R"({"wel": "12"})") << QStringLiteral("\"wel\"");
         QTest::newRow("date not ISO") << QByteArray(R"({"jobStart": "01.12.2026"})") << QStringLiteral("jobStart");
-        QTest::newRow("end before start") << QByteArray(R"({"jobStart": "2026-12-02", "jobEnd": "2026-12-01"})")
-                                          << QStringLiteral("jobEnd");
+        QTest::newRow("end before start")
+            << QByteArray(R"({"jobStart": "2026-12-02", "jobEnd": "2026-12-01"})") << QStringLiteral("jobEnd");
         QTest::newRow("analysis as text") << QByteArray(R"({"analysis": "24h"})") << QStringLiteral("\"analysis\"");
         QTest::newRow("shut-in no time") << QByteArray(R"({"analysis": {"shutIn": "noon", "productionHours": 2}})")
                                          << QStringLiteral("analysis.shutIn");
@@ -176,7 +176,8 @@ private slots:
                                        << QStringLiteral("analysis.productionHours");
         QTest::newRow("hours zero") << QByteArray(R"({"analysis": {"shutIn": "2h", "productionHours": 0}})")
                                     << QStringLiteral("analysis.productionHours");
-        QTest::newRow("no hours") << QByteArray(R"({"analysis": {"shutIn": "2h"}})") << QStringLiteral("productionHours");
+        QTest::newRow("no hours") << QByteArray(R"({"analysis": {"shutIn": "2h"}})")
+                                  << QStringLiteral("productionHours");
         QTest::newRow("unknown analysis key")
             << QByteArray(R"({"analysis": {"shutIn": "2h", "productionHours": 1, "rate": 5}})")
             << QStringLiteral("analysis.rate");
@@ -275,7 +276,8 @@ private slots:
         QTest::addColumn<QString>("name");
         QTest::newRow("well and start") << QStringLiteral("Well 12") << QDate(2026, 12, 1)
                                         << QStringLiteral("Well 12 2026-12-01");
-        QTest::newRow("well, the log's date") << QStringLiteral("Well 12") << QDate() << QStringLiteral("Well 12 2026-11-30");
+        QTest::newRow("well, the log's date")
+            << QStringLiteral("Well 12") << QDate() << QStringLiteral("Well 12 2026-11-30");
         QTest::newRow("no well") << QString() << QDate() << QStringLiteral("Data pack 2026-11-30");
         QTest::newRow("no well, a start") << QString() << QDate(2026, 12, 1) << QStringLiteral("Data pack 2026-12-01");
         QTest::newRow("well escaping") << QStringLiteral("../../etc") << QDate(2026, 12, 1)
@@ -340,8 +342,9 @@ private slots:
         QCOMPARE(QFileInfo(path).fileName(), QStringLiteral("pack (3).zip"));
         QCOMPARE(GaugeBytes::readFile(QDir(out).filePath(QStringLiteral("pack.zip"))), QByteArray("mine"));
         QCOMPARE(GaugeBytes::readFile(QDir(out).filePath(QStringLiteral("pack (2).zip"))), QByteArray("theirs"));
-        QCOMPARE(entries(out),
-                 QStringList({QStringLiteral("pack (2).zip"), QStringLiteral("pack (3).zip"), QStringLiteral("pack.zip")}));
+        QCOMPARE(
+            entries(out),
+            QStringList({QStringLiteral("pack (2).zip"), QStringLiteral("pack (3).zip"), QStringLiteral("pack.zip")}));
         const QMap<QString, QByteArray> members = unzip(path);
         QCOMPARE(members.keys(), QStringList({QStringLiteral("SHA256SUMS"), QStringLiteral("data/member.bin")}));
         QCOMPARE(members.value(QStringLiteral("data/member.bin")), large);
@@ -374,9 +377,10 @@ private slots:
         if (memberMissing)
             QFile::remove(member);
         QString path;
-        ok = ok && zip.commit([](int n) { return PackName::candidate(QStringLiteral("p"), QStringLiteral("zip"), n); },
-                              &path,
-                              &error);
+        ok = ok
+            && zip.commit([](int n) { return PackName::candidate(QStringLiteral("p"), QStringLiteral("zip"), n); },
+                          &path,
+                          &error);
         QVERIFY(!ok);
         QVERIFY(!error.isEmpty());
         if (memberMissing)
@@ -410,11 +414,11 @@ private slots:
     void packHoldsEveryMemberAndVerifies()
     {
         const QString out = folder(QStringLiteral("pack"));
-        DataPack pack(*m_tools);
+        DataPack pack;
         QSignalSpy progress(&pack, &DataPack::progress);
         DataPack::Result result;
         QString error;
-        QVERIFY2(pack.make(request(out), &result, &error), qPrintable(error));
+        QVERIFY2(pack.make(*m_tools, request(out), &result, &error), qPrintable(error));
         QCOMPARE(result.path, QDir(out).filePath(QStringLiteral("Well 12 2026-12-01.zip")));
         QVERIFY(result.takenName.isEmpty());
         // Nothing else is left in the folder: no temporary file or folder.
@@ -483,15 +487,16 @@ private slots:
         if (pdftotext.isEmpty())
             QSKIP("pdftotext (poppler-utils) is not installed: scripts/setup.sh installs it");
         const QString out = folder(QStringLiteral("report"));
-        DataPack pack(*m_tools);
+        DataPack pack;
         DataPack::Result result;
         QString error;
         DataPack::Request asked = request(out);
         // A second gauge of our own, so the report names two serials.
-        const QString second = writeGaugeFile(m_dir.filePath(QStringLiteral("in/Tuvo-K1-815.kdt")), QStringLiteral("K1-0815"));
+        const QString second =
+            writeGaugeFile(m_dir.filePath(QStringLiteral("in/Tuvo-K1-815.kdt")), QStringLiteral("K1-0815"));
         QVERIFY(!second.isEmpty());
         asked.files << second;
-        QVERIFY2(pack.make(asked, &result, &error), qPrintable(error));
+        QVERIFY2(pack.make(*m_tools, asked, &result, &error), qPrintable(error));
         const QString pdf = QDir(out).filePath(QStringLiteral("report.pdf"));
         QVERIFY(GaugeBytes::writeFile(pdf, unzip(result.path).value(QStringLiteral("report.pdf"))));
         QProcess process;
@@ -523,6 +528,60 @@ private slots:
         QVERIFY(text.contains(QStringLiteral("the data file's SHA-256 is the one its read record notes")));
     }
 
+    void reportQaSection_data()
+    {
+        QTest::addColumn<bool>("compared");
+        QTest::newRow("two gauges compared") << true;
+        QTest::newRow("no comparison") << false;
+    }
+
+    // The comparison of two gauges is another room's; the report shows
+    // whatever figures it is given, and no section without them.
+    void reportQaSection()
+    {
+        QFETCH(bool, compared);
+        const QString pdftotext = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
+        if (pdftotext.isEmpty())
+            QSKIP("pdftotext (poppler-utils) is not installed: scripts/setup.sh installs it");
+        JobHeader job;
+        job.well = QStringLiteral("Well 3");
+        PackReport report(job, PressureUnit::KiloPascal);
+        PackGauge gauge;
+        gauge.fileName = QStringLiteral("a.csv");
+        report.addGauge(gauge);
+        if (compared) {
+            QaFigures qa;
+            qa.lines << qMakePair(QStringLiteral("Mean difference"), QStringLiteral("0.41 psi"));
+            qa.verdict = QStringLiteral("gauges agree within their accuracy");
+            for (int i = 0; i < 100; ++i) {
+                qa.differenceTimes << Start + 60.0 * i;
+                qa.differencePascals << 1000.0 + i;
+            }
+            report.setQa(qa);
+        }
+        const QString pdf = m_dir.filePath(QStringLiteral("qa.pdf"));
+        QString error;
+        QVERIFY2(report.write(pdf, &error), qPrintable(error));
+        QProcess process;
+        process.start(pdftotext, {pdf, QStringLiteral("-")});
+        QVERIFY(process.waitForFinished(60000));
+        const QString text = QString::fromUtf8(process.readAllStandardOutput());
+        QCOMPARE(text.contains(QStringLiteral("QA/QC")), compared);
+        QCOMPARE(text.contains(QStringLiteral("Mean difference")), compared);
+        QCOMPARE(text.contains(QStringLiteral("gauges agree within their accuracy")), compared);
+        QCOMPARE(text.contains(QStringLiteral("Difference [kPa]")), compared);
+        // A gauge with nothing to draw still has its plot, saying so.
+        QVERIFY(text.contains(QStringLiteral("no values to draw")));
+    }
+
+    void reportRefusedWhereItCannotBeWritten()
+    {
+        PackReport report(JobHeader(), PressureUnit::Psi);
+        QString error;
+        QVERIFY(!report.write(m_dir.filePath(QStringLiteral("no such folder/report.pdf")), &error));
+        QVERIFY2(error.contains(QStringLiteral("no such folder")), qPrintable(error));
+    }
+
     void packNeverReplacesAndStaysInItsFolder()
     {
         const QString parent = folder(QStringLiteral("names"));
@@ -534,9 +593,9 @@ private slots:
         QString error;
         QStringList made;
         for (int i = 0; i < 2; ++i) {
-            DataPack pack(*m_tools);
+            DataPack pack;
             DataPack::Result result;
-            QVERIFY2(pack.make(asked, &result, &error), qPrintable(error));
+            QVERIFY2(pack.make(*m_tools, asked, &result, &error), qPrintable(error));
             QCOMPARE(QFileInfo(result.path).absolutePath(), QFileInfo(out).absoluteFilePath());
             made << QFileInfo(result.path).fileName();
             if (i == 1)
@@ -544,12 +603,13 @@ private slots:
         }
         QCOMPARE(made, QStringList({QStringLiteral("_x 2026-12-01.zip"), QStringLiteral("_x 2026-12-01 (2).zip")}));
         QCOMPARE(entries(parent), QStringList{QStringLiteral("out")});
-        QCOMPARE(entries(out), QStringList({QStringLiteral("_x 2026-12-01 (2).zip"), QStringLiteral("_x 2026-12-01.zip")}));
+        QCOMPARE(entries(out),
+                 QStringList({QStringLiteral("_x 2026-12-01 (2).zip"), QStringLiteral("_x 2026-12-01.zip")}));
 
         asked.job.well = QStringLiteral("a/b");
-        DataPack pack(*m_tools);
+        DataPack pack;
         DataPack::Result result;
-        QVERIFY2(pack.make(asked, &result, &error), qPrintable(error));
+        QVERIFY2(pack.make(*m_tools, asked, &result, &error), qPrintable(error));
         QCOMPARE(result.path, QDir(out).filePath(QStringLiteral("a_b 2026-12-01.zip")));
     }
 
@@ -570,10 +630,10 @@ private slots:
         const QString out = folder(QStringLiteral("failing"));
         DataPack::Request asked = request(out);
         asked.files = QStringList{m_otherFile, m_dir.filePath(file)};
-        DataPack pack(*m_tools);
+        DataPack pack;
         DataPack::Result result;
         QString error;
-        QVERIFY(!pack.make(asked, &result, &error));
+        QVERIFY(!pack.make(*m_tools, asked, &result, &error));
         QVERIFY2(error.contains(named), qPrintable(error));
         QVERIFY(result.path.isEmpty());
         QCOMPARE(entries(out), QStringList());
@@ -582,14 +642,14 @@ private slots:
     void cancelledPackLeavesNothing()
     {
         const QString out = folder(QStringLiteral("cancelled"));
-        DataPack pack(*m_tools);
+        DataPack pack;
         connect(&pack, &DataPack::progress, &pack, [&pack](int percent) {
             if (percent > 0)
                 pack.cancel();
         });
         DataPack::Result result;
         QString error;
-        QVERIFY(!pack.make(request(out), &result, &error));
+        QVERIFY(!pack.make(*m_tools, request(out), &result, &error));
         QVERIFY2(error.contains(QStringLiteral("cancelled")), qPrintable(error));
         QCOMPARE(entries(out), QStringList());
     }
@@ -603,23 +663,38 @@ private slots:
         const QString out = QStringLiteral("OUT");
         QTest::newRow("no file") << QStringList{QStringLiteral("--out"), out} << 2 << QStringLiteral("FILE");
         QTest::newRow("no out") << QStringList{QStringLiteral("GAUGE")} << 2 << QStringLiteral("--out");
-        QTest::newRow("job of a wrong type") << QStringList{QStringLiteral("GAUGE"), QStringLiteral("--out"), out,
-                                                            QStringLiteral("--job"), QStringLiteral("BADJOB")}
+        QTest::newRow("job of a wrong type") << QStringList{QStringLiteral("GAUGE"),
+                                                            QStringLiteral("--out"),
+                                                            out,
+                                                            QStringLiteral("--job"),
+                                                            QStringLiteral("BADJOB")}
                                              << 2 << QStringLiteral("\"well\"");
-        QTest::newRow("unknown unit") << QStringList{QStringLiteral("GAUGE"), QStringLiteral("--out"), out,
-                                                     QStringLiteral("--pressure-unit"), QStringLiteral("furlong")}
+        QTest::newRow("unknown unit") << QStringList{QStringLiteral("GAUGE"),
+                                                     QStringLiteral("--out"),
+                                                     out,
+                                                     QStringLiteral("--pressure-unit"),
+                                                     QStringLiteral("furlong")}
                                       << 2 << QStringLiteral("furlong");
-        QTest::newRow("job file missing") << QStringList{QStringLiteral("GAUGE"), QStringLiteral("--out"), out,
-                                                         QStringLiteral("--job"), QStringLiteral("NOJOB")}
+        QTest::newRow("job file missing") << QStringList{QStringLiteral("GAUGE"),
+                                                         QStringLiteral("--out"),
+                                                         out,
+                                                         QStringLiteral("--job"),
+                                                         QStringLiteral("NOJOB")}
                                           << 1 << QStringLiteral("nojob.json");
-        QTest::newRow("file missing") << QStringList{QStringLiteral("GAUGE"), QStringLiteral("NOFILE"),
-                                                     QStringLiteral("--out"), out}
+        QTest::newRow("file missing") << QStringList{QStringLiteral("GAUGE"),
+                                                     QStringLiteral("NOFILE"),
+                                                     QStringLiteral("--out"),
+                                                     out}
                                       << 1 << QStringLiteral("none.kdt");
-        QTest::newRow("out not a folder") << QStringList{QStringLiteral("GAUGE"), QStringLiteral("--out"),
-                                                         QStringLiteral("GAUGE")}
-                                          << 1 << QStringLiteral("Tuvo-K1-4711");
-        QTest::newRow("packed") << QStringList{QStringLiteral("GAUGE"), QStringLiteral("OTHER"), QStringLiteral("--out"),
-                                               out, QStringLiteral("--job"), QStringLiteral("JOB")}
+        QTest::newRow("out not a folder")
+            << QStringList{QStringLiteral("GAUGE"), QStringLiteral("--out"), QStringLiteral("GAUGE")} << 1
+            << QStringLiteral("Tuvo-K1-4711");
+        QTest::newRow("packed") << QStringList{QStringLiteral("GAUGE"),
+                                               QStringLiteral("OTHER"),
+                                               QStringLiteral("--out"),
+                                               out,
+                                               QStringLiteral("--job"),
+                                               QStringLiteral("JOB")}
                                 << 0 << QString();
     }
 
@@ -641,11 +716,12 @@ private slots:
         for (QString& argument : arguments)
             argument = places.value(argument, argument);
         // No display: the command finds its own way to draw the PDF.
-        const CliResult run = runCli(QStringList{QStringLiteral("pack")} + arguments
-                                         + QStringList{QStringLiteral("--components"), QStringLiteral(PLUGIN_DIR)},
-                                     QString(),
-                                     120000,
-                                     {{QStringLiteral("QT_QPA_PLATFORM"), QString()}, {QStringLiteral("DISPLAY"), QString()}});
+        const CliResult run =
+            runCli(QStringList{QStringLiteral("pack")} + arguments
+                       + QStringList{QStringLiteral("--components"), QStringLiteral(PLUGIN_DIR)},
+                   QString(),
+                   120000,
+                   {{QStringLiteral("QT_QPA_PLATFORM"), QString()}, {QStringLiteral("DISPLAY"), QString()}});
         QVERIFY2(run.exitCode == exitCode, qPrintable(run.err));
         if (exitCode != 0) {
             QVERIFY2(run.err.contains(reason), qPrintable(run.err));

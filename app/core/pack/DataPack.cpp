@@ -61,9 +61,8 @@ QString uniqueBase(const QString& wanted, QSet<QString>* used)
 
 } // namespace
 
-DataPack::DataPack(ToolManager& tools, QObject* parent)
+DataPack::DataPack(QObject* parent)
     : QObject(parent)
-    , m_tools(tools)
 {
 }
 
@@ -75,7 +74,7 @@ bool DataPack::stopped(QString* error) const
     return true;
 }
 
-bool DataPack::make(const Request& request, Result* result, QString* error)
+bool DataPack::make(ToolManager& tools, const Request& request, Result* result, QString* error)
 {
     *result = Result();
     if (request.files.isEmpty()) {
@@ -111,7 +110,7 @@ bool DataPack::make(const Request& request, Result* result, QString* error)
         const QString base =
             uniqueBase(PackName::safe(QFileInfo(file).completeBaseName(), QStringLiteral("log")), &used);
         PackGauge gauge;
-        if (!addGauge(request, file, base, work.path(), &gauge, &originals, &result->warnings, error))
+        if (!addGauge(tools, request, file, base, work.path(), &gauge, &originals, &result->warnings, error))
             return false;
         if (!firstDate.isValid() && !gauge.pressure.isEmpty())
             firstDate = QDateTime::fromSecsSinceEpoch(qint64(gauge.pressure.first().x()), Qt::UTC).date();
@@ -127,8 +126,7 @@ bool DataPack::make(const Request& request, Result* result, QString* error)
                             "any")};
     if (!request.job.isEmpty())
         contents << tr("%1: the job header").arg(jobName());
-    contents << tr("%1: the SHA-256 of every other file; check them with: sha256sum -c %1")
-                    .arg(Sha256Sums::fileName());
+    contents << tr("%1: the SHA-256 of every other file; check them with: sha256sum -c %1").arg(Sha256Sums::fileName());
     PackReport report(request.job, request.unit);
     for (const PackGauge& gauge : qAsConst(gauges))
         report.addGauge(gauge);
@@ -168,7 +166,9 @@ bool DataPack::make(const Request& request, Result* result, QString* error)
     }
     Sha256Sums sums;
     ZipWriter zip(request.folder);
-    zip.setProgress([this](double done) { emit progress(ReportPercent + int(done * (100 - ReportPercent)), tr("Writing the zip")); });
+    zip.setProgress([this](double done) {
+        emit progress(ReportPercent + int(done * (100 - ReportPercent)), tr("Writing the zip"));
+    });
     zip.setCancelled([this] { return bool(m_cancelled); });
     if (!zip.open(error))
         return false;
@@ -197,11 +197,11 @@ bool DataPack::make(const Request& request, Result* result, QString* error)
     return true;
 }
 
-bool DataPack::addGauge(const Request& request, const QString& file, const QString& base, const QString& work,
-                        PackGauge* gauge, QVector<QPair<QString, QString>>* originals, QStringList* warnings,
-                        QString* error)
+bool DataPack::addGauge(ToolManager& tools, const Request& request, const QString& file, const QString& base,
+                        const QString& work, PackGauge* gauge, QVector<QPair<QString, QString>>* originals,
+                        QStringList* warnings, QString* error)
 {
-    DataFileOpener opener(m_tools);
+    DataFileOpener opener(tools);
     opener.setTimeZone(request.zone);
     QStringList opened;
     const DataLogPtr log = opener.open(file, error, &opened);
@@ -213,16 +213,17 @@ bool DataPack::addGauge(const Request& request, const QString& file, const QStri
         return false;
     }
     const QString suffix = QFileInfo(file).suffix();
-    const QString dataName = base + (suffix.isEmpty() ? QString() : QLatin1Char('.') + PackName::safe(suffix, QString()));
+    const QString dataName =
+        base + (suffix.isEmpty() ? QString() : QLatin1Char('.') + PackName::safe(suffix, QString()));
     gauge->fileName = dataName;
     gauge->model = log->deviceName();
     gauge->damage = log->damage();
 
     // What the file and the read record beside it tell.
-    const bool ours = m_tools.recognises(file);
+    const bool ours = tools.recognises(file);
     if (ours) {
         ArchiveRun run;
-        if (!RunFacts::of(file, m_tools, &run, error))
+        if (!RunFacts::of(file, tools, &run, error))
             return false;
         gauge->model = run.model;
         gauge->serial = run.serial;
@@ -242,20 +243,22 @@ bool DataPack::addGauge(const Request& request, const QString& file, const QStri
                 gauge->passed << tr("the data file's SHA-256 is the one its read record notes");
             else
                 gauge->unchecked << tr("the read record notes no SHA-256 of the data file");
-            gauge->passed << tr("the read record agrees with itself: its clock offset is its gauge clock minus "
-                                "its read time, and of a size a gauge clock can be off");
+            gauge->passed << tr(
+                "the read record agrees with itself: its clock offset is its gauge clock minus "
+                "its read time, and of a size a gauge clock can be off");
         } else {
             for (const QString& text : check.texts())
                 gauge->failed << tr("read record: %1").arg(text);
         }
     } else if (!record.refusal().isEmpty()) {
-        gauge->failed << tr("the read record %1 cannot be read: %2")
-                             .arg(QFileInfo(recordPath).fileName(), record.refusal());
+        gauge->failed
+            << tr("the read record %1 cannot be read: %2").arg(QFileInfo(recordPath).fileName(), record.refusal());
     } else if (QFileInfo::exists(recordPath) && ours) {
         gauge->failed << tr("the read record %1 is not one").arg(QFileInfo(recordPath).fileName());
     } else {
-        gauge->unchecked << tr("no read record beside the file: its SHA-256 and clock offset are compared with "
-                               "nothing");
+        gauge->unchecked << tr(
+            "no read record beside the file: its SHA-256 and clock offset are compared with "
+            "nothing");
     }
     if (ours) {
         if (gauge->damage.isEmpty())
@@ -281,7 +284,8 @@ bool DataPack::addGauge(const Request& request, const QString& file, const QStri
         if (series.hasTemperature())
             gauge->temperature = ReportPlot::envelope(series.times(), series.celsius());
         for (const Period& period : PeriodFinder::find(*log))
-            gauge->periods << PackGauge::PeriodRow{period, series.pressureAt(period.start), series.pressureAt(period.end)};
+            gauge->periods << PackGauge::PeriodRow{
+                period, series.pressureAt(period.start), series.pressureAt(period.end)};
     } else {
         gauge->failed << seriesError;
     }
@@ -303,8 +307,8 @@ bool DataPack::addGauge(const Request& request, const QString& file, const QStri
         } else {
             rates = RateHistory::singleFlow(period.start, asked.productionHours, 1.0);
             period.kind = rates.rateAt(period.start) == 0.0 ? Period::Kind::BuildUp : Period::Kind::DrawDown;
-            gauge->analysed = diagnostics.compute(*log, period, rates, PeriodDiagnostics::DefaultSmoothing,
-                                                  &gauge->analysisError);
+            gauge->analysed =
+                diagnostics.compute(*log, period, rates, PeriodDiagnostics::DefaultSmoothing, &gauge->analysisError);
         }
         if (gauge->analysed) {
             gauge->analysedPeriod = diagnostics.period();

@@ -7,9 +7,9 @@
 
 #include <QObject>
 #include <QPair>
-#include <QVector>
 #include <QString>
 #include <QStringList>
+#include <QVector>
 
 #include <atomic>
 
@@ -30,7 +30,8 @@ struct PackGauge;
 // memory at a time; the files are made in a hidden temporary folder inside
 // the output folder (where there is room for the zip anyway, which /tmp,
 // often in memory, may not have) and removed at the end. Runs in the
-// thread that calls make(); progress goes out as a signal.
+// thread that calls make(); progress goes out as a signal, and cancel() may
+// come from any thread.
 class DataPack : public QObject
 {
     Q_OBJECT
@@ -57,12 +58,12 @@ public:
         QStringList warnings;
     };
 
-    // tools opens the data files; it must belong to the thread of make().
-    explicit DataPack(ToolManager& tools, QObject* parent = nullptr);
+    explicit DataPack(QObject* parent = nullptr);
 
+    // tools opens the data files; it must belong to the thread that calls.
     // False with the reason when a file cannot be opened, holds no samples,
     // or the pack cannot be written; nothing is then left in the folder.
-    bool make(const Request& request, Result* result, QString* error);
+    bool make(ToolManager& tools, const Request& request, Result* result, QString* error);
     // From any thread: make() stops at its next step and fails.
     void cancel() { m_cancelled = true; }
 
@@ -78,11 +79,10 @@ private:
     // Opens file, writes its LAS and CSV under work/logs as base, notes
     // what the report shows of it in gauge, and the file and its read
     // record by their names in the pack in originals.
-    bool addGauge(const Request& request, const QString& file, const QString& base, const QString& work,
-                  PackGauge* gauge, QVector<QPair<QString, QString>>* originals, QStringList* warnings,
-                  QString* error);
+    bool addGauge(ToolManager& tools, const Request& request, const QString& file, const QString& base,
+                  const QString& work, PackGauge* gauge, QVector<QPair<QString, QString>>* originals,
+                  QStringList* warnings, QString* error);
     bool stopped(QString* error) const;
 
-    ToolManager& m_tools;
     std::atomic_bool m_cancelled{false};
 };

@@ -8,8 +8,7 @@ bool refused(QChar c)
 {
     static const QString Forbidden = QStringLiteral("/\\<>:\"|?*");
     return c.category() == QChar::Other_Control || c.category() == QChar::Other_Format
-        || c.category() == QChar::Separator_Line || c.category() == QChar::Separator_Paragraph
-        || Forbidden.contains(c);
+        || c.category() == QChar::Separator_Line || c.category() == QChar::Separator_Paragraph || Forbidden.contains(c);
 }
 
 bool trimmed(QChar c)
@@ -42,7 +41,8 @@ QString PackName::forJob(const JobHeader& job, const QDate& firstLogDate)
     const QString dateText = date.isValid() ? date.toString(Qt::ISODate) : QString();
     // The well is cut, not the date, when the name would be too long.
     const QString well = safe(job.well.simplified(), QString()).left(MaxCharacters - 11);
-    const QString name = well.isEmpty() ? QStringLiteral("Data pack %1").arg(dateText) : well + QLatin1Char(' ') + dateText;
+    const QString name =
+        well.isEmpty() ? QStringLiteral("Data pack %1").arg(dateText) : well + QLatin1Char(' ') + dateText;
     return safe(name, QStringLiteral("Data pack"));
 }
 

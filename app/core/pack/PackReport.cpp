@@ -91,13 +91,8 @@ bool PackReport::write(const QString& path, QString* error) const
         }
 
         page.heading(tr("Gauges"));
-        QVector<QStringList> gauges{{tr("File"),
-                                     tr("Model"),
-                                     tr("Serial"),
-                                     tr("Calibrated"),
-                                     tr("Clock offset"),
-                                     tr("Pages"),
-                                     tr("Damage")}};
+        QVector<QStringList> gauges{
+            {tr("File"), tr("Model"), tr("Serial"), tr("Calibrated"), tr("Clock offset"), tr("Pages"), tr("Damage")}};
         for (const PackGauge& gauge : m_gauges) {
             gauges << QStringList{gauge.fileName,
                                   orNone(gauge.model),
@@ -114,7 +109,8 @@ bool PackReport::write(const QString& path, QString* error) const
 
         page.heading(tr("Pressure and temperature"));
         for (const PackGauge& gauge : m_gauges) {
-            const QString title = gauge.serial.isEmpty() ? gauge.fileName : tr("%1, serial %2").arg(gauge.fileName, gauge.serial);
+            const QString title =
+                gauge.serial.isEmpty() ? gauge.fileName : tr("%1, serial %2").arg(gauge.fileName, gauge.serial);
             page.plot(ReportPlot::timePlot(title, gauge.pressure, gauge.temperature, m_unit), 0.36);
         }
 
@@ -156,7 +152,8 @@ bool PackReport::write(const QString& path, QString* error) const
                     page.paragraph(tr("%1: not analysed: %2").arg(gauge.fileName, gauge.analysisError));
                     continue;
                 }
-                const QString kind = gauge.analysedPeriod.kind == Period::Kind::BuildUp ? tr("build-up") : tr("draw-down");
+                const QString kind =
+                    gauge.analysedPeriod.kind == Period::Kind::BuildUp ? tr("build-up") : tr("draw-down");
                 page.plot(ReportPlot::diagnosticsPlot(tr("%1: %2 from %3 to %4")
                                                           .arg(gauge.fileName,
                                                                kind,

@@ -154,9 +154,8 @@ void ReportPage::table(const QVector<QStringList>& rows, const QVector<double>& 
         m_painter.setPen(Qt::black);
         double x = 0.0;
         for (int c = 0; c < columns.size(); ++c) {
-            m_painter.drawText(QRectF(x + pad, m_y + pad, columns.at(c) - 2 * pad, height - 2 * pad),
-                               Qt::TextWordWrap,
-                               row.value(c));
+            m_painter.drawText(
+                QRectF(x + pad, m_y + pad, columns.at(c) - 2 * pad, height - 2 * pad), Qt::TextWordWrap, row.value(c));
             x += columns.at(c);
         }
         m_y += height;

@@ -223,7 +223,8 @@ QVector<double> ReportPlot::ticks(const Axis& axis)
     }
     double step = 0.0;
     if (axis.scale == Scale::Time) {
-        static const double Steps[] = {60, 120, 300, 600, 900, 1800, 3600, 7200, 10800, 21600, 43200, 86400, 172800, 604800};
+        static const double Steps[] = {
+            60, 120, 300, 600, 900, 1800, 3600, 7200, 10800, 21600, 43200, 86400, 172800, 604800};
         step = Steps[std::size(Steps) - 1];
         for (const double s : Steps) {
             if ((axis.high - axis.low) / s <= TickTarget + 1) {
@@ -289,10 +290,11 @@ void ReportPlot::draw(QPainter& painter, const QRectF& area) const
         rightWidth = std::max(rightWidth, metrics.horizontalAdvance(tickText(right, v, rightStep)));
 
     const double gap = 3.0 * pt;
-    QRectF plot = area.adjusted(line + gap + leftWidth + gap,
-                                2.0 * line + gap,
-                                -(twoAxes ? line + gap + rightWidth + gap : gap + metrics.horizontalAdvance(QStringLiteral("00")) / 2),
-                                -(2.0 * line + gap));
+    QRectF plot = area.adjusted(
+        line + gap + leftWidth + gap,
+        2.0 * line + gap,
+        -(twoAxes ? line + gap + rightWidth + gap : gap + metrics.horizontalAdvance(QStringLiteral("00")) / 2),
+        -(2.0 * line + gap));
 
     // Title and legend above the frame.
     QFont bold = font;
@@ -352,7 +354,9 @@ void ReportPlot::draw(QPainter& painter, const QRectF& area) const
     }
     for (const double v : leftTicks) {
         const QString text = tickText(left, v, leftStep);
-        painter.drawText(QPointF(plot.left() - gap - metrics.horizontalAdvance(text), yAt(left, v) + metrics.ascent() / 2 - pt), text);
+        painter.drawText(
+            QPointF(plot.left() - gap - metrics.horizontalAdvance(text), yAt(left, v) + metrics.ascent() / 2 - pt),
+            text);
     }
     if (twoAxes) {
         for (const double v : rightTicks)

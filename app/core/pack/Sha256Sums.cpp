@@ -20,8 +20,8 @@ bool Sha256Sums::add(const QString& path, const QString& sha256)
 {
     // sha256sum escapes a name with a backslash or a line break; ours never
     // need it.
-    if (!isHexDigest(sha256) || path.isEmpty() || path.startsWith(QLatin1Char('/'))
-        || path.contains(QLatin1Char('\n')) || path.contains(QLatin1Char('\r')) || path.contains(QLatin1Char('\\')))
+    if (!isHexDigest(sha256) || path.isEmpty() || path.startsWith(QLatin1Char('/')) || path.contains(QLatin1Char('\n'))
+        || path.contains(QLatin1Char('\r')) || path.contains(QLatin1Char('\\')))
         return false;
     m_lines << sha256.toLower().toLatin1() + "  " + path.toUtf8() + '\n';
     return true;

@@ -69,8 +69,8 @@ bool ZipWriter::open(QString* error)
     // A hidden name of our own in the same folder: the final rename must
     // not cross file systems, and nobody takes it for the pack.
     for (int attempt = 0; attempt < 16 && !m_archive; ++attempt) {
-        const QString name =
-            QStringLiteral(".vandrel-pack-%1.partial").arg(QRandomGenerator::global()->generate64(), 16, 16, QLatin1Char('0'));
+        const QString name = QStringLiteral(".vandrel-pack-%1.partial")
+                                 .arg(QRandomGenerator::global()->generate64(), 16, 16, QLatin1Char('0'));
         const QString path = QDir(m_folder).filePath(name);
         int code = 0;
         m_archive = zip_open(QFile::encodeName(path).constData(), ZIP_CREATE | ZIP_EXCL, &code);

@@ -8,6 +8,7 @@
 #include "cli/ExitCode.h"
 #include "cli/GaugeCommands.h"
 #include "cli/GradientCommand.h"
+#include "cli/PackCommand.h"
 #include "cli/ReadRecordBlock.h"
 #include "export/ExportFormat.h"
 #include "export/ExportWindowText.h"
@@ -114,6 +115,14 @@ const char* const Commands =
     "  archive verify               hash every archived file again: names each one\n"
     "                               missing or changed\n"
     "  archive export ID --format F export run ID's data file as export FILE does\n"
+    "  pack FILE... --out DIR       the client's data pack: one zip in DIR named after the\n"
+    "                               job, never replacing a file: a PDF report, each log as\n"
+    "                               LAS and CSV, the data files with their read records,\n"
+    "                               and SHA256SUMS; prints the zip's path\n"
+    "       [--job JOBFILE]         the job (JSON): company, well, field, location,\n"
+    "                               engineer, serviceCompany, jobStart, jobEnd, and an\n"
+    "                               analysis {shutIn, to, productionHours} to diagnose\n"
+    "       [--pressure-unit U]     the report's pressures (psi)\n"
     "\n"
     "FILE of analyse, gradient and export, and A and B of compare, may also be\n"
     "another gauge's table (a header with a time column and Pressure [unit]) or a\n"
@@ -179,7 +188,8 @@ int CommandLine::run(const QStringList& arguments)
                       QStringLiteral("unit")});
     parser.addOption(
         {QStringLiteral("zero-calibration"), QStringLiteral("LAS export: pressure from its smallest value.")});
-    parser.addOption({QStringLiteral("out"), QStringLiteral("Folder for exported files."), QStringLiteral("dir")});
+    parser.addOption(
+        {QStringLiteral("out"), QStringLiteral("Folder for exported files or the data pack."), QStringLiteral("dir")});
     parser.addOption(
         {QStringLiteral("from"),
          QStringLiteral("Export: the first time written (ISO 8601, inclusive); gradient: the start of the part "
@@ -209,6 +219,7 @@ int CommandLine::run(const QStringList& arguments)
     GradientCommand::addOptions(parser);
     CompareCommand::addOptions(parser);
     ArchiveCommands::addOptions(parser);
+    PackCommand::addOptions(parser);
     const QCommandLineOption verboseOption(QStringLiteral("verbose"),
                                            QStringLiteral("Show diagnostic lines on standard error."));
     parser.addOption(verboseOption);
@@ -255,6 +266,7 @@ int CommandLine::run(const QStringList& arguments)
     const bool fileCommand =
         command == QLatin1String("info") || command == QLatin1String("export") || analyse || gradient || archiveExport;
     const bool doctor = command == QLatin1String("doctor");
+    const bool pack = command == QLatin1String("pack");
     if (archiveCommand && positional.size() < 2) {
         m_err << "archive needs add, list, verify or export\n";
         return ExitUsage;
@@ -267,7 +279,7 @@ int CommandLine::run(const QStringList& arguments)
         m_err << "compare takes two files, A and B\n";
         return ExitUsage;
     }
-    if (command != QLatin1String("drivers") && !fileCommand && !doctor && !archiveCommand && !compare) {
+    if (command != QLatin1String("drivers") && !fileCommand && !doctor && !archiveCommand && !compare && !pack) {
         m_err << "unknown command: " << command << "\n\n" << Commands;
         return ExitUsage;
     }
@@ -275,7 +287,7 @@ int CommandLine::run(const QStringList& arguments)
         m_err << command << " takes exactly one FILE\n";
         return ExitUsage;
     }
-    if (!fileCommand && !archiveCommand && !compare && positional.size() != 1) {
+    if (!fileCommand && !archiveCommand && !compare && !pack && positional.size() != 1) {
         m_err << command << " takes no argument: " << positional.mid(1).join(QLatin1Char(' ')) << "\n";
         return ExitUsage;
     }
@@ -285,6 +297,10 @@ int CommandLine::run(const QStringList& arguments)
     if (zoneGiven && !TimeZoneChoice::fromName(parser.value(QStringLiteral("time-zone")), &zone, &error)) {
         m_err << error << "\n";
         return ExitUsage;
+    }
+    if (pack) {
+        ToolManager tools(ToolManager::Options::filesOnly(options.componentsDir));
+        return PackCommand(m_out, m_err).run(tools, positional.mid(1), parser, zone);
     }
     if (analyse) {
         // Other gauges' tables need no plug-in; a gauge's data file says so when none is loaded.

@@ -28,8 +28,10 @@ ModemManager away from them.")
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS_PRIVATE_DIRS ${CMAKE_BINARY_DIR}/bin)
 # The job archive opens its databases through Qt SQL's driver plug-ins, which
-# no binary links and dpkg-shlibdeps therefore cannot find.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "libqt5sql5-sqlite, libqt5sql5-psql")
+# no binary links and dpkg-shlibdeps therefore cannot find. The data pack's
+# zip is written by libzip (named as well, though dpkg-shlibdeps finds it),
+# and its PDF report needs a font fontconfig can find.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "libqt5sql5-sqlite, libqt5sql5-psql, libzip4, fonts-dejavu-core")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_EXTRA ${PROJECT_SOURCE_DIR}/packaging/postinst ${PROJECT_SOURCE_DIR}/packaging/postrm)
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 include(CPack)

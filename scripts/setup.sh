@@ -18,6 +18,7 @@ packages=(
     qttools5-dev qttools5-dev-tools qttranslations5-l10n libqwt-qt5-dev
     zlib1g-dev libdeflate-dev libudev-dev clang libclang-rt-14-dev tzdata time
     xvfb libqt5sql5-sqlite libqt5sql5-psql postgresql-15 util-linux
+    libzip-dev fonts-dejavu-core poppler-utils
 )
 # The tests read our LAS files with a reader from the npm registry; a
 # Node.js already on the machine serves as well as Debian's.

@@ -153,6 +153,7 @@ private slots:
                               "actionSave_as_TAB_file",
                               "actionSave_as_BSP_file",
                               "actionSave_as_CSV_file",
+                              "actionDataPack",
                               "",
                               "actionLoadProgram",
                               "actionSaveProgram",

@@ -14,6 +14,7 @@
 #include "ui/ArchivePanel.h"
 #include "ui/ArchiveSettingsDialog.h"
 #include "ui/CycloGrammaEditor.h"
+#include "ui/DataPackDialog.h"
 #include "ui/ExportBSPDialog.h"
 #include "ui/ExportCsvDialog.h"
 #include "ui/ExportTabDialog.h"
@@ -302,6 +303,21 @@ private slots:
                    return held.get();
                })
             << true;
+        for (const bool russian : {false, true}) {
+            QTest::newRow(russian ? "data pack opened in Russian" : "data pack")
+                << Show([](TuvoApp& window, std::unique_ptr<QWidget>& held) -> QWidget* {
+                       static UserDialogs dialogs;
+                       held = std::make_unique<DataPackDialog>(
+                           QVector<DataPackDialog::Log>{
+                               {QStringLiteral("/data/Tuvo-K1-1701.kdt"), QStringLiteral("Tuvo-K1 1701")}},
+                           TimeZoneChoice(),
+                           dialogs,
+                           &window);
+                       held->show();
+                       return held.get();
+                   })
+                << russian;
+        }
         QTest::newRow("LAS wizard") << exportWizard<LasDialog>() << false;
         QTest::newRow("LAS wizard opened in Russian") << exportWizard<LasDialog>() << true;
         // The line that says why nothing was written: a folder stands where the file would go.

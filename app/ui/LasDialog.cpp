@@ -3,6 +3,7 @@
 #include "export/ExportTarget.h"
 #include "export/LasWriter.h"
 #include "export/RowSelection.h"
+#include "pack/JobSettings.h"
 
 #include <QCheckBox>
 #include <QEvent>
@@ -131,6 +132,12 @@ void LasDialog::restoreWellValues()
         // if typed: such a value is no fact about the well.
         if (value != rows.at(row).example)
             m_values.at(row)->setText(value);
+    }
+    // The job header, typed once per job, names the well for every export.
+    const QVector<LasRow> job = JobSettings::load().toLasRows();
+    for (int row = 0; row < rows.size() && row < job.size(); ++row) {
+        if (job.at(row).mnemonic == rows.at(row).mnemonic && !job.at(row).value.isEmpty())
+            m_values.at(row)->setText(job.at(row).value);
     }
 }
 

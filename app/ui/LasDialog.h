@@ -13,7 +13,8 @@ class QTableWidget;
 // shows an example of what belongs there and is written empty: only what
 // the operator typed goes into the file. The well data the operator wrote
 // last is offered again: the files of one well are often exported one after
-// another.
+// another; the job header kept for the data pack comes first where it names
+// a row.
 class LasDialog : public ExportDialogBase
 {
     Q_OBJECT
@@ -33,7 +34,8 @@ protected:
 
 private:
     void retranslate();
-    // Settings "las/well/<mnemonic>": the values given at the last Create.
+    // Settings "las/well/<mnemonic>": the values given at the last Create,
+    // then the job header's rows.
     void restoreWellValues();
     void storeWellValues() const;
 

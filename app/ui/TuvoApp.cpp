@@ -21,6 +21,7 @@
 #include "ui/ArchivePanel.h"
 #include "ui/ArchiveSettingsDialog.h"
 #include "ui/CycloGrammaEditor.h"
+#include "ui/DataPackDialog.h"
 #include "ui/ExportBSPDialog.h"
 #include "ui/ExportCsvDialog.h"
 #include "ui/ExportTabDialog.h"
@@ -203,6 +204,11 @@ void TuvoApp::buildDeskActions()
     m_saveCsv->setObjectName(QStringLiteral("actionSave_as_CSV_file"));
     connect(m_saveCsv, &QAction::triggered, this, &TuvoApp::onCreateCSV);
     ui->menu_File->addAction(m_saveCsv);
+    m_dataPack = new QAction(this);
+    m_dataPack->setObjectName(QStringLiteral("actionDataPack"));
+    m_dataPack->setEnabled(false);
+    connect(m_dataPack, &QAction::triggered, this, &TuvoApp::onDataPack);
+    ui->menu_File->addAction(m_dataPack);
     m_programFiles = new ProgramFileActions(ui->cycloEditor, this, [this]() -> UserDialogs& { return *m_dialogs; });
     ui->menu_File->addSeparator();
     ui->menu_File->addAction(m_programFiles->loadAction());
@@ -229,6 +235,8 @@ void TuvoApp::retranslateDesk()
     m_recentMenu->setTitle(tr("Recent"));
     m_quit->setText(tr("Quit"));
     m_saveCsv->setText(tr("Save as CSV file"));
+    m_dataPack->setText(tr("Data pack..."));
+    m_dataPack->setToolTip(tr("One zip for the client: report, LAS and CSV of each log, the data files, checksums"));
     m_zoneMenu->setTitle(tr("Time zone"));
     m_analyse->setText(tr("Analyse a period..."));
     m_analyse->setToolTip(tr("Build-ups and draw-downs of the log shown: derivative, semilog fit"));
@@ -584,6 +592,7 @@ void TuvoApp::showLogs()
         anyRecord = anyRecord || (opened.record.isValid() && opened.check.agrees());
     m_correctClock->setEnabled(anyRecord);
     m_analyse->setEnabled(first != nullptr);
+    m_dataPack->setEnabled(first != nullptr);
     if (m_analysisDock->isVisible())
         m_analysis->setLog(shownLog());
     m_gradientSurvey->setEnabled(first != nullptr);
@@ -1344,6 +1353,22 @@ void TuvoApp::onCreateCSV()
 {
     ExportCsvDialog dialog(this);
     runExport(dialog);
+}
+
+void TuvoApp::onDataPack()
+{
+    if (!m_dataPackDialog) {
+        QVector<DataPackDialog::Log> logs;
+        for (const LogSource& opened : qAsConst(m_logs)) {
+            if (opened.log)
+                logs << DataPackDialog::Log{opened.fileName, PlotHeaderText::gaugeName(opened.fileName, *opened.log)};
+        }
+        m_dataPackDialog = new DataPackDialog(logs, m_zone, *m_dialogs, this);
+        m_dataPackDialog->setAttribute(Qt::WA_DeleteOnClose);
+    }
+    m_dataPackDialog->show();
+    m_dataPackDialog->raise();
+    m_dataPackDialog->activateWindow();
 }
 
 double TuvoApp::clockShift(const LogSource& opened) const

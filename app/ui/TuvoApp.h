@@ -8,6 +8,7 @@
 
 #include <QList>
 #include <QMainWindow>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 
@@ -19,6 +20,7 @@ class AnalysisView;
 class GradientPanel;
 class ArchivePanel;
 class CombinedPlot;
+class DataPackDialog;
 class ExportDialogBase;
 class JobLogPanel;
 class QDockWidget;
@@ -111,6 +113,8 @@ public slots:
     void onCreateTAB();
     void onCreateBSP();
     void onCreateCSV();
+    // File > Data pack...: the open logs, the job header, one zip.
+    void onDataPack();
     void onAboutShow();
     void onValueProgress(uint32_t value);
     void onTitleProgress(QString str);
@@ -234,6 +238,8 @@ private:
     QAction* m_correctClock = nullptr;
     QAction* m_quit = nullptr;
     QAction* m_saveCsv = nullptr;
+    QAction* m_dataPack = nullptr;
+    QPointer<DataPackDialog> m_dataPackDialog;
     ProgramFileActions* m_programFiles = nullptr;
     QMenu* m_recentMenu = nullptr;
     QMenu* m_closeMenu = nullptr;

@@ -9,6 +9,7 @@ add_library(vandrel_widgets STATIC
     ${CMAKE_CURRENT_LIST_DIR}/CheckBoxCell.cpp ${CMAKE_CURRENT_LIST_DIR}/CheckBoxCell.h
     ${CMAKE_CURRENT_LIST_DIR}/CycloGrammaEditor.cpp ${CMAKE_CURRENT_LIST_DIR}/CycloGrammaEditor.h
     ${CMAKE_CURRENT_LIST_DIR}/CycloProgramRules.cpp ${CMAKE_CURRENT_LIST_DIR}/CycloProgramRules.h
+    ${CMAKE_CURRENT_LIST_DIR}/DataPackDialog.cpp ${CMAKE_CURRENT_LIST_DIR}/DataPackDialog.h
     ${CMAKE_CURRENT_LIST_DIR}/ExportBSPDialog.cpp ${CMAKE_CURRENT_LIST_DIR}/ExportBSPDialog.h
     ${CMAKE_CURRENT_LIST_DIR}/ExportCsvDialog.cpp ${CMAKE_CURRENT_LIST_DIR}/ExportCsvDialog.h
     ${CMAKE_CURRENT_LIST_DIR}/ExportDialogBase.cpp ${CMAKE_CURRENT_LIST_DIR}/ExportDialogBase.h

@@ -2,6 +2,193 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="ru_RU">
 <context>
+    <name>DataPackDialog</name>
+    <message>
+        <source>MPa</source>
+        <translation>МПа</translation>
+    </message>
+    <message>
+        <source>kPa</source>
+        <translation>кПа</translation>
+    </message>
+    <message>
+        <source>bar</source>
+        <translation>бар</translation>
+    </message>
+    <message>
+        <source>atm</source>
+        <translation>атм</translation>
+    </message>
+    <message>
+        <source>kgf/cm²</source>
+        <translation>кгс/см²</translation>
+    </message>
+    <message>
+        <source>Data pack</source>
+        <translation>Пакет данных</translation>
+    </message>
+    <message>
+        <source>Company:</source>
+        <translation>Компания:</translation>
+    </message>
+    <message>
+        <source>Well:</source>
+        <translation>Скважина:</translation>
+    </message>
+    <message>
+        <source>Field:</source>
+        <translation>Месторождение:</translation>
+    </message>
+    <message>
+        <source>Location:</source>
+        <translation>Местоположение:</translation>
+    </message>
+    <message>
+        <source>Service company:</source>
+        <translation>Сервисная компания:</translation>
+    </message>
+    <message>
+        <source>Engineer:</source>
+        <translation>Инженер:</translation>
+    </message>
+    <message>
+        <source>Job start:</source>
+        <translation>Начало работ:</translation>
+    </message>
+    <message>
+        <source>Job end:</source>
+        <translation>Конец работ:</translation>
+    </message>
+    <message>
+        <source>Shut-in to analyse:</source>
+        <translation>Остановка для анализа:</translation>
+    </message>
+    <message>
+        <source>Period end:</source>
+        <translation>Конец периода:</translation>
+    </message>
+    <message>
+        <source>Production hours:</source>
+        <translation>Часы работы скважины:</translation>
+    </message>
+    <message>
+        <source>YYYY-MM-DD</source>
+        <translation>ГГГГ-ММ-ДД</translation>
+    </message>
+    <message>
+        <source>ISO 8601, or hours after the first sample as 12.5h</source>
+        <translation>ISO 8601 или часы после первого замера, например 12.5h</translation>
+    </message>
+    <message>
+        <source>the last sample</source>
+        <translation>последний замер</translation>
+    </message>
+    <message>
+        <source>hours of flow before the shut-in</source>
+        <translation>часы притока до остановки</translation>
+    </message>
+    <message>
+        <source>Load job file...</source>
+        <translation>Загрузить файл работ...</translation>
+    </message>
+    <message>
+        <source>Save job file...</source>
+        <translation>Сохранить файл работ...</translation>
+    </message>
+    <message>
+        <source>Logs to pack:</source>
+        <translation>Записи в пакет:</translation>
+    </message>
+    <message>
+        <source>Folder:</source>
+        <translation>Папка:</translation>
+    </message>
+    <message>
+        <source>Browse...</source>
+        <translation>Обзор...</translation>
+    </message>
+    <message>
+        <source>Report pressures in:</source>
+        <translation>Давление в отчёте в:</translation>
+    </message>
+    <message>
+        <source>Make pack</source>
+        <translation>Создать пакет</translation>
+    </message>
+    <message>
+        <source>%1 is no date: write it as YYYY-MM-DD</source>
+        <translation>%1 — не дата: пишите ГГГГ-ММ-ДД</translation>
+    </message>
+    <message>
+        <source>%1 is no number of hours</source>
+        <translation>%1 — не число часов</translation>
+    </message>
+    <message>
+        <source>A period to analyse needs its shut-in time</source>
+        <translation>Для периода анализа нужно время остановки</translation>
+    </message>
+    <message>
+        <source>Folder for the data pack</source>
+        <translation>Папка для пакета данных</translation>
+    </message>
+    <message>
+        <source>Load job file</source>
+        <translation>Загрузить файл работ</translation>
+    </message>
+    <message>
+        <source>Save job file</source>
+        <translation>Сохранить файл работ</translation>
+    </message>
+    <message>
+        <source>Job files (*.json)</source>
+        <translation>Файлы работ (*.json)</translation>
+    </message>
+    <message>
+        <source>The job file is not loaded: %1</source>
+        <translation>Файл работ не загружен: %1</translation>
+    </message>
+    <message>
+        <source>Job loaded from %1</source>
+        <translation>Работы загружены из %1</translation>
+    </message>
+    <message>
+        <source>The job file is not saved: %1</source>
+        <translation>Файл работ не сохранён: %1</translation>
+    </message>
+    <message>
+        <source>Job saved to %1</source>
+        <translation>Работы сохранены в %1</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Отмена</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Закрыть</translation>
+    </message>
+    <message>
+        <source>Check at least one log to pack</source>
+        <translation>Отметьте хотя бы одну запись</translation>
+    </message>
+    <message>
+        <source>Choose the folder the pack goes to</source>
+        <translation>Выберите папку для пакета</translation>
+    </message>
+    <message>
+        <source>The data pack is %1</source>
+        <translation>Пакет данных: %1</translation>
+    </message>
+    <message>
+        <source>(%1 exists and is left as it is)</source>
+        <translation>(%1 уже есть и оставлен как есть)</translation>
+    </message>
+    <message>
+        <source>No data pack written: %1</source>
+        <translation>Пакет данных не записан: %1</translation>
+    </message>
+</context>
+<context>
     <name>ExportBSPDialog</name>
     <message>
         <source>BSP files wizard</source>
@@ -684,6 +871,14 @@ or cyclo size is big</source>
     <message>
         <source>Gradient survey</source>
         <translation>Градиентное исследование</translation>
+    </message>
+    <message>
+        <source>Data pack...</source>
+        <translation>Пакет данных...</translation>
+    </message>
+    <message>
+        <source>One zip for the client: report, LAS and CSV of each log, the data files, checksums</source>
+        <translation>Один архив для заказчика: отчёт, LAS и CSV каждой записи, файлы данных, контрольные суммы</translation>
     </message>
     <message>
         <source>Archive</source>

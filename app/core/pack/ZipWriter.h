@@ -1,0 +1,68 @@
+#pragma once
+
+#include <QByteArrayList>
+#include <QCoreApplication>
+#include <QString>
+
+#include <functional>
+
+struct zip;
+
+// A zip archive written through libzip into a temporary file in the folder
+// it is meant for, then put in place under the first free name: a file of
+// that name, even one made while the archive was written, is never
+// replaced. Members are read from their files while the archive is
+// written, so a large log is never held in memory; libzip switches to
+// ZIP64 for large members and archives by itself. Every libzip error
+// reaches the caller with its reason. Nothing is left behind when the
+// archive is not committed.
+class ZipWriter
+{
+    Q_DECLARE_TR_FUNCTIONS(ZipWriter)
+
+public:
+    // Fraction 0..1 of the archive written.
+    using Progress = std::function<void(double)>;
+    // True to stop writing.
+    using Cancelled = std::function<bool()>;
+
+    explicit ZipWriter(const QString& folder);
+    ~ZipWriter();
+    ZipWriter(const ZipWriter&) = delete;
+    ZipWriter& operator=(const ZipWriter&) = delete;
+
+    // Starts a new archive; false with the reason.
+    bool open(QString* error);
+    // member is the name inside the archive ("logs/a.las"); path is read
+    // when the archive is committed.
+    bool addFile(const QString& member, const QString& path, QString* error);
+    bool addBytes(const QString& member, const QByteArray& bytes, QString* error);
+
+    void setProgress(const Progress& progress) { m_progress = progress; }
+    void setCancelled(const Cancelled& cancelled) { m_cancelled = cancelled; }
+
+    // Writes the archive and puts it in the folder under nameFor(1), or
+    // when that is taken nameFor(2), nameFor(3), ... (names, not paths).
+    // True with the path it went to; false with the reason, and nothing of
+    // the archive left in the folder.
+    bool commit(const std::function<QString(int)>& nameFor, QString* path, QString* error);
+
+    // How many names commit tries before it gives up.
+    static constexpr int MaxNames = 999;
+
+private:
+    enum class Placed { Yes, Taken, Failed };
+
+    // Moves the written temporary file to target unless target exists.
+    Placed place(const QString& target, QString* error);
+    QString libzipError() const;
+    void discard();
+
+    QString m_folder;
+    QString m_temporary;
+    zip* m_archive = nullptr;
+    // The bytes of addBytes, kept until libzip has written them.
+    QByteArrayList m_buffers;
+    Progress m_progress;
+    Cancelled m_cancelled;
+};

@@ -4,8 +4,8 @@
 #include "cli/ExitCode.h"
 #include "gauges/ToolManager.h"
 #include "model/RegularFile.h"
-#include "pack/DataPack.h"
-#include "pack/JobHeader.h"
+#include "report/DataPack.h"
+#include "report/JobHeader.h"
 
 #include <QCommandLineParser>
 #include <QDir>

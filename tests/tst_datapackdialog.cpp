@@ -1,5 +1,5 @@
-#include "pack/JobHeader.h"
-#include "pack/JobSettings.h"
+#include "report/JobHeader.h"
+#include "report/JobSettings.h"
 #include "tests/LineSourceWell.h"
 #include "ui/DataPackDialog.h"
 #include "ui/LasDialog.h"

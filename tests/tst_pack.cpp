@@ -1,11 +1,11 @@
 #include "gauges/ToolManager.h"
-#include "pack/DataPack.h"
-#include "pack/JobHeader.h"
-#include "pack/PackName.h"
-#include "pack/PackReport.h"
-#include "pack/ReportPlot.h"
-#include "pack/Sha256Sums.h"
-#include "pack/ZipWriter.h"
+#include "report/DataPack.h"
+#include "report/JobHeader.h"
+#include "report/PackName.h"
+#include "report/PackReport.h"
+#include "report/ReportPlot.h"
+#include "report/Sha256Sums.h"
+#include "report/ZipWriter.h"
 #include "tests/CliProcess.h"
 #include "tests/GaugeBytes.h"
 #include "tests/LineSourceWell.h"
@@ -572,6 +572,47 @@ private slots:
         QCOMPARE(text.contains(QStringLiteral("Difference [kPa]")), compared);
         // A gauge with nothing to draw still has its plot, saying so.
         QVERIFY(text.contains(QStringLiteral("no values to draw")));
+    }
+
+    void packComparesTandemGauges_data()
+    {
+        QTest::addColumn<bool>("pair");
+        QTest::newRow("two gauges: a tandem pair") << true;
+        QTest::newRow("one gauge: nothing to compare") << false;
+    }
+
+    // Two data files packed together are compared in the report, each on
+    // its read's clock; one alone has no QA/QC section.
+    void packComparesTandemGauges()
+    {
+        QFETCH(bool, pair);
+        const QString pdftotext = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
+        if (pdftotext.isEmpty())
+            QSKIP("pdftotext (poppler-utils) is not installed: scripts/setup.sh installs it");
+        const QString out = folder(pair ? QStringLiteral("tandem") : QStringLiteral("single"));
+        DataPack::Request asked = request(out);
+        asked.files = QStringList{m_gaugeFile};
+        if (pair) {
+            const QString partner =
+                writeGaugeFile(m_dir.filePath(QStringLiteral("in/Tuvo-K1-816.kdt")), QStringLiteral("K1-0816"));
+            QVERIFY(!partner.isEmpty());
+            asked.files << partner;
+        }
+        DataPack pack;
+        DataPack::Result result;
+        QString error;
+        QVERIFY2(pack.make(*m_tools, asked, &result, &error), qPrintable(error));
+        const QString pdf = QDir(out).filePath(QStringLiteral("report.pdf"));
+        QVERIFY(GaugeBytes::writeFile(pdf, unzip(result.path).value(QStringLiteral("report.pdf"))));
+        QProcess process;
+        process.start(pdftotext, {pdf, QStringLiteral("-")});
+        QVERIFY(process.waitForFinished(60000));
+        const QString text = QString::fromUtf8(process.readAllStandardOutput());
+        QCOMPARE(text.contains(QStringLiteral("QA/QC")), pair);
+        QCOMPARE(text.contains(QStringLiteral("Offset (B - A at the start)")), pair);
+        // The same samples in both: no difference at all, well within tolerance.
+        QCOMPARE(text.contains(QStringLiteral("PASS")), pair);
+        QCOMPARE(text.contains(QStringLiteral("K1-0816")), pair);
     }
 
     void reportRefusedWhereItCannotBeWritten()

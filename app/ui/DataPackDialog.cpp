@@ -2,7 +2,7 @@
 
 #include "analysis/PressureUnit.h"
 #include "gauges/ToolManager.h"
-#include "pack/JobSettings.h"
+#include "report/JobSettings.h"
 #include "ui/UserDialogs.h"
 
 #include <QComboBox>
@@ -23,8 +23,8 @@
 
 namespace {
 
-const char* const FolderKey = "pack/folder";
-const char* const UnitKey = "pack/pressureUnit";
+const char* const FolderKey = "report/folder";
+const char* const UnitKey = "report/pressureUnit";
 
 // The form's fields, in the order shown.
 enum Field {

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "pack/DataPack.h"
-#include "pack/JobHeader.h"
+#include "report/DataPack.h"
+#include "report/JobHeader.h"
 #include "text/TimeZoneChoice.h"
 
 #include <QDialog>

@@ -3,7 +3,7 @@
 #include "export/ExportTarget.h"
 #include "export/LasWriter.h"
 #include "export/RowSelection.h"
-#include "pack/JobSettings.h"
+#include "report/JobSettings.h"
 
 #include <QCheckBox>
 #include <QEvent>

@@ -1,8 +1,9 @@
 #pragma once
 
 #include "analysis/PressureUnit.h"
-#include "pack/JobHeader.h"
-#include "pack/QaFigures.h"
+#include "model/IDataLog.h"
+#include "report/JobHeader.h"
+#include "report/QaFigures.h"
 #include "text/TimeZoneChoice.h"
 
 #include <QObject>
@@ -25,6 +26,8 @@ struct PackGauge;
 //   data/NAME.json      the read record beside each, where there is one
 //   job.json            the job header, when one was given
 //   SHA256SUMS          what `sha256sum -c SHA256SUMS` checks, written last
+// Two data files are taken for gauges run in tandem: the report compares
+// them (TandemComparison, each on its read's clock) in its QA/QC section.
 // Each data file is opened (ours through the drivers, other gauges' tables
 // and LAS files too) and written out before the next, so only one log is in
 // memory at a time; the files are made in a hidden temporary folder inside
@@ -46,7 +49,6 @@ public:
         // The zone of times other gauges' files and the job's period give
         // without one, and of the LAS files' dates.
         TimeZoneChoice zone;
-        QaFigures qa;
     };
 
     struct Result
@@ -78,10 +80,13 @@ signals:
 private:
     // Opens file, writes its LAS and CSV under work/logs as base, notes
     // what the report shows of it in gauge, and the file and its read
-    // record by their names in the pack in originals.
+    // record by their names in the pack in originals; the log in opened.
     bool addGauge(ToolManager& tools, const Request& request, const QString& file, const QString& base,
-                  const QString& work, PackGauge* gauge, QVector<QPair<QString, QString>>* originals,
-                  QStringList* warnings, QString* error);
+                  const QString& work, PackGauge* gauge, DataLogPtr* opened,
+                  QVector<QPair<QString, QString>>* originals, QStringList* warnings, QString* error);
+    // The QA/QC figures of two gauges packed together, or why there are none.
+    static QaFigures compared(const Request& request, const QVector<PackGauge>& gauges,
+                              const QVector<DataLogPtr>& logs);
     bool stopped(QString* error) const;
 
     std::atomic_bool m_cancelled{false};

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "analysis/PressureUnit.h"
-#include "pack/JobHeader.h"
-#include "pack/PackGauge.h"
-#include "pack/QaFigures.h"
+#include "report/JobHeader.h"
+#include "report/PackGauge.h"
+#include "report/QaFigures.h"
 
 #include <QCoreApplication>
 #include <QDateTime>

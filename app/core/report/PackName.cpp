@@ -1,6 +1,6 @@
-#include "pack/PackName.h"
+#include "report/PackName.h"
 
-#include "pack/JobHeader.h"
+#include "report/JobHeader.h"
 
 namespace {
 

@@ -1,10 +1,11 @@
-#include "pack/DataPack.h"
+#include "report/DataPack.h"
 
 #include "analysis/LogSeries.h"
 #include "analysis/PeriodDiagnostics.h"
 #include "analysis/PeriodFinder.h"
 #include "analysis/PeriodTime.h"
 #include "analysis/RateHistory.h"
+#include "analysis/TandemComparison.h"
 #include "archive/ArchiveRun.h"
 #include "archive/FileDigest.h"
 #include "archive/RunFacts.h"
@@ -15,12 +16,13 @@
 #include "import/ReadRecord.h"
 #include "import/ReadRecordCheck.h"
 #include "jobs/FolderCheck.h"
-#include "pack/PackGauge.h"
-#include "pack/PackName.h"
-#include "pack/PackReport.h"
-#include "pack/ReportPlot.h"
-#include "pack/Sha256Sums.h"
-#include "pack/ZipWriter.h"
+#include "report/PackGauge.h"
+#include "report/PackName.h"
+#include "report/PackReport.h"
+#include "report/ReportPlot.h"
+#include "report/Sha256Sums.h"
+#include "report/TandemFigures.h"
+#include "report/ZipWriter.h"
 #include "text/IsoTime.h"
 
 #include <QDir>
@@ -98,6 +100,10 @@ bool DataPack::make(ToolManager& tools, const Request& request, Result* result, 
     }
 
     QVector<PackGauge> gauges;
+    // Two gauges packed together are a tandem pair: both logs are kept open
+    // until they are compared.
+    const bool tandem = request.files.size() == 2;
+    QVector<DataLogPtr> logs;
     // The data files and read records by their names in the pack.
     QVector<QPair<QString, QString>> originals;
     QSet<QString> used;
@@ -110,8 +116,11 @@ bool DataPack::make(ToolManager& tools, const Request& request, Result* result, 
         const QString base =
             uniqueBase(PackName::safe(QFileInfo(file).completeBaseName(), QStringLiteral("log")), &used);
         PackGauge gauge;
-        if (!addGauge(tools, request, file, base, work.path(), &gauge, &originals, &result->warnings, error))
+        DataLogPtr log;
+        if (!addGauge(tools, request, file, base, work.path(), &gauge, &log, &originals, &result->warnings, error))
             return false;
+        if (tandem)
+            logs << log;
         if (!firstDate.isValid() && !gauge.pressure.isEmpty())
             firstDate = QDateTime::fromSecsSinceEpoch(qint64(gauge.pressure.first().x()), Qt::UTC).date();
         gauges << gauge;
@@ -130,7 +139,10 @@ bool DataPack::make(ToolManager& tools, const Request& request, Result* result, 
     PackReport report(request.job, request.unit);
     for (const PackGauge& gauge : qAsConst(gauges))
         report.addGauge(gauge);
-    report.setQa(request.qa);
+    if (tandem) {
+        report.setQa(compared(request, gauges, logs));
+        logs.clear();
+    }
     report.setContents(contents);
     const QString reportPath = QDir(work.path()).filePath(reportName());
     if (!report.write(reportPath, error))
@@ -197,17 +209,34 @@ bool DataPack::make(ToolManager& tools, const Request& request, Result* result, 
     return true;
 }
 
+QaFigures DataPack::compared(const Request& request, const QVector<PackGauge>& gauges, const QVector<DataLogPtr>& logs)
+{
+    QString names[2];
+    double shifts[2];
+    for (int g = 0; g < 2; ++g) {
+        const PackGauge& gauge = gauges.at(g);
+        names[g] = gauge.serial.isEmpty() ? gauge.fileName : QStringLiteral("%1 %2").arg(gauge.model, gauge.serial);
+        shifts[g] = ReadRecordCheck::clockCorrectionFor(request.files.at(g));
+    }
+    TandemComparison comparison;
+    QString reason;
+    if (!comparison.compare(*logs.at(0), shifts[0], *logs.at(1), shifts[1], TandemComparison::Options(), &reason))
+        return TandemFigures::refused(names[0], names[1], reason);
+    return TandemFigures::of(comparison, names[0], shifts[0], names[1], shifts[1], request.unit);
+}
+
 bool DataPack::addGauge(ToolManager& tools, const Request& request, const QString& file, const QString& base,
-                        const QString& work, PackGauge* gauge, QVector<QPair<QString, QString>>* originals,
-                        QStringList* warnings, QString* error)
+                        const QString& work, PackGauge* gauge, DataLogPtr* opened,
+                        QVector<QPair<QString, QString>>* originals, QStringList* warnings, QString* error)
 {
     DataFileOpener opener(tools);
     opener.setTimeZone(request.zone);
-    QStringList opened;
-    const DataLogPtr log = opener.open(file, error, &opened);
+    QStringList read;
+    const DataLogPtr log = opener.open(file, error, &read);
     if (!log)
         return false;
-    *warnings << opened;
+    *opened = log;
+    *warnings << read;
     if (log->size() == 0) {
         *error = tr("%1: the file holds no samples").arg(file);
         return false;

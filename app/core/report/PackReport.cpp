@@ -1,7 +1,7 @@
-#include "pack/PackReport.h"
+#include "report/PackReport.h"
 
-#include "pack/ReportPage.h"
-#include "pack/ReportPlot.h"
+#include "report/ReportPage.h"
+#include "report/ReportPlot.h"
 #include "text/IsoTime.h"
 
 #include <QFile>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "pack/JobHeader.h"
+#include "report/JobHeader.h"
 
 // The job header the window keeps in the program's settings, so it is typed
 // once per job: the data pack and the LAS export start from it.

@@ -1,6 +1,6 @@
-#include "pack/ReportPage.h"
+#include "report/ReportPage.h"
 
-#include "pack/ReportPlot.h"
+#include "report/ReportPlot.h"
 
 #include <QFontMetricsF>
 #include <QPagedPaintDevice>

@@ -1,4 +1,4 @@
-#include "pack/JobHeader.h"
+#include "report/JobHeader.h"
 
 #include "analysis/PeriodTime.h"
 #include "export/LasWriter.h"

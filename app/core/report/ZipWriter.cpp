@@ -1,4 +1,4 @@
-#include "pack/ZipWriter.h"
+#include "report/ZipWriter.h"
 
 #include "model/DiagLog.h"
 

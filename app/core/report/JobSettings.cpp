@@ -1,4 +1,4 @@
-#include "pack/JobSettings.h"
+#include "report/JobSettings.h"
 
 #include "model/DiagLog.h"
 

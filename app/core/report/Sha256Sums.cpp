@@ -1,4 +1,4 @@
-#include "pack/Sha256Sums.h"
+#include "report/Sha256Sums.h"
 
 namespace {
 

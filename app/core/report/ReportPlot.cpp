@@ -1,4 +1,4 @@
-#include "pack/ReportPlot.h"
+#include "report/ReportPlot.h"
 
 #include <QDateTime>
 #include <QFontMetricsF>

@@ -7,6 +7,7 @@
 #include "analysis/PeriodTime.h"
 #include "analysis/RateHistory.h"
 #include "analysis/SemilogFit.h"
+#include "cli/AnalysisOptions.h"
 #include "cli/ExitCode.h"
 #include "gauges/ToolManager.h"
 #include "import/DataFileOpener.h"
@@ -85,15 +86,15 @@ int AnalyseCommand::usage(const QString& message)
 
 QString AnalyseCommand::parse(const QCommandLineParser& parser)
 {
-    const QString format = parser.value(QStringLiteral("format"));
-    if (format.isEmpty() || format == QLatin1String("text"))
-        m_format = Format::Text;
-    else if (format == QLatin1String("csv"))
-        m_format = Format::Csv;
-    else if (format == QLatin1String("json"))
-        m_format = Format::Json;
-    else
-        return QStringLiteral("unknown format of analyse: %1 (text|csv|json)").arg(format);
+    int format = 0;
+    const QString wrongFormat =
+        AnalysisOptions::format(parser,
+                                QStringLiteral("analyse"),
+                                {QStringLiteral("text"), QStringLiteral("csv"), QStringLiteral("json")},
+                                &format);
+    if (!wrongFormat.isEmpty())
+        return wrongFormat;
+    m_format = Format(format);
 
     const QString units = parser.value(QStringLiteral("units"));
     if (units.isEmpty() || units == QLatin1String("oilfield"))
@@ -103,9 +104,9 @@ QString AnalyseCommand::parse(const QCommandLineParser& parser)
     else
         return QStringLiteral("unknown units: %1 (oilfield|metric)").arg(units);
     m_unit = m_inputs.units == ReservoirInputs::Units::Metric ? PressureUnit::MegaPascal : PressureUnit::Psi;
-    const QString unit = parser.value(QStringLiteral("pressure-unit"));
-    if (!unit.isEmpty() && (!PressureUnit::fromName(unit, &m_unit) || m_unit == PressureUnit::Pascal))
-        return QStringLiteral("unknown pressure unit: %1 (%2)").arg(unit, PressureUnit::names().join(QLatin1Char('|')));
+    const QString wrongUnit = AnalysisOptions::pressureUnit(parser, &m_unit);
+    if (!wrongUnit.isEmpty())
+        return wrongUnit;
 
     bool ok = true;
     if (parser.isSet(QStringLiteral("smoothing"))) {

@@ -27,6 +27,7 @@ public:
     int run(ToolManager& tools, const QString& file, const QCommandLineParser& parser, const TimeZoneChoice& zone);
 
 private:
+    // In the order --format names them.
     enum class Format { Text, Csv, Json };
 
     // What is wrong with the command line, empty when nothing.

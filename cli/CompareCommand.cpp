@@ -1,10 +1,11 @@
 #include "cli/CompareCommand.h"
 
 #include "analysis/PeriodTime.h"
+#include "cli/AnalysisOptions.h"
 #include "cli/ExitCode.h"
+#include "cli/ReadRecordBlock.h"
 #include "gauges/ToolManager.h"
 #include "import/DataFileOpener.h"
-#include "import/ReadRecordCheck.h"
 #include "text/IsoTime.h"
 
 #include <QCommandLineParser>
@@ -79,16 +80,15 @@ int CompareCommand::usage(const QString& message)
 
 QString CompareCommand::parse(const QCommandLineParser& parser)
 {
-    const QString format = parser.value(QStringLiteral("format"));
-    if (format.isEmpty() || format == QLatin1String("text"))
-        m_format = Format::Text;
-    else if (format == QLatin1String("json"))
-        m_format = Format::Json;
-    else
-        return QStringLiteral("unknown format of compare: %1 (text|json)").arg(format);
-    const QString unit = parser.value(QStringLiteral("pressure-unit"));
-    if (!unit.isEmpty() && (!PressureUnit::fromName(unit, &m_unit) || m_unit == PressureUnit::Pascal))
-        return QStringLiteral("unknown pressure unit: %1 (%2)").arg(unit, PressureUnit::names().join(QLatin1Char('|')));
+    int format = 0;
+    const QString wrongFormat = AnalysisOptions::format(
+        parser, QStringLiteral("compare"), {QStringLiteral("text"), QStringLiteral("json")}, &format);
+    if (!wrongFormat.isEmpty())
+        return wrongFormat;
+    m_format = Format(format);
+    const QString wrongUnit = AnalysisOptions::pressureUnit(parser, &m_unit);
+    if (!wrongUnit.isEmpty())
+        return wrongUnit;
     if (parser.isSet(QStringLiteral("tolerance"))) {
         double tolerance = 0.0;
         if (!positive(parser.value(QStringLiteral("tolerance")), &tolerance))
@@ -132,13 +132,16 @@ int CompareCommand::run(ToolManager& tools, const QStringList& files, const QCom
             m_err.flush();
             return ExitFailed;
         }
-        m_shift[g] = ReadRecordCheck::clockCorrectionFor(files.at(g));
+        m_corrections[g] = ReadRecordCheck::correctionFor(files.at(g));
+        for (const QString& warning : ReadRecordBlock::correctionWarnings(files.at(g), m_corrections[g]))
+            m_err << warning << "\n";
     }
+    const double shifts[2] = {m_corrections[0].seconds, m_corrections[1].seconds};
 
     // Hours are counted from A's first sample as the comparison sees it,
     // on the computer's clock.
     const IDataLog& a = *logs[0];
-    const double first = a.size() > 0 ? a.value(a.timeChannel(), 0) + m_shift[0] : 0.0;
+    const double first = a.size() > 0 ? a.value(a.timeChannel(), 0) + shifts[0] : 0.0;
     for (const char* bound : {"from", "to"}) {
         const QString name = QLatin1String(bound);
         if (!parser.isSet(name))
@@ -151,10 +154,12 @@ int CompareCommand::run(ToolManager& tools, const QStringList& files, const QCom
 
     TandemComparison comparison;
     QString error;
-    if (!comparison.compare(a, m_shift[0], *logs[1], m_shift[1], m_options, &error)) {
+    if (!comparison.compare(a, shifts[0], *logs[1], shifts[1], m_options, &error)) {
         m_err << error << "\n";
         m_err.flush();
-        return comparison.refusal() == TandemComparison::Refusal::WindowOutside ? ExitUsage : ExitFailed;
+        const bool window = comparison.refusal() == TandemComparison::Refusal::WindowOutside
+            || comparison.refusal() == TandemComparison::Refusal::WindowBackwards;
+        return window ? ExitUsage : ExitFailed;
     }
     if (m_format == Format::Json)
         printJson(comparison);
@@ -170,16 +175,13 @@ void CompareCommand::printText(const TandemComparison& comparison)
     const QString unit = PressureUnit::name(m_unit);
     for (int g = 0; g < 2; ++g)
         m_out << GaugeNames[g] << ": " << QFileInfo(m_files.at(g)).absoluteFilePath() << "\n";
-    for (int g = 0; g < 2; ++g) {
-        m_out << "Clock correction of " << GaugeNames[g] << ": ";
-        if (m_shift[g] == 0.0)
-            m_out << "none\n";
-        else
-            m_out << (m_shift[g] > 0.0 ? "+" : "") << number(m_shift[g]) << " s, from its read record\n";
-    }
+    for (int g = 0; g < 2; ++g)
+        m_out << "Clock correction of " << GaugeNames[g] << ": " << ReadRecordBlock::correctionText(m_corrections[g])
+              << "\n";
     m_out << "Overlap: " << timeText(comparison.overlapFrom()) << " to " << timeText(comparison.overlapTo()) << "\n";
     m_out << "Window: " << timeText(comparison.windowFrom()) << " to " << timeText(comparison.windowTo()) << "\n";
     m_out << "Samples: " << comparison.samples() << "\n";
+    m_out << "Left out where B has a gap: " << comparison.skipped() << "\n";
     m_out << "Offset (B - A at the window's start): " << number(shown(comparison.offset())) << " " << unit << "\n";
     m_out << "Drift: " << number(shown(comparison.driftPerDay())) << " " << unit << "/day\n";
     m_out << "RMS about the line: " << number(shown(comparison.rms())) << " " << unit << "\n";
@@ -201,12 +203,13 @@ void CompareCommand::printJson(const TandemComparison& comparison)
         {QStringLiteral("a"), QFileInfo(m_files.at(0)).absoluteFilePath()},
         {QStringLiteral("b"), QFileInfo(m_files.at(1)).absoluteFilePath()},
         {QStringLiteral("clockCorrection"),
-         QJsonObject{{QStringLiteral("A"), m_shift[0]}, {QStringLiteral("B"), m_shift[1]}}},
+         QJsonObject{{QStringLiteral("A"), m_corrections[0].seconds}, {QStringLiteral("B"), m_corrections[1].seconds}}},
         {QStringLiteral("overlapFrom"), timeText(comparison.overlapFrom())},
         {QStringLiteral("overlapTo"), timeText(comparison.overlapTo())},
         {QStringLiteral("windowFrom"), timeText(comparison.windowFrom())},
         {QStringLiteral("windowTo"), timeText(comparison.windowTo())},
         {QStringLiteral("samples"), comparison.samples()},
+        {QStringLiteral("skipped"), comparison.skipped()},
         {QStringLiteral("pressureUnit"), PressureUnit::name(m_unit)},
         {QStringLiteral("offset"), shown(comparison.offset())},
         {QStringLiteral("driftPerDay"), shown(comparison.driftPerDay())},

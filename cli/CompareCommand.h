@@ -2,6 +2,7 @@
 
 #include "analysis/PressureUnit.h"
 #include "analysis/TandemComparison.h"
+#include "import/ReadRecordCheck.h"
 #include "model/IDataLog.h"
 #include "text/TimeZoneChoice.h"
 
@@ -27,6 +28,7 @@ public:
     int run(ToolManager& tools, const QStringList& files, const QCommandLineParser& parser, const TimeZoneChoice& zone);
 
 private:
+    // In the order --format names them.
     enum class Format { Text, Json };
 
     // What is wrong with the command line, empty when nothing.
@@ -43,5 +45,5 @@ private:
     PressureUnit::Unit m_unit = PressureUnit::Psi;
     TandemComparison::Options m_options;
     QStringList m_files;
-    double m_shift[2] = {0.0, 0.0};
+    ReadRecordCheck::Correction m_corrections[2];
 };

@@ -4,10 +4,11 @@
 #include "analysis/LogSeries.h"
 #include "analysis/PeriodTime.h"
 #include "analysis/StopFinder.h"
+#include "cli/AnalysisOptions.h"
 #include "cli/ExitCode.h"
+#include "cli/ReadRecordBlock.h"
 #include "gauges/ToolManager.h"
 #include "import/DataFileOpener.h"
-#include "import/ReadRecordCheck.h"
 #include "text/IsoTime.h"
 
 #include <QCommandLineParser>
@@ -48,7 +49,8 @@ GradientCommand::GradientCommand(QTextStream& out, QTextStream& err)
 void GradientCommand::addOptions(QCommandLineParser& parser)
 {
     parser.addOption({QStringLiteral("stops"),
-                      QStringLiteral("Gradient: the stops' true vertical depths in metres, top down, comma-separated."),
+                      QStringLiteral("Gradient: the stops' true vertical depths in metres, in the order the stops were "
+                                     "made, comma-separated."),
                       QStringLiteral("depths")});
     parser.addOption({QStringLiteral("datum"),
                       QStringLiteral("Gradient: the depth (TVD, m) to give the pressure at."),
@@ -67,14 +69,16 @@ int GradientCommand::usage(const QString& message)
 
 QString GradientCommand::parse(const QCommandLineParser& parser)
 {
-    const QString format = parser.value(QStringLiteral("format"));
-    if (!format.isEmpty() && format != QLatin1String("text") && format != QLatin1String("json"))
-        return QStringLiteral("unknown format of gradient: %1 (text|json)").arg(format);
-    m_json = format == QLatin1String("json");
+    int format = 0;
+    const QString wrongFormat = AnalysisOptions::format(
+        parser, QStringLiteral("gradient"), {QStringLiteral("text"), QStringLiteral("json")}, &format);
+    if (!wrongFormat.isEmpty())
+        return wrongFormat;
+    m_format = Format(format);
 
-    const QString unit = parser.value(QStringLiteral("pressure-unit"));
-    if (!unit.isEmpty() && (!PressureUnit::fromName(unit, &m_unit) || m_unit == PressureUnit::Pascal))
-        return QStringLiteral("unknown pressure unit: %1 (%2)").arg(unit, PressureUnit::names().join(QLatin1Char('|')));
+    const QString wrongUnit = AnalysisOptions::pressureUnit(parser, &m_unit);
+    if (!wrongUnit.isEmpty())
+        return wrongUnit;
 
     if (!parser.isSet(QStringLiteral("stops")))
         return QStringLiteral("gradient needs --stops D1,D2,... (the stops' depths in metres)");
@@ -124,9 +128,11 @@ int GradientCommand::run(ToolManager& tools, const QString& file, const QCommand
     }
     for (const QString& warning : qAsConst(warnings))
         m_err << warning << "\n";
-    const double correction = ReadRecordCheck::clockCorrectionFor(file);
+    const ReadRecordCheck::Correction correction = ReadRecordCheck::correctionFor(file);
+    for (const QString& warning : ReadRecordBlock::correctionWarnings(file, correction))
+        m_err << warning << "\n";
     LogSeries series;
-    if (!LogSeries::from(*log, correction, &series, &error)) {
+    if (!LogSeries::from(*log, correction.seconds, &series, &error)) {
         m_err << file << ": " << error << "\n";
         m_err.flush();
         return ExitFailed;
@@ -156,7 +162,7 @@ int GradientCommand::run(ToolManager& tools, const QString& file, const QCommand
         m_err.flush();
         return ExitUsage;
     }
-    if (m_json)
+    if (m_format == Format::Json)
         printJson(survey);
     else
         printText(survey, correction);
@@ -177,11 +183,11 @@ void GradientCommand::listFound(const QVector<SurveyStop>& stops)
     }
 }
 
-void GradientCommand::printText(const GradientSurvey& survey, double correction)
+void GradientCommand::printText(const GradientSurvey& survey, const ReadRecordCheck::Correction& correction)
 {
     const QString unit = PressureUnit::name(m_unit);
-    if (correction != 0.0)
-        m_out << "Clock correction from the read record: " << number(correction) << " s\n";
+    if (correction.source != ReadRecordCheck::Correction::Source::NoRecord)
+        m_out << "Clock correction: " << ReadRecordBlock::correctionText(correction) << "\n";
     m_out << "Stops (at least " << number(m_minimumSeconds / SecondsPerMinute) << " min each):\n";
     m_out << "depth [m]\tstart\tend\tpressure [" << unit << "]\ttemperature [C]\n";
     for (int i = 0; i < survey.stops().size(); ++i) {
@@ -199,7 +205,7 @@ void GradientCommand::printText(const GradientSurvey& survey, double correction)
               << number(shown(survey.gradientAbove())) << " " << unit << "/m, below "
               << number(shown(survey.gradientBelow())) << " " << unit << "/m)\n";
     else
-        m_out << "Fluid level: none (" << survey.noLevelReason() << ")\n";
+        m_out << "Fluid level: none (" << survey.noLevelReason(m_unit) << ")\n";
     if (m_datumGiven)
         m_out << "Pressure at the datum " << number(m_datum) << " m: " << number(shown(survey.pressureAt(m_datum)))
               << " " << unit << "\n";

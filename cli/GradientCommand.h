@@ -2,6 +2,7 @@
 
 #include "analysis/PressureUnit.h"
 #include "analysis/SurveyStop.h"
+#include "import/ReadRecordCheck.h"
 #include "text/TimeZoneChoice.h"
 
 #include <QString>
@@ -24,17 +25,20 @@ public:
     int run(ToolManager& tools, const QString& file, const QCommandLineParser& parser, const TimeZoneChoice& zone);
 
 private:
+    // In the order --format names them.
+    enum class Format { Text, Json };
+
     // What is wrong with the command line, empty when nothing.
     QString parse(const QCommandLineParser& parser);
     void listFound(const QVector<SurveyStop>& stops);
-    void printText(const GradientSurvey& survey, double correction);
+    void printText(const GradientSurvey& survey, const ReadRecordCheck::Correction& correction);
     void printJson(const GradientSurvey& survey);
     double shown(double pascals) const { return PressureUnit::convert(pascals, PressureUnit::Pascal, m_unit); }
     int usage(const QString& message);
 
     QTextStream& m_out;
     QTextStream& m_err;
-    bool m_json = false;
+    Format m_format = Format::Text;
     PressureUnit::Unit m_unit = PressureUnit::Psi;
     QVector<double> m_depths;
     bool m_datumGiven = false;

@@ -1,7 +1,6 @@
 #include "cli/ReadRecordBlock.h"
 
 #include "import/ReadRecord.h"
-#include "import/ReadRecordCheck.h"
 
 #include <QFileInfo>
 
@@ -62,4 +61,38 @@ QStringList ReadRecordBlock::lines(const ReadRecord& record, const ReadRecordChe
         lines << QStringLiteral("  Data file bytes: %1").arg(record.dataFileBytes());
     lines << QStringLiteral("  SHA-256: %1").arg(orUnknown(record.dataFileSha256()));
     return lines;
+}
+
+QStringList ReadRecordBlock::correctionWarnings(const QString& dataFile, const ReadRecordCheck::Correction& correction)
+{
+    const QString path = ReadRecord::pathFor(dataFile);
+    const QString problems = correction.problems.join(QStringLiteral("; "));
+    switch (correction.source) {
+    case ReadRecordCheck::Correction::Source::Refused:
+        return {QStringLiteral("Warning: read record %1: %2; its clock offset is not applied").arg(path, problems)};
+    case ReadRecordCheck::Correction::Source::Disagrees:
+        return {QStringLiteral("Warning: read record %1 disagrees: %2; its clock offset is not applied")
+                    .arg(path, problems)};
+    case ReadRecordCheck::Correction::Source::NoRecord:
+    case ReadRecordCheck::Correction::Source::Record:
+        break;
+    }
+    return {};
+}
+
+QString ReadRecordBlock::correctionText(const ReadRecordCheck::Correction& correction)
+{
+    switch (correction.source) {
+    case ReadRecordCheck::Correction::Source::Record:
+        return QStringLiteral("%1%2 s, from its read record")
+            .arg(correction.seconds > 0.0 ? QStringLiteral("+") : QString())
+            .arg(correction.seconds, 0, 'g', 8);
+    case ReadRecordCheck::Correction::Source::Refused:
+        return QStringLiteral("not applied (its read record cannot be read)");
+    case ReadRecordCheck::Correction::Source::Disagrees:
+        return QStringLiteral("not applied (its read record disagrees)");
+    case ReadRecordCheck::Correction::Source::NoRecord:
+        break;
+    }
+    return QStringLiteral("none");
 }

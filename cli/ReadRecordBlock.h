@@ -1,9 +1,10 @@
 #pragma once
 
+#include "import/ReadRecordCheck.h"
+
 #include <QStringList>
 
 class ReadRecord;
-class ReadRecordCheck;
 
 // The read record beside a data file as info prints it: when and by what the
 // file was read, the gauge clock then, the gauge and its port, the pages and
@@ -18,4 +19,11 @@ public:
     // that cannot be read.
     static QStringList lines(const QString& dataFile);
     static QStringList lines(const ReadRecord& record, const ReadRecordCheck& check, const QString& recordPath);
+
+    // For the commands that correct dataFile's times by its read record:
+    // the warning why a record beside it is not applied; none when it is
+    // applied or there is none.
+    static QStringList correctionWarnings(const QString& dataFile, const ReadRecordCheck::Correction& correction);
+    // The correction in a few words: its seconds, "none" or "not applied".
+    static QString correctionText(const ReadRecordCheck::Correction& correction);
 };

@@ -64,6 +64,7 @@ private slots:
         QCOMPARE(json.value(QStringLiteral("overlapFrom")).toString(), QStringLiteral("2024-03-14T06:00:03Z"));
         QCOMPARE(json.value(QStringLiteral("overlapTo")).toString(), QStringLiteral("2024-03-15T06:00:00Z"));
         QCOMPARE(json.value(QStringLiteral("samples")).toInt(), 8640);
+        QCOMPARE(json.value(QStringLiteral("skipped")).toInt(), 0);
         QCOMPARE(json.value(QStringLiteral("pressureUnit")).toString(), QStringLiteral("psi"));
         QVERIFY(std::abs(json.value(QStringLiteral("offset")).toDouble() - (2.0 + 3.0 / Day)) < 1e-5);
         QVERIFY(std::abs(json.value(QStringLiteral("driftPerDay")).toDouble() - 1.0) < 1e-5);
@@ -98,6 +99,7 @@ private slots:
                                         QStringLiteral("Clock correction of B: -120 s, from its read record"),
                                         QStringLiteral("Overlap: 2024-03-14T06:00:03Z to 2024-03-15T06:00:00Z"),
                                         QStringLiteral("Samples: 8640"),
+                                        QStringLiteral("Left out where B has a gap: 0"),
                                         QStringLiteral("Drift: 1 psi/day"),
                                         QStringLiteral("Tolerance: 5 psi"),
                                         QStringLiteral("Temperature of B (settled below 0.01 °C/min): no "
@@ -109,6 +111,50 @@ private slots:
             == 1);
         QVERIFY2(lines.last().startsWith(QStringLiteral("Verdict: PASS: the fitted difference stays within 3 psi")),
                  qPrintable(lines.last()));
+    }
+
+    // B's read record beside b.csv when it cannot be believed: the
+    // comparison goes on with B's own clock, says so, and warns why.
+    void readRecordNotApplied_data()
+    {
+        QTest::addColumn<QByteArray>("record");
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<QString>("warning");
+
+        QTest::newRow("disagrees with the file")
+            << QByteArray(R"({"readAt": "2024-03-15T08:00:00Z", "clockOffsetSeconds": 120, "dataFileBytes": 1})")
+            << "Clock correction of B: not applied (its read record disagrees)"
+            << "b.json disagrees: the data file has ";
+        QTest::newRow("a key given twice")
+            << QByteArray(R"({"readAt": "2024-03-15T08:00:00Z", "clockOffsetSeconds": 120, "clockOffsetSeconds": 0})")
+            << "Clock correction of B: not applied (its read record cannot be read)"
+            << "b.json: the key \"clockOffsetSeconds\" is given twice; its clock offset is not applied";
+    }
+
+    void readRecordNotApplied()
+    {
+        QFETCH(QByteArray, record);
+        QFETCH(QString, line);
+        QFETCH(QString, warning);
+        QTemporaryDir dir;
+        QVERIFY(TandemGauges::writeTo(QDir(dir.path())));
+        QVERIFY(TandemGauges::write(dir.filePath(QStringLiteral("b.json")), record));
+        const QStringList files{dir.filePath(QStringLiteral("a.csv")), dir.filePath(QStringLiteral("b.csv"))};
+        const CliResult text = runCli(QStringList{QStringLiteral("compare")} + files
+                                      + QStringList{QStringLiteral("--components"), m_dir.path()});
+        QCOMPARE(text.exitCode, 0);
+        QVERIFY2(text.out.split(QLatin1Char('\n')).contains(line), qPrintable(text.out));
+        QVERIFY2(text.err.startsWith(QStringLiteral("Warning: read record ")), qPrintable(text.err));
+        QVERIFY2(text.err.contains(warning), qPrintable(text.err));
+        // B two minutes off A and not put right: the wave no longer lines up.
+        const CliResult json = runCli(
+            QStringList{QStringLiteral("compare")} + files
+            + QStringList{
+                QStringLiteral("--components"), m_dir.path(), QStringLiteral("--format"), QStringLiteral("json")});
+        QCOMPARE(json.exitCode, 0);
+        QCOMPARE(jsonOf(json).value(QStringLiteral("clockCorrection")).toObject().value(QStringLiteral("B")).toDouble(),
+                 0.0);
+        QVERIFY(jsonOf(json).value(QStringLiteral("rms")).toDouble() > 5.0);
     }
 
     // Whatever the verdict, a comparison made exits 0; tolerance and
@@ -212,6 +258,13 @@ private slots:
         QTest::newRow("window outside the overlap")
             << both + QStringList{QStringLiteral("--from"), QStringLiteral("2024-03-14T05:00:00Z")} << 2
             << "the window from 2024-03-14T05:00:00Z to 2024-03-15T06:00:00Z is not inside the overlap";
+        QTest::newRow("window ends before it starts")
+            << both
+                + QStringList{QStringLiteral("--from"),
+                              QStringLiteral("2024-03-14T18:00:00Z"),
+                              QStringLiteral("--to"),
+                              QStringLiteral("10h")}
+            << 2 << "the window ends at 2024-03-14T16:00:00Z, not after its start at 2024-03-14T18:00:00Z";
         QTest::newRow("no overlap") << QStringList{QStringLiteral("compare"),
                                                    a,
                                                    m_dir.filePath(QStringLiteral("later.csv"))}

@@ -154,8 +154,9 @@ private slots:
 
         const CliResult text = gradient(file, {QStringLiteral("--stops"), Depths});
         QCOMPARE(text.exitCode, 0);
+        // The margin in the unit printed.
         QVERIFY2(text.out.contains(QStringLiteral("Fluid level: none (the gradients above and below differ by less "
-                                                  "than 0.5 kPa/m)")),
+                                                  "than 0.0725 psi/m)")),
                  qPrintable(text.out));
     }
 
@@ -198,11 +199,11 @@ private slots:
         QTest::addColumn<int>("found");
 
         QTest::newRow("one depth missing") << false << QStringLiteral("500,800,1100,1400,1700")
-                                           << QStringLiteral("6 stop(s) found, but 5 depths given") << 6;
+                                           << QStringLiteral("stops found: 6; depths given: 5") << 6;
         QTest::newRow("the wait at the surface is a stop")
-            << true << Depths << QStringLiteral("7 stop(s) found, but 6 depths given") << 7;
+            << true << Depths << QStringLiteral("stops found: 7; depths given: 6") << 7;
         QTest::newRow("one depth") << false << QStringLiteral("500")
-                                   << QStringLiteral("6 stop(s) found, but 1 depths given") << 6;
+                                   << QStringLiteral("stops found: 6; depths given: 1") << 6;
     }
 
     void mismatchListsTheStopsFound()
@@ -250,21 +251,55 @@ private slots:
         QVERIFY(std::abs(json(r).value(QStringLiteral("fluidLevel")).toDouble() - m_waited.contact) < 0.5);
     }
 
-    // The read record beside the file moves its times by its clock offset.
-    void clockCorrectionIsApplied()
+    // A read record beside the file that agrees moves its times by its
+    // clock offset; one that disagrees or cannot be read moves nothing,
+    // and the warning says why.
+    void readRecordBesideTheFile_data()
     {
+        QTest::addColumn<QByteArray>("record");
+        QTest::addColumn<double>("shift");
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<QString>("warning");
+
+        QTest::newRow("agrees") << QByteArray(R"({"readAt": "2024-03-14T12:00:00Z", "clockOffsetSeconds": 120})")
+                                << -120.0 << "Clock correction: -120 s, from its read record" << QString();
+        QTest::newRow("disagrees with its clocks")
+            << QByteArray(R"({"readAt": "2024-03-14T12:00:00Z", "gaugeClockAt": "2024-03-14T12:00:00Z", )"
+                          R"("clockOffsetSeconds": 120})")
+            << 0.0 << "Clock correction: not applied (its read record disagrees)"
+            << "disagrees: its clock offset 120 s is not the gauge clock minus the read time, 0 s; its clock offset is "
+               "not applied";
+        QTest::newRow("not JSON") << QByteArray("clockOffsetSeconds = 120") << 0.0
+                                  << "Clock correction: not applied (its read record cannot be read)"
+                                  << ".json: not JSON: ";
+    }
+
+    void readRecordBesideTheFile()
+    {
+        QFETCH(QByteArray, record);
+        QFETCH(double, shift);
+        QFETCH(QString, line);
+        QFETCH(QString, warning);
         QTemporaryDir dir;
         const QString file = dir.filePath(QStringLiteral("corrected.csv"));
         QVERIFY(m_run.writeCsv(file));
-        QFile record(dir.filePath(QStringLiteral("corrected.json")));
-        QVERIFY(record.open(QIODevice::WriteOnly));
-        record.write(R"({"readAt": "2024-03-14T12:00:00Z", "clockOffsetSeconds": 120})");
-        record.close();
-        const CliResult r =
-            gradient(file, {QStringLiteral("--stops"), Depths, QStringLiteral("--format"), QStringLiteral("json")});
+        QFile json(dir.filePath(QStringLiteral("corrected.json")));
+        QVERIFY(json.open(QIODevice::WriteOnly) && json.write(record) == record.size());
+        json.close();
+        const CliResult r = gradient(file, {QStringLiteral("--stops"), Depths});
         QCOMPARE(r.exitCode, 0);
-        const QJsonObject first = json(r).value(QStringLiteral("stops")).toArray().first().toObject();
-        QVERIFY(std::abs(secondsOf(first.value(QStringLiteral("start"))) - (m_run.arrival(0) - 120.0)) <= 10.0);
+        const QStringList lines = r.out.split(QLatin1Char('\n'));
+        QCOMPARE(lines.first(), line);
+        const int header = lines.indexOf(QStringLiteral("depth [m]\tstart\tend\tpressure [psi]\ttemperature [C]"));
+        QVERIFY2(header > 0, qPrintable(r.out));
+        const double start = secondsOf(lines.at(header + 1).section(QLatin1Char('\t'), 1, 1));
+        QVERIFY2(std::abs(start - (m_run.arrival(0) + shift)) <= 10.0, qPrintable(lines.at(header + 1)));
+        if (warning.isEmpty()) {
+            QVERIFY2(r.err.isEmpty(), qPrintable(r.err));
+        } else {
+            QVERIFY2(r.err.startsWith(QStringLiteral("Warning: read record ")), qPrintable(r.err));
+            QVERIFY2(r.err.contains(warning), qPrintable(r.err));
+        }
     }
 
     void refusals_data()
@@ -278,6 +313,9 @@ private slots:
         QTest::newRow("depths not increasing")
             << QStringList{QStringLiteral("--stops"), QStringLiteral("500,800,1100,1000,1700,2000")} << 2
             << "the depths must increase from stop to stop: 1000 m follows 1100 m";
+        QTest::newRow("depths bottom up for stops made going in")
+            << QStringList{QStringLiteral("--stops"), QStringLiteral("2000,1700,1400,1100,800,500")} << 2
+            << "give the depths in the order the stops were made";
         QTest::newRow("a depth no number")
             << QStringList{QStringLiteral("--stops"), QStringLiteral("500,8OO")} << 2 << "\"8OO\" is no number";
         QTest::newRow("datum no number") << stops + QStringList{QStringLiteral("--datum"), QStringLiteral("deep")} << 2

@@ -46,6 +46,17 @@ DataLogPtr sampled(double first, double last, double step, const std::function<d
     return ImportedLog::make(QStringLiteral("test"), columns);
 }
 
+// A log at the times given (seconds after Start), pressure from psi(t).
+DataLogPtr sampledAt(const QVector<double>& times, const std::function<double(double)>& psi)
+{
+    ImportedLog::Columns columns;
+    for (const double t : times) {
+        columns.times << Start + t;
+        columns.megapascals << psi(t) * Psi / 1e6;
+    }
+    return ImportedLog::make(QStringLiteral("test"), columns);
+}
+
 // What B reads above A: offset psi, and from kink (seconds after Start) on
 // a drift of psiPerDay.
 std::function<double(double)> gaugeB(double offset, double psiPerDay, double kink)
@@ -140,6 +151,60 @@ private slots:
         QVERIFY(comparison.rms() / Psi > 5.0);
     }
 
+    // B every 7 s from 3 s for a day, with its samples from gapFrom to
+    // gapTo (seconds) missing, and from slowFrom on every slowStep seconds
+    // instead, as a program's later step samples. Where B has a gap A's
+    // samples are left out and counted; the straight line across it would
+    // cut the corners of the well's triangle wave and leave a residual. A
+    // longer interval of B's program is no gap.
+    void gapsInBAreLeftOut_data()
+    {
+        QTest::addColumn<double>("gapFrom");
+        QTest::addColumn<double>("gapTo");
+        QTest::addColumn<double>("slowFrom");
+        QTest::addColumn<double>("slowStep");
+        QTest::addColumn<int>("samples");
+        QTest::addColumn<int>("skipped");
+
+        const double never = 2.0 * Day;
+        QTest::newRow("no gap") << never << never << never << 7.0 << 8640 << 0;
+        // B's last sample before is at 10797 s, its first after at 21605 s:
+        // A's samples from 10800 to 21600 s fall between.
+        QTest::newRow("three hours' dropout") << 3.0 * 3600 << 6.0 * 3600 << never << 7.0 << 8640 - 1081 << 1081;
+        QTest::newRow("three of B's samples missing") << 1000.0 << 1025.0 << never << 7.0 << 8640 << 0;
+        // Twenty times B's interval before, from a corner of the wave on;
+        // B's last sample is at 86390 s, where the overlap ends.
+        QTest::newRow("B's program samples every 140 s from 12 h") << never << never << 43410.0 << 140.0 << 8639 << 0;
+        // B's samples at 49990 and 57130 s around it.
+        QTest::newRow("a dropout after B's program slows down")
+            << 50010.0 << 57010.0 << 43410.0 << 140.0 << 8639 - 713 << 713;
+    }
+
+    void gapsInBAreLeftOut()
+    {
+        QFETCH(double, gapFrom);
+        QFETCH(double, gapTo);
+        QFETCH(double, slowFrom);
+        QFETCH(double, slowStep);
+        QFETCH(int, samples);
+        QFETCH(int, skipped);
+        QVector<double> times;
+        for (double t = 3.0; t <= Day + 5.0; t += t >= slowFrom ? slowStep : 7.0) {
+            if (t < gapFrom || t >= gapTo)
+                times << t;
+        }
+        const DataLogPtr a = sampled(0.0, Day, 10.0, wellPsi);
+        const DataLogPtr b = sampledAt(times, gaugeB(2.0, 0.0, 0.0));
+        TandemComparison comparison;
+        QString error;
+        QVERIFY2(comparison.compare(*a, 0.0, *b, 0.0, {}, &error), qPrintable(error));
+        QCOMPARE(comparison.skipped(), skipped);
+        QCOMPARE(comparison.samples(), samples);
+        QCOMPARE(comparison.differenceTimes().size(), samples);
+        QVERIFY2(comparison.rms() / Psi < 1e-6, qPrintable(QString::number(comparison.rms() / Psi)));
+        QVERIFY(std::abs(comparison.offset() / Psi - 2.0) < 1e-6);
+    }
+
     // The verdict holds the line at both ends of the window and the RMS
     // against the tolerance, and names the figure that failed.
     void verdict_data()
@@ -217,7 +282,14 @@ private slots:
         QTest::newRow("window ends after the overlap")
             << 0.0 << 1.0 << 25.0 << false << TandemComparison::Refusal::WindowOutside << "is not inside the overlap";
         QTest::newRow("window ends before it starts")
-            << 0.0 << 5.0 << 1.0 << false << TandemComparison::Refusal::WindowOutside << "is not inside the overlap";
+            << 0.0 << 5.0 << 1.0 << false << TandemComparison::Refusal::WindowBackwards
+            << "the window ends at 2024-03-14T07:00:00Z, not after its start at 2024-03-14T11:00:00Z";
+        QTest::newRow("window ends as it starts")
+            << 0.0 << 5.0 << 5.0 << false << TandemComparison::Refusal::WindowBackwards
+            << "the window ends at 2024-03-14T11:00:00Z, not after its start at 2024-03-14T11:00:00Z";
+        QTest::newRow("window starts after the overlap")
+            << 0.0 << 25.0 << NaN << false << TandemComparison::Refusal::WindowOutside
+            << "the window from 2024-03-15T07:00:00Z to 2024-03-15T05:59:54Z is not inside the overlap";
         QTest::newRow("two of A's samples in the window")
             << 0.0 << 100.0 / 3600 << 115.0 / 3600 << false << TandemComparison::Refusal::TooFewSamples
             << "2 of A's samples with a difference in the window";

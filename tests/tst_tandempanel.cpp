@@ -100,6 +100,36 @@ private slots:
         QVERIFY(std::abs(line->sample(1).y() - 3.0) < 1e-4);
     }
 
+    // A read record that cannot be believed is named as not applied, not
+    // taken for no record at all.
+    void clockCorrectionNotApplied_data()
+    {
+        QTest::addColumn<QByteArray>("record");
+        QTest::addColumn<QString>("line");
+        QTest::newRow("disagrees with the file")
+            << QByteArray(R"({"readAt": "2024-03-15T08:00:00Z", "clockOffsetSeconds": 120, "dataFileBytes": 1})")
+            << "Clock correction of B: not applied (its read record disagrees)";
+        QTest::newRow("not JSON") << QByteArray("{")
+                                  << "Clock correction of B: not applied (its read record cannot be "
+                                     "read)";
+    }
+
+    void clockCorrectionNotApplied()
+    {
+        QFETCH(QByteArray, record);
+        QFETCH(QString, line);
+        QTemporaryDir dir;
+        QVERIFY(TandemGauges::writeTo(QDir(dir.path())));
+        QVERIFY(TandemGauges::write(dir.filePath(QStringLiteral("b.json")), record));
+        QVERIFY(
+            m_window->openFiles({dir.filePath(QStringLiteral("a.csv")), dir.filePath(QStringLiteral("b.csv"))}, false));
+        m_window->findChild<QAction*>(QStringLiteral("actionCompareGauges"))->trigger();
+        settle();
+        QVERIFY2(m_panel->refusal().isEmpty(), qPrintable(m_panel->refusal()));
+        QVERIFY2(figures().contains(line), qPrintable(m_panel->figuresText()));
+        QVERIFY(figures().contains(QStringLiteral("Clock correction of A: none")));
+    }
+
     // Tolerance, unit and window as the operator types them.
     void fieldsChangeTheComparison_data()
     {

@@ -2,6 +2,7 @@
 
 #include "analysis/StopFinder.h"
 #include "text/IsoTime.h"
+#include "ui/AnalysisUnits.h"
 #include "ui/GradientPlot.h"
 
 #include <QApplication>
@@ -10,6 +11,7 @@
 #include <QDoubleSpinBox>
 #include <QEvent>
 #include <QFormLayout>
+#include <QFutureWatcher>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -19,6 +21,7 @@
 #include <QSplitter>
 #include <QTableWidget>
 #include <QVBoxLayout>
+#include <QtConcurrent>
 
 #include <algorithm>
 #include <cmath>
@@ -42,10 +45,17 @@ bool depthOf(const QString& text, double* depth)
     return ok && std::isfinite(*depth);
 }
 
+// How long two stops share, in seconds; not above 0 when they do not.
+double shared(const SurveyStop& a, const SurveyStop& b)
+{
+    return std::min(a.end, b.end) - std::max(a.start, b.start);
+}
+
 } // namespace
 
 GradientPanel::GradientPanel(QWidget* parent)
     : QWidget(parent)
+    , m_search(new QFutureWatcher<QVector<SurveyStop>>(this))
 {
     m_minimumLabel = new QLabel(this);
     m_minimum = new QDoubleSpinBox(this);
@@ -59,8 +69,11 @@ GradientPanel::GradientPanel(QWidget* parent)
     m_unitLabel = new QLabel(this);
     m_unit = new QComboBox(this);
     m_unit->setObjectName(QStringLiteral("pressureUnit"));
-    for (const QString& name : PressureUnit::names())
-        m_unit->addItem(name);
+    for (const QString& name : PressureUnit::names()) {
+        PressureUnit::Unit unit = PressureUnit::Psi;
+        PressureUnit::fromName(name, &unit);
+        m_unit->addItem(AnalysisUnits::pressure(unit), int(unit));
+    }
 
     auto* inputs = new QHBoxLayout;
     inputs->addWidget(m_minimumLabel);
@@ -97,7 +110,13 @@ GradientPanel::GradientPanel(QWidget* parent)
 
     connect(m_minimum, &QDoubleSpinBox::editingFinished, this, &GradientPanel::findStops);
     connect(m_datum, &QLineEdit::editingFinished, this, &GradientPanel::showResults);
-    connect(m_unit, qOverload<int>(&QComboBox::currentIndexChanged), this, &GradientPanel::findStops);
+    // A unit shows the same stops anew; only the shortest stop searches again.
+    connect(m_unit, qOverload<int>(&QComboBox::currentIndexChanged), this, [this] {
+        showPressures();
+        retranslateUi();
+        showResults();
+    });
+    connect(m_search, &QFutureWatcher<QVector<SurveyStop>>::finished, this, &GradientPanel::searched);
     connect(m_table, &QTableWidget::itemChanged, this, [this](QTableWidgetItem* item) {
         if (item->column() == DepthColumn)
             recompute();
@@ -105,15 +124,28 @@ GradientPanel::GradientPanel(QWidget* parent)
     retranslateUi();
 }
 
+GradientPanel::~GradientPanel()
+{
+    m_search->waitForFinished();
+}
+
 PressureUnit::Unit GradientPanel::unit() const
 {
-    PressureUnit::Unit unit = PressureUnit::Psi;
-    PressureUnit::fromName(m_unit->currentText(), &unit);
-    return unit;
+    return PressureUnit::Unit(m_unit->currentData().toInt());
 }
 
 void GradientPanel::setLog(const DataLogPtr& log, double clockCorrection)
 {
+    if (log == m_log && clockCorrection == m_clockCorrection && (log || !m_logError.isEmpty()))
+        return;
+    if (log != m_log) {
+        // Depths typed for another log's stops say nothing of this one's.
+        m_stops.clear();
+        const QSignalBlocker blocker(m_table);
+        m_table->setRowCount(0);
+    }
+    m_log = log;
+    m_clockCorrection = clockCorrection;
     m_series = LogSeries();
     m_logError.clear();
     if (!log)
@@ -123,24 +155,76 @@ void GradientPanel::setLog(const DataLogPtr& log, double clockCorrection)
     findStops();
 }
 
+bool GradientPanel::busy() const
+{
+    return m_searching || m_pending;
+}
+
 void GradientPanel::findStops()
 {
-    StopFinder finder;
-    finder.setMinimumSeconds(m_minimum->value() * SecondsPerMinute);
-    m_stops = m_logError.isEmpty() ? finder.find(m_series) : QVector<SurveyStop>();
-    // Depths typed before stay with their rows.
+    if (m_searching) {
+        m_pending = true;
+        return;
+    }
+    startSearch();
+}
+
+void GradientPanel::startSearch()
+{
+    m_pending = false;
+    if (!m_logError.isEmpty()) {
+        listStops({});
+        recompute();
+        emit updated();
+        return;
+    }
+    m_surveyed = false;
+    m_results->setText(tr("Looking for stops..."));
+    m_plot->clear();
+    const LogSeries series = m_series;
+    const double minimum = m_minimum->value() * SecondsPerMinute;
+    m_searching = true;
+    m_search->setFuture(QtConcurrent::run([series, minimum] {
+        StopFinder finder;
+        finder.setMinimumSeconds(minimum);
+        return finder.find(series);
+    }));
+}
+
+void GradientPanel::searched()
+{
+    m_searching = false;
+    if (m_pending) {
+        startSearch();
+        return;
+    }
+    listStops(m_search->result());
+    recompute();
+    emit updated();
+}
+
+void GradientPanel::listStops(const QVector<SurveyStop>& stops)
+{
     QStringList depths;
-    for (int row = 0; row < m_table->rowCount(); ++row)
-        depths << (m_table->item(row, DepthColumn) ? m_table->item(row, DepthColumn)->text() : QString());
+    for (const SurveyStop& stop : stops) {
+        int best = -1;
+        for (int row = 0; row < m_stops.size() && row < m_table->rowCount(); ++row) {
+            if (shared(m_stops.at(row), stop) > 0.0
+                && (best < 0 || shared(m_stops.at(row), stop) > shared(m_stops.at(best), stop)))
+                best = row;
+        }
+        const QTableWidgetItem* typed = best >= 0 ? m_table->item(best, DepthColumn) : nullptr;
+        depths << (typed ? typed->text() : QString());
+    }
+    m_stops = stops;
     const QSignalBlocker blocker(m_table);
     m_table->setRowCount(m_stops.size());
-    const PressureUnit::Unit shownUnit = unit();
     for (int row = 0; row < m_stops.size(); ++row) {
         const SurveyStop& stop = m_stops.at(row);
-        m_table->setItem(row, DepthColumn, new QTableWidgetItem(depths.value(row)));
+        m_table->setItem(row, DepthColumn, new QTableWidgetItem(depths.at(row)));
         const QStringList cells{QString::fromLatin1(IsoTime::format(stop.start)),
                                 QString::fromLatin1(IsoTime::format(stop.end)),
-                                number(PressureUnit::convert(stop.pressure, PressureUnit::Pascal, shownUnit)),
+                                QString(),
                                 number(stop.temperature)};
         for (int c = 0; c < cells.size(); ++c) {
             auto* item = new QTableWidgetItem(cells.at(c));
@@ -148,8 +232,17 @@ void GradientPanel::findStops()
             m_table->setItem(row, StartColumn + c, item);
         }
     }
+    showPressures();
     retranslateUi();
-    recompute();
+}
+
+void GradientPanel::showPressures()
+{
+    const QSignalBlocker blocker(m_table);
+    const PressureUnit::Unit shownUnit = unit();
+    for (int row = 0; row < m_stops.size() && row < m_table->rowCount(); ++row)
+        m_table->item(row, PressureColumn)
+            ->setText(number(PressureUnit::convert(m_stops.at(row).pressure, PressureUnit::Pascal, shownUnit)));
 }
 
 void GradientPanel::recompute()
@@ -174,8 +267,9 @@ void GradientPanel::recompute()
     if (!m_logError.isEmpty())
         m_refusal = m_logError;
     else if (m_stops.size() < 2)
-        m_refusal = tr("%n stop(s) of at least %1 min found; a survey needs two or more.", nullptr, m_stops.size())
-                        .arg(m_minimum->value());
+        m_refusal = tr("Stops of at least %1 min found: %2; a survey needs two or more.")
+                        .arg(m_minimum->value())
+                        .arg(m_stops.size());
     else if (m_refusal.isEmpty() && !m_survey.compute(m_stops, depths, &error))
         m_refusal = error;
     m_surveyed = m_refusal.isEmpty();
@@ -187,7 +281,7 @@ QString GradientPanel::resultsText() const
     if (!m_surveyed)
         return m_refusal;
     const PressureUnit::Unit shownUnit = unit();
-    const QString name = PressureUnit::name(shownUnit);
+    const QString name = AnalysisUnits::pressure(shownUnit);
     const auto shown = [shownUnit](double pascals) {
         return number(PressureUnit::convert(pascals, PressureUnit::Pascal, shownUnit));
     };
@@ -206,7 +300,7 @@ QString GradientPanel::resultsText() const
                           name,
                           shown(m_survey.gradientBelow()));
     else
-        lines << tr("Fluid level: none (%1)").arg(m_survey.noLevelReason());
+        lines << tr("Fluid level: none (%1)").arg(m_survey.noLevelReason(shownUnit, name));
     double datum = 0.0;
     if (!m_datum->text().trimmed().isEmpty()) {
         if (depthOf(m_datum->text(), &datum))
@@ -268,7 +362,9 @@ void GradientPanel::retranslateUi()
     m_datumLabel->setText(tr("Datum TVD [m]:"));
     m_datum->setPlaceholderText(tr("none"));
     m_unitLabel->setText(tr("Pressure unit:"));
-    const QString name = PressureUnit::name(unit());
+    for (int i = 0; i < m_unit->count(); ++i)
+        m_unit->setItemText(i, AnalysisUnits::pressure(PressureUnit::Unit(m_unit->itemData(i).toInt())));
+    const QString name = AnalysisUnits::pressure(unit());
     m_table->setHorizontalHeaderLabels({tr("Depth TVD [m]"),
                                         tr("Start (UTC)"),
                                         tr("End (UTC)"),

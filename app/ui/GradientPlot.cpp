@@ -3,6 +3,7 @@
 #include "analysis/GradientSurvey.h"
 #include "plot/PlotCanvas.h"
 #include "plot/PlotSaveDialog.h"
+#include "ui/AnalysisUnits.h"
 
 #include <QContextMenuEvent>
 #include <QMenu>
@@ -58,7 +59,7 @@ GradientPlot::GradientPlot(QWidget* parent)
 
 void GradientPlot::retranslate()
 {
-    setAxisTitle(xBottom, tr("Pressure [%1]").arg(PressureUnit::name(m_unit)));
+    setAxisTitle(xBottom, tr("Pressure [%1]").arg(AnalysisUnits::pressure(m_unit)));
     setAxisTitle(yLeft, tr("True vertical depth [m]"));
     m_stops->setTitle(tr("Stops"));
     m_above->setTitle(tr("Fitted above the level"));

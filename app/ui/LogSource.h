@@ -20,7 +20,8 @@ struct LogSource
     ReadRecordCheck check = ReadRecordCheck();
     ValueCheck values = ValueCheck();
 
-    // What corrects the log's times for its gauge clock: the record's
-    // offset, when there is a record that agrees.
-    double clockCorrection() const { return record.isValid() && check.agrees() ? -record.clockOffsetSeconds() : 0.0; }
+    // What corrects the log's times for its gauge clock, and why nothing
+    // when there is a record that cannot be believed.
+    ReadRecordCheck::Correction correction() const { return ReadRecordCheck::correction(record, check); }
+    double clockCorrection() const { return correction().seconds; }
 };

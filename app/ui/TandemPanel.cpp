@@ -322,12 +322,12 @@ void TandemPanel::start()
     }
     m_files[0] = a->fileName;
     m_files[1] = b->fileName;
-    m_shifts[0] = a->clockCorrection();
-    m_shifts[1] = b->clockCorrection();
+    m_corrections[0] = a->correction();
+    m_corrections[1] = b->correction();
     const DataLogPtr logA = a->log;
     const DataLogPtr logB = b->log;
-    const double shiftA = m_shifts[0];
-    const double shiftB = m_shifts[1];
+    const double shiftA = m_corrections[0].seconds;
+    const double shiftB = m_corrections[1].seconds;
     m_comparing = true;
     m_running->setFuture(QtConcurrent::run([logA, logB, shiftA, shiftB, options] {
         Outcome outcome;
@@ -351,6 +351,21 @@ void TandemPanel::done()
     m_comparison = outcome.comparison;
     m_refusal.clear();
     showComparison();
+}
+
+QString TandemPanel::correctionText(const ReadRecordCheck::Correction& correction)
+{
+    switch (correction.source) {
+    case ReadRecordCheck::Correction::Source::Record:
+        return tr("%1 s, from its read record").arg(AnalysisUnits::number(correction.seconds));
+    case ReadRecordCheck::Correction::Source::Refused:
+        return tr("not applied (its read record cannot be read)");
+    case ReadRecordCheck::Correction::Source::Disagrees:
+        return tr("not applied (its read record disagrees)");
+    case ReadRecordCheck::Correction::Source::NoRecord:
+        break;
+    }
+    return tr("none");
 }
 
 QString TandemPanel::timeText(double seconds) const
@@ -382,14 +397,13 @@ void TandemPanel::showComparison()
     const TandemComparison& c = m_comparison;
     QStringList lines;
     const char* const names[] = {"A", "B"};
-    for (int g = 0; g < 2; ++g) {
-        lines << (m_shifts[g] == 0.0 ? tr("Clock correction of %1: none").arg(QLatin1String(names[g]))
-                                     : tr("Clock correction of %1: %2 s, from its read record")
-                                           .arg(QLatin1String(names[g]), AnalysisUnits::number(m_shifts[g])));
-    }
+    for (int g = 0; g < 2; ++g)
+        lines << tr("Clock correction of %1: %2").arg(QLatin1String(names[g]), correctionText(m_corrections[g]));
     lines << tr("Overlap: %1 to %2").arg(timeText(c.overlapFrom()), timeText(c.overlapTo()));
     lines << tr("Window: %1 to %2").arg(timeText(c.windowFrom()), timeText(c.windowTo()));
     lines << tr("Samples: %1").arg(c.samples());
+    if (c.skipped() > 0)
+        lines << tr("Left out where B has a gap: %1").arg(c.skipped());
     lines << tr("Offset (B - A at the window's start): %1").arg(pressureText(c.offset()));
     lines << tr("Drift: %1 per day").arg(pressureText(c.driftPerDay()));
     lines << tr("RMS about the line: %1").arg(pressureText(c.rms()));

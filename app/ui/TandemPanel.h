@@ -78,6 +78,7 @@ private:
     void done();
     void showComparison();
     void showRefusal(const QString& reason);
+    static QString correctionText(const ReadRecordCheck::Correction& correction);
     QString timeText(double seconds) const;
     QString pressureText(double pascals) const;
     PressureUnit::Unit unit() const;
@@ -111,5 +112,5 @@ private:
     QString m_refusal;
     // The gauges compared, A and B: their files and clock corrections.
     QString m_files[2];
-    double m_shifts[2] = {0.0, 0.0};
+    ReadRecordCheck::Correction m_corrections[2];
 };

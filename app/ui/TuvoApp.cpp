@@ -294,13 +294,19 @@ void TuvoApp::buildAnalysis()
     connect(m_analyse, &QAction::triggered, this, &TuvoApp::showAnalysis);
 }
 
-DataLogPtr TuvoApp::shownLog() const
+const LogSource* TuvoApp::shownSource() const
 {
     for (const LogSource& opened : m_logs) {
         if (opened.log->size() > 0)
-            return opened.log;
+            return &opened;
     }
-    return {};
+    return nullptr;
+}
+
+DataLogPtr TuvoApp::shownLog() const
+{
+    const LogSource* shown = shownSource();
+    return shown ? shown->log : DataLogPtr();
 }
 
 void TuvoApp::showAnalysis()
@@ -333,13 +339,8 @@ void TuvoApp::buildGradient()
 
 void TuvoApp::surveyShownLog()
 {
-    for (const LogSource& opened : qAsConst(m_logs)) {
-        if (opened.log->size() > 0) {
-            m_gradient->setLog(opened.log, opened.clockCorrection());
-            return;
-        }
-    }
-    m_gradient->setLog({}, 0.0);
+    const LogSource* shown = shownSource();
+    m_gradient->setLog(shown ? shown->log : DataLogPtr(), shown ? shown->clockCorrection() : 0.0);
 }
 
 void TuvoApp::buildTandem()
@@ -589,7 +590,7 @@ void TuvoApp::showLogs()
     // Only a record that agrees gives an offset to correct by.
     bool anyRecord = false;
     for (const LogSource& opened : qAsConst(m_logs))
-        anyRecord = anyRecord || (opened.record.isValid() && opened.check.agrees());
+        anyRecord = anyRecord || opened.correction().applied();
     m_correctClock->setEnabled(anyRecord);
     m_analyse->setEnabled(first != nullptr);
     m_dataPack->setEnabled(first != nullptr);

@@ -171,7 +171,8 @@ private:
     void showAnalysis();
     // The QA panel, which compares two of the logs open as tandem gauges.
     void buildTandem();
-    // The first log shown, or null.
+    // The first log shown with its file and read record, or null.
+    const LogSource* shownSource() const;
     DataLogPtr shownLog() const;
     void buildGradient();
     // Surveys the first log shown in the Gradient survey dock, its read's

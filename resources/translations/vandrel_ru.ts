@@ -2472,13 +2472,13 @@ or cyclo size is big</source>
         <source>The depth of stop %1 is no number: %2</source>
         <translation>Глубина остановки %1 — не число: %2</translation>
     </message>
-    <message numerus="yes">
-        <source>%n stop(s) of at least %1 min found; a survey needs two or more.</source>
-        <translation>
-            <numerusform>Найдена %n остановка не короче %1 мин; для исследования нужно не менее двух.</numerusform>
-            <numerusform>Найдено %n остановки не короче %1 мин; для исследования нужно не менее двух.</numerusform>
-            <numerusform>Найдено %n остановок не короче %1 мин; для исследования нужно не менее двух.</numerusform>
-        </translation>
+    <message>
+        <source>Stops of at least %1 min found: %2; a survey needs two or more.</source>
+        <translation>Найдено остановок не короче %1 мин: %2; для исследования нужно не менее двух.</translation>
+    </message>
+    <message>
+        <source>Looking for stops...</source>
+        <translation>Поиск остановок...</translation>
     </message>
     <message>
         <source>%1 to %2 m: %3 %4/m, %5 °C/m</source>
@@ -2574,13 +2574,9 @@ or cyclo size is big</source>
             <numerusform>для исследования нужно не менее двух остановок; найдено %n</numerusform>
         </translation>
     </message>
-    <message numerus="yes">
-        <source>%n stop(s) found, but %1 depths given</source>
-        <translation>
-            <numerusform>найдена %n остановка, а глубин задано %1</numerusform>
-            <numerusform>найдено %n остановки, а глубин задано %1</numerusform>
-            <numerusform>найдено %n остановок, а глубин задано %1</numerusform>
-        </translation>
+    <message>
+        <source>stops found: %1; depths given: %2</source>
+        <translation>найдено остановок: %1; задано глубин: %2</translation>
     </message>
     <message>
         <source>depth %1 is not a number</source>
@@ -2591,16 +2587,24 @@ or cyclo size is big</source>
         <translation>глубины должны расти от остановки к остановке: %1 м после %2 м</translation>
     </message>
     <message>
+        <source>the depths of stops made on the way out must decrease from stop to stop: %1 m follows %2 m</source>
+        <translation>глубины остановок на подъёме должны убывать от остановки к остановке: %1 м после %2 м</translation>
+    </message>
+    <message>
+        <source>the pressure falls from the shallowest depth given to the deepest: give the depths in the order the stops were made (top down for stops on the way in, bottom up for stops on the way out)</source>
+        <translation>давление падает от самой мелкой заданной глубины к самой глубокой: задайте глубины в порядке остановок (сверху вниз для остановок на спуске, снизу вверх — на подъёме)</translation>
+    </message>
+    <message>
         <source>a fluid level needs at least four stops, two above it and two below</source>
         <translation>для уровня раздела нужно не менее четырёх остановок: две выше и две ниже</translation>
     </message>
     <message>
-        <source>the gradients above and below differ by less than %1 kPa/m</source>
-        <translation>градиенты выше и ниже различаются меньше чем на %1 кПа/м</translation>
+        <source>the gradients above and below differ by less than %1 %2/m</source>
+        <translation>градиенты выше и ниже различаются меньше чем на %1 %2/м</translation>
     </message>
     <message>
-        <source>the lines above and below meet outside the surveyed depths</source>
-        <translation>прямые выше и ниже пересекаются вне исследованных глубин</translation>
+        <source>the lines above and below meet at %1 m, not between the deepest stop fitted above (%2 m) and the shallowest fitted below (%3 m)</source>
+        <translation>прямые выше и ниже пересекаются на %1 м, а не между самой глубокой остановкой выше (%2 м) и самой мелкой ниже (%3 м)</translation>
     </message>
 </context>
 <context>
@@ -2666,12 +2670,28 @@ or cyclo size is big</source>
         <translation>Откройте два журнала и выберите для каждого манометра свой.</translation>
     </message>
     <message>
-        <source>Clock correction of %1: none</source>
-        <translation>Поправка часов %1: нет</translation>
+        <source>Clock correction of %1: %2</source>
+        <translation>Поправка часов %1: %2</translation>
     </message>
     <message>
-        <source>Clock correction of %1: %2 s, from its read record</source>
-        <translation>Поправка часов %1: %2 с, по записи о считывании</translation>
+        <source>%1 s, from its read record</source>
+        <translation>%1 с, по записи о считывании</translation>
+    </message>
+    <message>
+        <source>not applied (its read record cannot be read)</source>
+        <translation>не применена (запись о считывании не читается)</translation>
+    </message>
+    <message>
+        <source>not applied (its read record disagrees)</source>
+        <translation>не применена (запись о считывании не сходится)</translation>
+    </message>
+    <message>
+        <source>none</source>
+        <translation>нет</translation>
+    </message>
+    <message>
+        <source>Left out where B has a gap: %1</source>
+        <translation>Пропущено там, где у B разрыв: %1</translation>
     </message>
     <message>
         <source>Overlap: %1 to %2</source>
@@ -2747,6 +2767,10 @@ or cyclo size is big</source>
     <message>
         <source>FAIL: the RMS of the difference about its line is %1, above the tolerance of %2 (the line stays within %3)</source>
         <translation>НЕ ГОДЕН: СКО разности от её прямой %1, выше допуска %2 (прямая не выходит за %3)</translation>
+    </message>
+    <message>
+        <source>the window ends at %1, not after its start at %2</source>
+        <translation>окно кончается в %1, не после своего начала в %2</translation>
     </message>
 </context>
 <context>

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "analysis/PressureUnit.h"
 #include "analysis/SurveyStop.h"
 
 #include <QCoreApplication>
@@ -8,16 +9,21 @@
 
 // The gradients of a static survey: each stop's true vertical depth
 // (metres, increasing down the well) beside the pressure and temperature
-// it settled at. Between consecutive stops the pressure gradient (pascals
-// per metre) and the temperature gradient (degrees Celsius per metre).
+// it settled at. The depths are given in the order the stops were made:
+// increasing for stops made on the way in, decreasing for stops made on the
+// way out; either way the survey holds the stops in depth order. Between
+// consecutive stops the pressure gradient (pascals per metre) and the
+// temperature gradient (degrees Celsius per metre).
 //
 // Where one fluid sits on another the pressure gradient changes. The
 // stops are split into those above and those below (at least two each) and
 // a straight line of pressure against depth is fitted to each part; the
 // split with the least sum of squared residuals wins, and the fluid level
 // is the depth where its two lines meet. It is given only when the two
-// lines' gradients differ by more than LevelMargin and they meet within
-// the surveyed depths; otherwise noLevelReason() says why there is none.
+// lines' gradients differ by more than LevelMargin and they meet between
+// the deepest stop fitted above and the shallowest fitted below (a level
+// among the stops of one line contradicts the split that drew it);
+// otherwise noLevelReason() says why there is none.
 class GradientSurvey
 {
     Q_DECLARE_TR_FUNCTIONS(GradientSurvey)
@@ -27,12 +33,19 @@ public:
     // gradient between two stops a hundred metres apart is known to about
     // 0.01 kPa/m.
     static constexpr double LevelMargin = 500.0;
+    // A level this close outside the stops that bracket it is where they
+    // are: 1 mm is below what a wire-line counter reads, and above what
+    // rounding leaves of two lines meeting at a stop.
+    static constexpr double LevelSlackMetres = 0.001;
 
     // False with the reason when the stops cannot be matched to the depths:
-    // fewer than two stops, depths not increasing, or not one depth for
-    // each stop. stops() keeps what was given either way.
+    // not one depth for each stop, fewer than two stops, depths that do not
+    // go one way, or pressures that fall with depth as the depths pair them
+    // (stops made on the way out with the depths given top down). stops()
+    // keeps what was given when refused.
     bool compute(const QVector<SurveyStop>& stops, const QVector<double>& depths, QString* error);
 
+    // In depth order, shallowest first.
     const QVector<SurveyStop>& stops() const { return m_stops; }
     const QVector<double>& depths() const { return m_depths; }
     // One fewer than the stops: from stop i to stop i + 1.
@@ -50,14 +63,17 @@ public:
     double gradientBelow() const { return m_below; }
     // The first stop below the best split; 0 when there is none.
     int split() const { return m_split; }
-    // Empty when there is a fluid level.
-    QString noLevelReason() const { return m_noLevel; }
+    // Empty when there is a fluid level; pressures in unit, named unitName
+    // (the unit's own name when empty).
+    QString noLevelReason(PressureUnit::Unit unit, const QString& unitName = QString()) const;
 
     // The pressure at depth by the gradient of the segment holding it, or
     // of the nearest end segment extended.
     double pressureAt(double depth) const;
 
 private:
+    enum class NoLevel { None, TooFewStops, CloseGradients, OutsideTheSplit };
+
     void findLevel();
 
     QVector<SurveyStop> m_stops;
@@ -70,5 +86,7 @@ private:
     double m_above = 0.0;
     double m_below = 0.0;
     int m_split = 0;
-    QString m_noLevel;
+    NoLevel m_noLevel = NoLevel::None;
+    // Where the lines meet when that is not between the stops of the split.
+    double m_meeting = 0.0;
 };

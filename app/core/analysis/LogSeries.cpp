@@ -69,3 +69,14 @@ double LogSeries::pressureAt(double t) const
     const double w = (t - m_times.at(before)) / span;
     return m_pascals.at(before) + w * (m_pascals.at(after) - m_pascals.at(before));
 }
+
+double LogSeries::medianInterval(const QVector<double>& times, int first, int last)
+{
+    QVector<double> intervals;
+    intervals.reserve(last - first);
+    for (int i = first; i < last; ++i)
+        intervals << times.at(i + 1) - times.at(i);
+    const auto middle = intervals.begin() + intervals.size() / 2;
+    std::nth_element(intervals.begin(), middle, intervals.end());
+    return *middle;
+}

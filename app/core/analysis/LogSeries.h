@@ -35,6 +35,10 @@ public:
     // The index of the first sample at or after t (size() when none).
     int firstAtOrAfter(double t) const;
 
+    // The median of the intervals between times first to last (last above
+    // first): the interval a gauge samples at, whatever its gaps.
+    static double medianInterval(const QVector<double>& times, int first, int last);
+
 private:
     QVector<double> m_times;
     QVector<double> m_pascals;

@@ -10,26 +10,32 @@ namespace {
 
 constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
 
-// The least-squares slope of values over the samples first to last; not a
+// The least-squares slope of values over the samples first to last, those
+// that are no number left out (another gauge's file may hold gaps); not a
 // number with fewer than two distinct times. Times are taken from the
 // first one's so that their squares keep their precision.
 double slope(const QVector<double>& times, const QVector<double>& values, int first, int last)
 {
-    const int n = last - first + 1;
-    if (n < 2)
-        return NaN;
     const double origin = times.at(first);
+    int n = 0;
     double meanTime = 0.0;
     double meanValue = 0.0;
     for (int i = first; i <= last; ++i) {
+        if (!std::isfinite(values.at(i)))
+            continue;
+        ++n;
         meanTime += times.at(i) - origin;
         meanValue += values.at(i);
     }
+    if (n < 2)
+        return NaN;
     meanTime /= n;
     meanValue /= n;
     double sxx = 0.0;
     double sxy = 0.0;
     for (int i = first; i <= last; ++i) {
+        if (!std::isfinite(values.at(i)))
+            continue;
         const double dt = times.at(i) - origin - meanTime;
         sxx += dt * dt;
         sxy += dt * (values.at(i) - meanValue);
@@ -37,23 +43,18 @@ double slope(const QVector<double>& times, const QVector<double>& values, int fi
     return sxx > 0.0 ? sxy / sxx : NaN;
 }
 
+// The mean of the values that are numbers; not a number when none is.
 double mean(const QVector<double>& values, int first, int last)
 {
+    int n = 0;
     double sum = 0.0;
-    for (int i = first; i <= last; ++i)
-        sum += values.at(i);
-    return sum / (last - first + 1);
-}
-
-double medianInterval(const QVector<double>& times, int first, int last)
-{
-    QVector<double> intervals;
-    intervals.reserve(last - first);
-    for (int i = first; i < last; ++i)
-        intervals << times.at(i + 1) - times.at(i);
-    const auto middle = intervals.begin() + intervals.size() / 2;
-    std::nth_element(intervals.begin(), middle, intervals.end());
-    return *middle;
+    for (int i = first; i <= last; ++i) {
+        if (std::isfinite(values.at(i))) {
+            ++n;
+            sum += values.at(i);
+        }
+    }
+    return n > 0 ? sum / n : NaN;
 }
 
 bool below(double rate, double limit)
@@ -80,7 +81,7 @@ QVector<SurveyStop> StopFinder::find(const LogSeries& series) const
     if (last - first < 2)
         return stops;
 
-    const double half = std::max(WindowSeconds, WindowIntervals * medianInterval(times, first, last)) / 2.0;
+    const double half = std::max(WindowSeconds, WindowIntervals * LogSeries::medianInterval(times, first, last)) / 2.0;
     QVector<bool> steady(last - first + 1, false);
     int lo = first;
     int hi = first;

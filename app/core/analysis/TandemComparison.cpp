@@ -22,6 +22,47 @@ QString pressureText(double pascals, PressureUnit::Unit unit)
         .arg(PressureUnit::name(unit));
 }
 
+// Which of a series' intervals are gaps, each decided when first asked.
+class Gaps
+{
+public:
+    explicit Gaps(const QVector<double>& times)
+        : m_times(times)
+        , m_known(std::max(0, int(times.size()) - 1), Unknown)
+    {
+    }
+
+    // Whether the interval from sample i to sample i + 1 is a gap.
+    bool at(int i)
+    {
+        if (m_known.at(i) == Unknown)
+            m_known[i] = decide(i) ? Gap : NoGap;
+        return m_known.at(i) == Gap;
+    }
+
+private:
+    enum State : char { Unknown, Gap, NoGap };
+
+    double interval(int i) const { return m_times.at(i + 1) - m_times.at(i); }
+
+    bool decide(int i) const
+    {
+        const int first = std::max(0, i - TandemComparison::GapNeighbours);
+        const int last = std::min(int(m_known.size()) - 1, i + TandemComparison::GapNeighbours);
+        // The median is at least the least interval: most intervals are no
+        // longer than ten times that, and need no median.
+        double least = interval(i);
+        for (int k = first; k <= last; ++k)
+            least = std::min(least, interval(k));
+        if (!(interval(i) > TandemComparison::GapFactor * least))
+            return false;
+        return interval(i) > TandemComparison::GapFactor * LogSeries::medianInterval(m_times, first, last + 1);
+    }
+
+    const QVector<double>& m_times;
+    QVector<char> m_known;
+};
+
 } // namespace
 
 bool TandemComparison::refuse(Refusal refusal, const QString& reason, QString* error)
@@ -56,6 +97,11 @@ bool TandemComparison::compare(const IDataLog& a, double shiftA, const IDataLog&
                       error);
     m_windowFrom = std::isnan(options.from) ? m_overlapFrom : options.from;
     m_windowTo = std::isnan(options.to) ? m_overlapTo : options.to;
+    if (!std::isnan(options.from) && !std::isnan(options.to) && !(m_windowFrom < m_windowTo))
+        return refuse(
+            Refusal::WindowBackwards,
+            tr("the window ends at %1, not after its start at %2").arg(timeText(m_windowTo), timeText(m_windowFrom)),
+            error);
     if (!(m_windowFrom < m_windowTo) || m_windowFrom < m_overlapFrom || m_windowTo > m_overlapTo)
         return refuse(
             Refusal::WindowOutside,
@@ -67,10 +113,17 @@ bool TandemComparison::compare(const IDataLog& a, double shiftA, const IDataLog&
     // squared would leave too few digits for the slope.
     double sumX = 0.0;
     double sumY = 0.0;
+    Gaps gapsB(seriesB.times());
     for (int i = seriesA.firstAtOrAfter(m_overlapFrom); i < seriesA.size(); ++i) {
         const double t = seriesA.times().at(i);
         if (t > m_overlapTo)
             break;
+        const int after = seriesB.firstAtOrAfter(t);
+        if (after > 0 && seriesB.times().at(after) > t && gapsB.at(after - 1)) {
+            if (t >= m_windowFrom && t <= m_windowTo)
+                ++m_skipped;
+            continue;
+        }
         const double difference = seriesB.pressureAt(t) - seriesA.pascals().at(i);
         if (!std::isfinite(difference))
             continue;

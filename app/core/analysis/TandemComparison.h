@@ -14,7 +14,8 @@ class IDataLog;
 // Two gauges run in tandem, A and B, set against each other before their
 // data leave location. Over the time both recorded (the overlap), the
 // difference B - A at each of A's samples, B's pressure taken on a straight
-// line between its samples around that time; over a window of the overlap,
+// line between its samples around that time, except where B has a gap
+// there (see GapFactor); over a window of the overlap,
 // a least-squares straight line through that difference: its value at the
 // window's start (the offset), its slope (the drift per day) and the root
 // mean square of the difference about it. The verdict holds the line and
@@ -32,6 +33,18 @@ public:
     static constexpr double DefaultTolerancePascals = 5.0 * 6894.757293168361;
     // A line through two points has no residual to judge.
     static constexpr int MinimumSamples = 3;
+    // B has a gap where an interval between its samples is more than
+    // GapFactor times the median of the GapNeighbours intervals either side
+    // of it and itself: a straight line across a dropout of minutes or
+    // hours is no reading of B, and A's samples there are left out. The
+    // median is taken near the gap, not over the whole log, because a
+    // gauge's program changes its interval from step to step (a second
+    // during a test, minutes while it waits): a program's longer interval
+    // is no gap, and a step that stops sampling is one. Ten times leaves
+    // room for a sample or two missed; an interval that changes with the
+    // program lasts many intervals and moves the median with it.
+    static constexpr double GapFactor = 10.0;
+    static constexpr int GapNeighbours = 8;
 
     enum class Gauge { A, B };
 
@@ -41,8 +54,10 @@ public:
         NoPressure,
         // The two logs share no stretch of time.
         NoOverlap,
-        // The window asked for is empty or not inside the overlap.
+        // The window asked for is not inside the overlap.
         WindowOutside,
+        // The window asked for ends before or as it starts.
+        WindowBackwards,
         // Fewer than MinimumSamples of A's samples in the window.
         TooFewSamples,
     };
@@ -73,6 +88,8 @@ public:
     double windowTo() const { return m_windowTo; }
     // A's samples in the window, each with a difference.
     int samples() const { return m_samples; }
+    // A's samples in the window left out because B has a gap there.
+    int skipped() const { return m_skipped; }
     // Pascals: the line at the window's start, its slope per day, the RMS
     // of the difference about it.
     double offset() const { return m_offset; }
@@ -106,6 +123,7 @@ private:
     double m_windowFrom = 0.0;
     double m_windowTo = 0.0;
     int m_samples = 0;
+    int m_skipped = 0;
     double m_offset = 0.0;
     double m_driftPerDay = 0.0;
     double m_rms = 0.0;

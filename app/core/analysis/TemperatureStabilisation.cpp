@@ -69,16 +69,6 @@ private:
     double m_sxy = 0.0;
 };
 
-double medianGap(const QVector<double>& t)
-{
-    QVector<double> gaps(t.size() - 1);
-    for (int i = 1; i < t.size(); ++i)
-        gaps[i - 1] = t.at(i) - t.at(i - 1);
-    auto middle = gaps.begin() + gaps.size() / 2;
-    std::nth_element(gaps.begin(), middle, gaps.end());
-    return *middle;
-}
-
 } // namespace
 
 TemperatureStabilisation TemperatureStabilisation::find(const LogSeries& series, double from, double to,
@@ -102,7 +92,7 @@ TemperatureStabilisation TemperatureStabilisation::find(const LogSeries& series,
     if (n < 3)
         return result;
 
-    result.m_slopeSeconds = std::max(SlopeSeconds, SlopeIntervals * medianGap(t));
+    result.m_slopeSeconds = std::max(SlopeSeconds, SlopeIntervals * LogSeries::medianInterval(t, 0, n - 1));
     const double half = result.m_slopeSeconds / 2.0;
     const double perSecond = ratePerMinute / 60.0;
     SlidingSums sums(t, celsius);

@@ -60,10 +60,28 @@ ReadRecordCheck ReadRecordCheck::of(const ReadRecord& record, const QString& dat
     return check;
 }
 
-double ReadRecordCheck::clockCorrectionFor(const QString& dataFile)
+ReadRecordCheck::Correction ReadRecordCheck::correction(const ReadRecord& record, const ReadRecordCheck& check)
+{
+    Correction correction;
+    if (!record.isValid()) {
+        if (!record.refusal().isEmpty()) {
+            correction.source = Correction::Source::Refused;
+            correction.problems << record.refusal();
+        }
+    } else if (!check.agrees()) {
+        correction.source = Correction::Source::Disagrees;
+        correction.problems = check.texts();
+    } else {
+        correction.source = Correction::Source::Record;
+        correction.seconds = -record.clockOffsetSeconds();
+    }
+    return correction;
+}
+
+ReadRecordCheck::Correction ReadRecordCheck::correctionFor(const QString& dataFile)
 {
     const ReadRecord record = ReadRecord::beside(dataFile);
-    return record.isValid() && of(record, dataFile).agrees() ? -record.clockOffsetSeconds() : 0.0;
+    return correction(record, of(record, dataFile));
 }
 
 QStringList ReadRecordCheck::texts() const

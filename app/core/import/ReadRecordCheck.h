@@ -33,14 +33,35 @@ public:
     // damaged or edited record holds.
     static constexpr double MaxOffsetSeconds = 5 * 365.25 * 86400.0;
 
+    // What to add to a data file's times to bring them to the computer's
+    // clock, and where it comes from: minus the offset of the read record
+    // beside the file when that record agrees; else nothing, and when there
+    // is a record, why it is not applied.
+    struct Correction
+    {
+        enum class Source {
+            NoRecord,
+            Record,
+            // The record could not be read at all.
+            Refused,
+            Disagrees,
+        };
+        Source source = Source::NoRecord;
+        double seconds = 0.0;
+        // The refusal, or one text per disagreement; empty otherwise.
+        QStringList problems;
+
+        bool applied() const { return source == Source::Record; }
+    };
+
     // Checks record against itself and against dataFile; an invalid record
     // (none, or unreadable) has nothing to disagree with. Each disagreement
     // is logged.
     static ReadRecordCheck of(const ReadRecord& record, const QString& dataFile);
-    // What to add to dataFile's times to bring them to the computer's clock:
-    // minus the offset of the read record beside it when that record agrees,
-    // else 0 (no record, or one not to be believed).
-    static double clockCorrectionFor(const QString& dataFile);
+    // The correction record gives once checked.
+    static Correction correction(const ReadRecord& record, const ReadRecordCheck& check);
+    // The correction of the read record beside dataFile.
+    static Correction correctionFor(const QString& dataFile);
 
     Disagreements disagreements() const { return m_disagreements; }
     bool agrees() const { return m_disagreements == Disagreements(); }

@@ -216,7 +216,7 @@ QaFigures DataPack::compared(const Request& request, const QVector<PackGauge>& g
     for (int g = 0; g < 2; ++g) {
         const PackGauge& gauge = gauges.at(g);
         names[g] = gauge.serial.isEmpty() ? gauge.fileName : QStringLiteral("%1 %2").arg(gauge.model, gauge.serial);
-        shifts[g] = ReadRecordCheck::clockCorrectionFor(request.files.at(g));
+        shifts[g] = ReadRecordCheck::correctionFor(request.files.at(g)).seconds;
     }
     TandemComparison comparison;
     QString reason;

@@ -22,7 +22,8 @@ QaFigures TandemFigures::of(const TandemComparison& comparison, const QString& n
 {
     const QString unitName = PressureUnit::name(unit);
     const auto pressure = [unit, &unitName](double pascals) {
-        return QStringLiteral("%1 %2").arg(number(PressureUnit::convert(pascals, PressureUnit::Pascal, unit)), unitName);
+        return QStringLiteral("%1 %2").arg(number(PressureUnit::convert(pascals, PressureUnit::Pascal, unit)),
+                                           unitName);
     };
     const auto shift = [](double seconds) {
         return seconds == 0.0 ? tr("none") : tr("%1 s, from its read record").arg(number(seconds));

@@ -18,7 +18,7 @@ class TandemFigures
 public:
     // nameA and nameB name the gauges as the report's gauge table does;
     // shiftA and shiftB are the clock corrections the comparison applied.
-    static QaFigures of(const TandemComparison& comparison, const QString& nameA, double shiftA,
-                        const QString& nameB, double shiftB, PressureUnit::Unit unit);
+    static QaFigures of(const TandemComparison& comparison, const QString& nameA, double shiftA, const QString& nameB,
+                        double shiftB, PressureUnit::Unit unit);
     static QaFigures refused(const QString& nameA, const QString& nameB, const QString& reason);
 };

@@ -6,9 +6,12 @@
 #include "ui/UserDialogs.h"
 
 #include <QDir>
+#include <QFormLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QTableWidget>
@@ -82,6 +85,22 @@ private slots:
     }
 
     void init() { QSettings().clear(); }
+
+    // Each field of the job form is named beside it.
+    void everyJobFieldIsLabelled()
+    {
+        auto window = dialog();
+        const QList<QLineEdit*> fields = window->findChildren<QLineEdit*>(QRegularExpression(QStringLiteral("^job_")));
+        QVERIFY(!fields.isEmpty());
+        const QList<QFormLayout*> forms = window->findChildren<QFormLayout*>();
+        for (QLineEdit* edit : fields) {
+            QLabel* label = nullptr;
+            for (QFormLayout* form : forms)
+                label = label ? label : qobject_cast<QLabel*>(form->labelForField(edit));
+            QVERIFY2(label, qPrintable(edit->objectName()));
+            QVERIFY2(!label->text().isEmpty(), qPrintable(edit->objectName()));
+        }
+    }
 
     void makesThePackOffTheWindowThread()
     {

@@ -90,7 +90,9 @@ DataPackDialog::DataPackDialog(const QVector<Log>& logs, const TimeZoneChoice& z
         auto* field = new QLineEdit(this);
         field->setObjectName(QStringLiteral("job_") + QLatin1String(FieldNames[i]));
         field->setMinimumWidth(320);
-        m_form->addRow(QString(), field);
+        // A label of its own now: the form makes none for empty text, and
+        // retranslate() names each field through it.
+        m_form->addRow(new QLabel(this), field);
         m_fields << field;
     }
     layout->addLayout(m_form);

@@ -246,7 +246,7 @@ QString TuvoVersion::shortDump(const QString& path, const VersionConstants& cons
 void TuvoVersion::readAveraging(const char* block, int size, const VersionConstants& constants,
                                 std::array<qint32, 256>* table, QStringList* damage)
 {
-    if (size < constants.minimumCycloBlock
+    if (size < constants.minimumAveragingBlock
         || size < constants.cycloRecordOffset + CycloRecord::SlotCount * CycloRecord::Size)
         return;
     for (int slot = 0; slot < CycloRecord::SlotCount; ++slot) {

@@ -163,9 +163,6 @@ int GaugeCommands::fail(const QString& message)
 int GaugeCommands::run(const Request& request)
 {
     const QString& command = request.command;
-    CyclogramFile program;
-    if (command == Start && !program.load(request.cyclogramFile))
-        return fail(QStringLiteral("%1: %2").arg(request.cyclogramFile, program.errorString()));
     if (command == Read || command == Dump) {
         const QString refusal = FolderCheck::notAFolder(request.folder);
         if (!refusal.isEmpty())
@@ -175,6 +172,11 @@ int GaugeCommands::run(const Request& request)
     ToolManager::Options options = ToolManager::Options::standard();
     options.componentsDir = request.componentsDir;
     ToolManager tools(options);
+    // Read against what the loaded drivers' models take, before anything is
+    // said of the gauges.
+    CyclogramFile program(tools.programLimits());
+    if (command == Start && !program.load(request.cyclogramFile))
+        return fail(QStringLiteral("%1: %2").arg(request.cyclogramFile, program.errorString()));
     if (tools.loadedDrivers().isEmpty())
         return fail(QStringLiteral("no driver plug-in could be loaded from %1").arg(options.componentsDir));
     DeviceJobManager jobs;

@@ -13,8 +13,9 @@ set(VANDREL_GENERATED_DIR ${CMAKE_BINARY_DIR}/packaging)
 set_target_properties(Vandrel vandrel-cli vandrel-gauge-sim PROPERTIES INSTALL_RPATH "$ORIGIN")
 install(TARGETS Vandrel vandrel-cli vandrel-gauge-sim RUNTIME DESTINATION ${VANDREL_INSTALL_DIR})
 install(TARGETS vandrel_model LIBRARY DESTINATION ${VANDREL_INSTALL_DIR})
-install(TARGETS tuvok1_version_1 LIBRARY DESTINATION ${VANDREL_INSTALL_DIR}/components/tuvok1)
-install(TARGETS TuvoK2_version_6_0 LIBRARY DESTINATION ${VANDREL_INSTALL_DIR}/components/tuvok2)
+foreach(folder ${VANDREL_DRIVER_FOLDERS})
+    install(TARGETS ${VANDREL_DRIVER_PLUGIN_${folder}} LIBRARY DESTINATION ${VANDREL_INSTALL_DIR}/components/${folder})
+endforeach()
 
 # The commands: the program under its own name and in lower case, the
 # command line and the simulator.

@@ -14,8 +14,8 @@ template <class Version> int checkCyclogramBlock(const uint8_t* data, size_t siz
     const QByteArray block = FuzzSupport::bytes(data, size);
     Cyclogramma parsed;
     Version::cyclo_parsing(parsed, block);
-    require(parsed.size() <= Version::MaxCycloSteps, "more steps than slots");
-    require(block.size() >= Version::MinimumCycloBlock || parsed.isEmpty(), "short block decoded");
+    require(parsed.size() <= Version::maxCycloSteps(), "more steps than slots");
+    require(block.size() >= Version::MinimumProgramBlock || parsed.isEmpty(), "short block decoded");
 
     const double charge = Version::power_usage(parsed);
     require(std::isfinite(charge) && charge >= 0.0, "battery estimate");

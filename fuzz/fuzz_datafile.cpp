@@ -14,6 +14,7 @@
 
 #include "framework/DataFile.h"
 #include "framework/FileSummary.h"
+#include "framework/ImageGeometry.h"
 #include "framework/LogBuilder.h"
 #include "fuzz/FuzzSupport.h"
 #include "tuvok1/TuvoK1Protocol.h"
@@ -45,8 +46,7 @@ QByteArray fileFrom(const QByteArray& input)
     QByteArray header = rest.left(12) + QByteArray(DataFile::HeaderSize - 12, '\0');
     QByteArray payload = rest.mid(12);
     const VersionConstants& k2 = TuvoK2Protocol::table().image;
-    const int dumpSize =
-        k2.cycloSectionSize + TuvoVersion::CalibrationSectionSize + k2.dumpPages * TuvoVersion::PageSize;
+    const int dumpSize = ImageGeometry::payloadSize(k2, k2.dumpPages);
     if ((selector & 4) && payload.size() < dumpSize) {
         payload.append(QByteArray(dumpSize - payload.size(), char(0xFF)));
         qToLittleEndian<qint32>(0, header.data());
@@ -87,7 +87,7 @@ void decode(TuvoVersion& version, bool convertWithoutCalibration)
             require(log->minimum(c) == low && log->maximum(c) == high, "channel range");
     }
     require(quint64(log->size())
-                <= quint64(DataFile::MaxPayloadSize / TuvoVersion::PageSize) * TuvoVersion::MaxSamplesPerPage,
+                <= quint64(DataFile::MaxPayloadSize / ImageGeometry::PageSize) * ImageGeometry::MaxSamplesPerPage,
             "too many samples");
 }
 
@@ -127,7 +127,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         if (info.isEmpty() || info.contains(QStringLiteral("error")))
             continue;
         const qint64 pages = info.value(QStringLiteral("pages")).toLongLong();
-        require(pages >= 0 && pages * TuvoVersion::PageSize <= storedLength, "pages beyond the payload");
+        require(pages >= 0 && pages * ImageGeometry::PageSize <= storedLength, "pages beyond the payload");
     }
 
     Version_1 k1;

@@ -12,10 +12,10 @@
 //   selector bit 3: the gauge's identity is put into the record as well.
 
 #include "framework/DataFile.h"
+#include "framework/ImageGeometry.h"
 #include "framework/PartialReadFile.h"
 #include "framework/ProtocolTable.h"
 #include "framework/ReadRecordWriter.h"
-#include "framework/TuvoVersion.h"
 #include "fuzz/FuzzSupport.h"
 #include "tuvok1/TuvoK1Protocol.h"
 #include "tuvok2/TuvoK2Protocol.h"
@@ -93,7 +93,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     QByteArray pages;
     if (PartialReadFile::find(table, folder->path(), QStringLiteral("G"), identity, &found, &pages)) {
         require(found == path, "another file found");
-        const int requestBytes = table.pagesPerRequest * TuvoVersion::PageSize;
+        const int requestBytes = table.pagesPerRequest * ImageGeometry::PageSize;
         require(!pages.isEmpty() && pages.size() % requestBytes == 0, "pages that are not whole requests");
     } else {
         require(pages.isEmpty(), "pages kept from a partial that does not fit");

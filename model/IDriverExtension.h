@@ -1,5 +1,7 @@
 #pragma once
 
+#include "model/ProgramLimits.h"
+
 #include <QList>
 #include <QString>
 #include <QVariantMap>
@@ -34,7 +36,11 @@ public:
     // The USB vendor ids of the gauges the driver serves, so that the
     // program can tell a gauge port it may not open from any other port.
     virtual QList<quint16> usbVendorIds() const = 0;
+
+    // What a program of the driver's model may hold; a program file is read
+    // against it.
+    virtual ProgramLimits programLimits() const = 0;
 };
 
-#define IDriverExtension_iid "com.Corvane.Share.IDriverExtension/1.0"
+#define IDriverExtension_iid "com.Corvane.Share.IDriverExtension/1.1"
 Q_DECLARE_INTERFACE(IDriverExtension, IDriverExtension_iid)

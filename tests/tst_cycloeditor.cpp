@@ -566,7 +566,7 @@ private slots:
             QCOMPARE(readFile(dialogs.saveFile), before);
             return;
         }
-        CyclogramFile saved;
+        CyclogramFile saved{ProgramLimits()};
         QVERIFY2(saved.load(dialogs.saveFile), qPrintable(saved.errorString()));
         QCOMPARE(stepsOf(saved.cyclogram()), (Steps{{9000, 1, 20, 0}, {86400, 1, 5, 1}}));
     }
@@ -617,7 +617,7 @@ private slots:
             QVERIFY(!QFileInfo::exists(dialogs.saveFile));
             return;
         }
-        CyclogramFile file;
+        CyclogramFile file{ProgramLimits()};
         QVERIFY2(file.load(dialogs.saveFile), qPrintable(file.errorString()));
         QCOMPARE(stepsOf(file.cyclogram()), saved);
     }

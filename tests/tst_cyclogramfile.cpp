@@ -6,7 +6,32 @@
 
 #include <sys/stat.h>
 
+Q_DECLARE_METATYPE(ProgramLimits)
+
 namespace {
+
+// What the Tuvo gauges' drivers give: 16 steps, intervals up to a day,
+// continuous from 2 to 30 s.
+ProgramLimits gaugeLimits()
+{
+    ProgramLimits limits;
+    limits.maxSteps = 16;
+    limits.maxInterval = 86400;
+    limits.minContinuousInterval = 2;
+    limits.maxContinuousInterval = 30;
+    return limits;
+}
+
+ProgramLimits limitsOf(int maxSteps, int minInterval, int maxInterval, int minContinuous, int maxContinuous)
+{
+    ProgramLimits limits;
+    limits.maxSteps = maxSteps;
+    limits.minInterval = minInterval;
+    limits.maxInterval = maxInterval;
+    limits.minContinuousInterval = minContinuous;
+    limits.maxContinuousInterval = maxContinuous;
+    return limits;
+}
 
 // "duration/sampling/interval/continuous" per step, the way the table reads.
 QStringList describe(const Cyclogramma& cyclogram)
@@ -53,10 +78,10 @@ private slots:
     void writtenProgramsReadBack()
     {
         QFETCH(QString, text);
-        CyclogramFile original;
+        CyclogramFile original(gaugeLimits());
         QVERIFY2(original.parse(text), qPrintable(original.errorString()));
         const QString written = CyclogramFile::write(original.cyclogram());
-        CyclogramFile again;
+        CyclogramFile again(gaugeLimits());
         QVERIFY2(again.parse(written), qPrintable(again.errorString() + QStringLiteral("\n") + written));
         QCOMPARE(describe(again.cyclogram()), describe(original.cyclogram()));
     }
@@ -85,7 +110,7 @@ private slots:
         QFETCH(QString, text);
         QFETCH(QStringList, steps);
 
-        CyclogramFile file;
+        CyclogramFile file(gaugeLimits());
         QVERIFY2(file.parse(text), qPrintable(file.errorString()));
         QCOMPARE(describe(file.cyclogram()), steps);
         QVERIFY(file.errorString().isEmpty());
@@ -127,7 +152,7 @@ private slots:
         QFETCH(int, line);
         QFETCH(QString, reason);
 
-        CyclogramFile file;
+        CyclogramFile file(gaugeLimits());
         QVERIFY(!file.parse(text));
         QCOMPARE(file.errorLine(), line);
         const QString error = file.errorString();
@@ -145,7 +170,7 @@ private slots:
         out.write("# two steps\n2h30m on 10 off\n1d off\n");
         out.close();
 
-        CyclogramFile file;
+        CyclogramFile file(gaugeLimits());
         QVERIFY2(file.load(path), qPrintable(file.errorString()));
         QCOMPARE(describe(file.cyclogram()), QStringList({"9000/1/10/0", "86400/0/1/0"}));
 
@@ -153,6 +178,49 @@ private slots:
         QCOMPARE(file.errorLine(), 0);
         QCOMPARE(file.errorString(), QStringLiteral("no such file"));
         QVERIFY(file.cyclogram().isEmpty());
+    }
+
+    // The limits are the drivers' to give: the same text is read against
+    // another model's, or the narrower of two, or none at all.
+    void stepsAndIntervalsKeepToTheLimitsGiven_data()
+    {
+        QTest::addColumn<ProgramLimits>("limits");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("line");
+        QTest::addColumn<QString>("reason");
+
+        const ProgramLimits small = limitsOf(3, 5, 600, 4, 10);
+        QTest::newRow("as many steps as taken") << small << lines(3, QStringLiteral("1m on 5 off")) << 0 << "";
+        QTest::newRow("one step more") << small << lines(4, QStringLiteral("1m on 5 off")) << 4 << "at most 3 steps";
+        QTest::newRow("interval at both ends") << small << "1m on 5 off\n1m on 600 off" << 0 << "";
+        QTest::newRow("interval below") << small << "1m on 4 off" << 1 << "from 5 to 600";
+        QTest::newRow("interval above") << small << "1m on 601 off" << 1 << "from 5 to 600";
+        QTest::newRow("continuous at both ends") << small << "1m on 5 on\n1m on 10 on" << 0 << "";
+        QTest::newRow("continuous above") << small << "1m on 11 on" << 1 << "from 4 to 10 seconds";
+        QTest::newRow("sampling off ignores the interval limits") << small << "1h off" << 0 << "";
+
+        const ProgramLimits both = gaugeLimits().narrowed(limitsOf(8, 2, 100000, 1, 20));
+        QTest::newRow("narrowed: fewer steps")
+            << both << lines(9, QStringLiteral("1m on 2 off")) << 9 << "at most 8 steps";
+        QTest::newRow("narrowed: higher least interval") << both << "1m on 1 off" << 1 << "from 2 to 86400";
+        QTest::newRow("narrowed: lower longest interval") << both << "1m on 86401 off" << 1 << "from 2 to 86400";
+        QTest::newRow("narrowed: continuous range") << both << "1m on 21 on" << 1 << "from 2 to 20 seconds";
+
+        QTest::newRow("none given") << ProgramLimits()
+                                    << lines(40, QStringLiteral("1m on 1000000 off")) + "\n1m on 99 on" << 0 << "";
+    }
+
+    void stepsAndIntervalsKeepToTheLimitsGiven()
+    {
+        QFETCH(ProgramLimits, limits);
+        QFETCH(QString, text);
+        QFETCH(int, line);
+        QFETCH(QString, reason);
+
+        CyclogramFile file(limits);
+        QCOMPARE(file.parse(text), reason.isEmpty());
+        QCOMPARE(file.errorLine(), line);
+        QVERIFY2(file.errorString().contains(reason), qPrintable(file.errorString()));
     }
 
     void filesThatHoldNoProgramAreRefusedAtOnce_data()
@@ -201,7 +269,7 @@ private slots:
             path = kind;
         }
 
-        CyclogramFile file;
+        CyclogramFile file(gaugeLimits());
         QVERIFY(!file.load(path));
         QCOMPARE(file.errorLine(), line);
         QVERIFY2(file.errorString().contains(reason), qPrintable(file.errorString()));

@@ -1,6 +1,7 @@
 #include "export/ExportFormat.h"
 #include "gauges/ToolManager.h"
 #include "model/IDriver.h"
+#include "model/IDriverExtension.h"
 #include "tests/GaugeBytes.h"
 
 #include <QDir>
@@ -378,6 +379,39 @@ private slots:
             QCOMPARE(rules.value(ParamInterval).step, 1);
             QTEST(rules.value(ParamContinuous).enabled, "continuousEnabled");
         }
+    }
+
+    // A program file and the editor keep to the same limits: the model's
+    // table gives both.
+    void programLimitsAreTheEditingRules()
+    {
+        for (const QString& name : {QStringLiteral("TuvoK1_V1"), QStringLiteral("TuvoK2_V6")}) {
+            IDriver* d = driver(name);
+            const auto* extension = qobject_cast<IDriverExtension*>(d);
+            QVERIFY(extension);
+            const ProgramLimits limits = extension->programLimits();
+            QCOMPARE(limits.maxSteps, 16);
+            QCOMPARE(limits.minInterval, 1);
+            QCOMPARE(limits.maxInterval, 86400);
+            QCOMPARE(limits.minContinuousInterval, 2);
+            QCOMPARE(limits.maxContinuousInterval, 30);
+
+            CycloStep step;
+            const QList<QPair<int, int>> continuousStep{{ParamOnOff, 1}, {ParamInterval, 10}, {ParamContinuous, 1}};
+            for (const auto& [param, value] : continuousStep) {
+                ParamValue p(param);
+                p.setValue(value);
+                step.setParam(p);
+            }
+            const ParamRule continuous = d->invariantCycloStep(step).value(ParamInterval);
+            QCOMPARE(continuous.minimum, limits.minContinuousInterval);
+            QCOMPARE(continuous.maximum, limits.maxContinuousInterval);
+        }
+        const ProgramLimits both = m_tools->programLimits();
+        QCOMPARE(both.maxSteps, 16);
+        QCOMPARE(both.maxInterval, 86400);
+        QCOMPARE(both.minContinuousInterval, 2);
+        QCOMPARE(both.maxContinuousInterval, 30);
     }
 
     void foreignVendorIsRefusedWithoutOpeningThePort()

@@ -95,7 +95,7 @@ QMap<QString, Reader> readers(IToolManager& tools)
                 }});
     all.insert(QStringLiteral("cyclogram file"),
                {QStringLiteral("program.txt"), CyclogramFile::MaxFileBytes, [](const QString& folder) {
-                    CyclogramFile file;
+                    CyclogramFile file{ProgramLimits()};
                     return file.load(at(folder, QStringLiteral("program.txt"))) ? QString() : file.errorString();
                 }});
     all.insert(QStringLiteral("coefficient file"),

@@ -1,6 +1,8 @@
 #include "ui/ProgramFileActions.h"
 
+#include "gauges/IToolManager.h"
 #include "jobs/CyclogramFile.h"
+#include "program/AppContext.h"
 #include "program/AppSettings.h"
 #include "ui/CycloGrammaEditor.h"
 #include "ui/UserDialogs.h"
@@ -32,6 +34,14 @@ QString withSuffix(const QString& path)
     if (!QFileInfo(path).suffix().isEmpty())
         return path;
     return path + (path.endsWith(QLatin1Char('.')) ? Suffix : QLatin1Char('.') + Suffix);
+}
+
+// What the loaded drivers' models take: a file that none of them could run
+// is neither saved nor loaded.
+ProgramLimits gaugeLimits()
+{
+    const IToolManager* tools = appContext.toolManager();
+    return tools ? tools->programLimits() : ProgramLimits();
 }
 
 } // namespace
@@ -98,7 +108,7 @@ void ProgramFileActions::save()
         return;
     // Refused before a file is chosen: what cannot be loaded again is not written.
     const QString text = CyclogramFile::write(program);
-    CyclogramFile check;
+    CyclogramFile check(gaugeLimits());
     if (!check.parse(text)) {
         dialogs.critical(
             m_window, title, tr("This program cannot be saved as a cyclogram file: %1").arg(check.errorString()));
@@ -130,7 +140,7 @@ void ProgramFileActions::load()
     if (path.isEmpty())
         return;
     AppSettings::setProgramFolder(QFileInfo(path).absolutePath());
-    CyclogramFile file;
+    CyclogramFile file(gaugeLimits());
     if (!file.load(path)) {
         dialogs.critical(
             m_window, title, QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(path), file.errorString()));

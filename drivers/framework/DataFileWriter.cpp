@@ -1,8 +1,8 @@
 #include "framework/DataFileWriter.h"
 
 #include "framework/DataFile.h"
+#include "framework/ImageGeometry.h"
 #include "framework/ProtocolTable.h"
-#include "framework/TuvoVersion.h"
 
 #include <QThread>
 
@@ -39,7 +39,7 @@ void DataFileWriter::forgetImage()
 void DataFileWriter::startImage(quint64 pages)
 {
     forgetImage();
-    m_bin.section(PagesSection).reserve(int(pages * TuvoVersion::PageSize));
+    m_bin.section(PagesSection).reserve(int(pages * ImageGeometry::PageSize));
 }
 
 void DataFileWriter::appendPages(const QByteArray& pages)
@@ -54,7 +54,7 @@ void DataFileWriter::setCycloBlock(const QByteArray& payload)
 
 void DataFileWriter::setCalibrationBlock(const QByteArray& payload)
 {
-    setSection(CalibrationSection, payload, m_table.calibrationPayloadSize, TuvoVersion::CalibrationSectionSize);
+    setSection(CalibrationSection, payload, m_table.calibrationPayloadSize, ImageGeometry::CalibrationSectionSize);
 }
 
 void DataFileWriter::setSection(int key, const QByteArray& payload, int used, int size)
@@ -77,7 +77,7 @@ void DataFileWriter::write(const QString& path, bool asDataFile, const Done& don
     QThread* writer = nullptr;
     if (asDataFile) {
         const QByteArray payload = block(CycloSection, m_table.image.cycloSectionSize)
-            + block(CalibrationSection, TuvoVersion::CalibrationSectionSize) + m_bin.sectionValue(PagesSection);
+            + block(CalibrationSection, ImageGeometry::CalibrationSectionSize) + m_bin.sectionValue(PagesSection);
         DataFileHeader header;
         header.formatMark = m_table.image.fileType;
         header.fileType = m_table.image.fileType;

@@ -3,6 +3,7 @@
 #include "framework/Calibration.h"
 #include "framework/DamageText.h"
 #include "framework/DataFile.h"
+#include "framework/ImageGeometry.h"
 #include "framework/PayloadStream.h"
 #include "framework/ProtocolTable.h"
 #include "framework/TuvoVersion.h"
@@ -38,7 +39,7 @@ QVariantMap FileSummary::read(const QString& fileName, const ProtocolTable& tabl
 
     // The small sections only: the memory image stays in the stream.
     const int cycloSize = table.image.cycloSectionSize;
-    const int blocks = cycloSize + TuvoVersion::CalibrationSectionSize;
+    const int blocks = ImageGeometry::pagesOffset(table.image);
     QByteArray head(blocks, '\0');
     if (stream.read(head.data(), blocks) != blocks) {
         if (stream.failed())
@@ -48,7 +49,7 @@ QVariantMap FileSummary::read(const QString& fileName, const ProtocolTable& tabl
     QStringList averagingDamage;
     TuvoVersion::readAveraging(head.constData(), cycloSize, table.image, nullptr, &averagingDamage);
     info.insert(QStringLiteral("warnings"), averagingDamage);
-    const QByteArray calibrationBlock = head.mid(cycloSize);
+    const QByteArray calibrationBlock = head.mid(ImageGeometry::calibrationOffset(table.image));
     Calibration calibration;
     calibration.read(calibrationBlock, TuvoVersion::CalibrationFormatVersion);
     Polynomial temperature;
@@ -58,17 +59,18 @@ QVariantMap FileSummary::read(const QString& fileName, const ProtocolTable& tabl
         && (table.convertsWithoutCalibration || (temperature.termCount() > 0 && pressure.termCount() > 0));
 
     const bool dump = TuvoVersion::dumpContainer(header, table.image);
-    qint64 pages = (header.payloadSize - blocks) / TuvoVersion::PageSize;
+    qint64 pages = (header.payloadSize - blocks) / ImageGeometry::PageSize;
     if (dump) {
         // A dump's recording ends at the first erased page: counted through
         // a small window, without holding the image.
         pages = 0;
-        QByteArray window(64 * TuvoVersion::PageSize, '\0');
+        QByteArray window(64 * ImageGeometry::PageSize, '\0');
         bool ended = false;
         while (!ended) {
             const qint64 got = stream.read(window.data(), window.size());
-            for (qint64 offset = 0; offset + TuvoVersion::PageSize <= got && !ended; offset += TuvoVersion::PageSize) {
-                ended = TuvoVersion::erased(window.constData() + offset);
+            for (qint64 offset = 0; offset + ImageGeometry::PageSize <= got && !ended;
+                 offset += ImageGeometry::PageSize) {
+                ended = ImageGeometry::erased(window.constData() + offset);
                 if (!ended)
                     ++pages;
             }

@@ -1,16 +1,14 @@
 #include "framework/MemoryCopyState.h"
 
-#include "framework/Crc16.h"
 #include "framework/DamageText.h"
 #include "framework/DataFileWriter.h"
 #include "framework/IGaugeLink.h"
+#include "framework/ImageGeometry.h"
 #include "framework/ProtocolTable.h"
 #include "framework/TuvoDevice.h"
-#include "framework/TuvoVersion.h"
 #include "model/DiagLog.h"
 
 #include <QDateTime>
-#include <QtEndian>
 
 MemoryCopyState::MemoryCopyState(TuvoDevice* owner, IGaugeLink& gaugeLink, DataFileWriter& writer)
     : IToolState(owner, gaugeLink)
@@ -29,16 +27,16 @@ void MemoryCopyState::prepare(const QString& targetFolder)
 
 void MemoryCopyState::checkPages(const QByteArray& pages)
 {
-    for (int offset = 0; offset + TuvoVersion::PageSize <= pages.size(); offset += TuvoVersion::PageSize) {
+    for (int offset = 0; offset + ImageGeometry::PageSize <= pages.size(); offset += ImageGeometry::PageSize) {
         const char* page = pages.constData() + offset;
         // Erased flash past the recording is no page of it.
-        if (TuvoVersion::erased(page))
+        if (ImageGeometry::erased(page))
             continue;
         ++m_writtenPages;
-        if (Crc16::checksum(page, PageCrcOffset) == qFromLittleEndian<quint16>(page + PageCrcOffset))
+        if (ImageGeometry::checksumMatches(page))
             continue;
         ++m_badPages;
-        m_missingSamples += qMin<quint8>(quint8(page[PageCrcOffset - 1]), TuvoVersion::MaxSamplesPerPage);
+        m_missingSamples += qMin<quint8>(ImageGeometry::sampleCount(page), ImageGeometry::MaxSamplesPerPage);
     }
 }
 
@@ -64,7 +62,7 @@ bool MemoryCopyState::copyReply(GaugeCommand command, const QByteArray& payload,
         }
         pagesRead += quint32(t.pagesPerRequest);
         address += quint32(t.pagesPerRequest);
-        const QByteArray pages = payload.mid(t.memoryReplySkip, t.pagesPerRequest * TuvoVersion::PageSize);
+        const QByteArray pages = payload.mid(t.memoryReplySkip, t.pagesPerRequest * ImageGeometry::PageSize);
         checkPages(pages);
         fileWriter.appendPages(pages);
         if (stopsForCancel())

@@ -48,8 +48,6 @@ private:
     // the file keeps them as read, the decoder skips them.
     void checkPages(const QByteArray& pages);
 
-    // The page's checksum follows its sample count.
-    static constexpr int PageCrcOffset = 254;
     quint64 m_writtenPages = 0;
     quint64 m_badPages = 0;
     quint64 m_missingSamples = 0;

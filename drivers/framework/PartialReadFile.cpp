@@ -3,9 +3,9 @@
 #include "framework/DataFile.h"
 #include "framework/DeviceLog.h"
 #include "framework/FileNameClaims.h"
+#include "framework/ImageGeometry.h"
 #include "framework/ProtocolTable.h"
 #include "framework/ReadRecordWriter.h"
-#include "framework/TuvoVersion.h"
 #include "model/JsonKeys.h"
 #include "model/ReadRecordName.h"
 #include "model/RegularFile.h"
@@ -50,8 +50,8 @@ bool PartialReadFile::fits(const ProtocolTable& table, const QString& path, cons
         *reason = refusal.isEmpty() ? QStringLiteral("not a data file") : refusal;
         return false;
     }
-    const int blocks = table.image.cycloSectionSize + TuvoVersion::CalibrationSectionSize;
-    const int requestBytes = table.pagesPerRequest * TuvoVersion::PageSize;
+    const int blocks = ImageGeometry::pagesOffset(table.image);
+    const int requestBytes = table.pagesPerRequest * ImageGeometry::PageSize;
     if (header.formatMark != table.image.fileType || header.fileType != table.image.fileType) {
         *reason = QStringLiteral("a data file of another model");
         return false;

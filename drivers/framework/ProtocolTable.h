@@ -4,6 +4,7 @@
 #include "framework/GaugeCommand.h"
 #include "framework/VersionConstants.h"
 #include "model/Cyclogramma.h"
+#include "model/ProgramLimits.h"
 
 #include <QByteArray>
 #include <QString>
@@ -98,9 +99,9 @@ struct ProtocolTable
     // The dump is an ordinary data file (else a container with format mark 0).
     bool dumpAsDataFile = false;
 
-    // The cyclogram: how many steps the gauge takes, how they are encoded
-    // in its block, and what they cost it.
-    int maxCycloSteps = 0;
+    // The cyclogram: what a program may hold, how its steps are encoded in
+    // the gauge's block, and what they cost it.
+    ProgramLimits program;
     void (*cycloParsing)(Cyclogramma& cyclogram, const QByteArray& bytes) = nullptr;
     QByteArray (*cycloPacking)(const Cyclogramma& cyclogram) = nullptr;
     double idleMilliamps = 0.0;

@@ -2,11 +2,11 @@
 
 #include "framework/FileNameClaims.h"
 #include "framework/IGaugeLink.h"
+#include "framework/ImageGeometry.h"
 #include "framework/PartialReadFile.h"
 #include "framework/ProtocolTable.h"
 #include "framework/ReadRecordWriter.h"
 #include "framework/TuvoDevice.h"
-#include "framework/TuvoVersion.h"
 #include "model/CycloJson.h"
 #include "model/DiagLog.h"
 #include "model/SerialPortCatalog.h"
@@ -106,7 +106,7 @@ void ReadState::beginPages()
     if (device->resumesReads()
         && PartialReadFile::find(
             t, folder, device->dataFileNamePrefix(serialText()), identity(), &m_partialPath, &kept)) {
-        const int requestBytes = t.pagesPerRequest * TuvoVersion::PageSize;
+        const int requestBytes = t.pagesPerRequest * ImageGeometry::PageSize;
         const quint64 keptRequests = quint64(kept.size() / requestBytes);
         // The requests this read makes: up to and including the one at the end.
         const quint64 requests = (endAddress - quint64(t.firstPage)) / quint64(t.pagesPerRequest) + 1;
@@ -115,10 +115,10 @@ void ReadState::beginPages()
             m_partialPath.clear();
             kept.clear();
         } else {
-            m_partialPages = kept.size() / TuvoVersion::PageSize;
+            m_partialPages = kept.size() / ImageGeometry::PageSize;
             m_checkPages = kept.right(requestBytes);
             kept.chop(requestBytes);
-            address = quint32(t.firstPage) + quint32(kept.size() / TuvoVersion::PageSize);
+            address = quint32(t.firstPage) + quint32(kept.size() / ImageGeometry::PageSize);
             DiagLog::plain(Q_FUNC_INFO) << " continues " << m_partialPath << " at page " << address;
             // The last request alone may still match on a gauge that was
             // erased and recorded anew since: its first is asked for too.
@@ -165,7 +165,7 @@ bool ReadState::checkPassed(const QByteArray& payload)
 QByteArray ReadState::requestOf(const QByteArray& payload) const
 {
     const ProtocolTable& t = table();
-    return payload.mid(t.memoryReplySkip, t.pagesPerRequest * TuvoVersion::PageSize);
+    return payload.mid(t.memoryReplySkip, t.pagesPerRequest * ImageGeometry::PageSize);
 }
 
 void ReadState::startOver(const char* where)

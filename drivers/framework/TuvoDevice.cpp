@@ -5,6 +5,7 @@
 #include "framework/DescriptorReader.h"
 #include "framework/DeviceLog.h"
 #include "framework/FileNameClaims.h"
+#include "framework/ImageGeometry.h"
 #include "framework/TuvoVersion.h"
 #include "model/DiagLog.h"
 #include "model/DiagSignature.h"
@@ -366,7 +367,7 @@ qint64 TuvoDevice::memoryFileBytes() const
 {
     // The memory image uncompressed, its two blocks and the file header: a
     // compressed file of pages that do not compress is barely larger.
-    return qint64(m_table.memoryPages()) * TuvoVersion::PageSize + 64 * 1024;
+    return qint64(m_table.memoryPages()) * ImageGeometry::PageSize + 64 * 1024;
 }
 
 void TuvoDevice::writeBinInBackground(const QString& wantedPath, bool asDataFile, IToolState* state,

@@ -52,7 +52,7 @@ public:
     QString fileSuffix() const override { return m_table.fileSuffix; }
     void find(const QString& interfaceName) override;
 
-    int maxCycloSteps() const override { return m_table.maxCycloSteps; }
+    int maxCycloSteps() const override { return m_table.program.maxSteps; }
 
     QString lastError() const override { return m_lastError; }
     bool lastCopyCancelled() const override { return m_lastCopyCancelled; }

@@ -184,6 +184,11 @@ QList<quint16> TuvoDriver::usbVendorIds() const
     return {m_table.usbVendorId};
 }
 
+ProgramLimits TuvoDriver::programLimits() const
+{
+    return m_table.program;
+}
+
 QVariantMap TuvoDriver::fileInfo(const QString& fileName) const
 {
     return FileSummary::read(fileName, m_table);
@@ -239,14 +244,18 @@ QMap<int, ParamRule> TuvoDriver::invariantCycloStep(const CycloStep& step) const
     onOffRule.enabled = interval == 1;
     rules.insert(ParamOnOff, onOffRule);
 
+    const ProgramLimits& limits = m_table.program;
     ParamRule intervalRule;
     ParamRule continuousRule;
     if (continuous != 0) {
-        intervalRule = {true, 30, 2, 1};
+        intervalRule = {true, limits.maxContinuousInterval, limits.minContinuousInterval, 1};
         continuousRule.enabled = onOff != 0;
     } else {
-        intervalRule = {onOff != 0, 86400, 1, 1};
-        continuousRule = {interval >= 2 && interval <= 30, 86400, 1, 1};
+        intervalRule = {onOff != 0, limits.maxInterval, limits.minInterval, 1};
+        continuousRule = {interval >= limits.minContinuousInterval && interval <= limits.maxContinuousInterval,
+                          limits.maxInterval,
+                          limits.minInterval,
+                          1};
     }
     rules.insert(ParamInterval, intervalRule);
     rules.insert(ParamContinuous, continuousRule);

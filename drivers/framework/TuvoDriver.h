@@ -47,6 +47,7 @@ public:
     QVariantMap fileInfo(const QString& fileName) const override;
     void setTimeoutScale(double scale) override { m_timeoutScale = scale; }
     QList<quint16> usbVendorIds() const override;
+    ProgramLimits programLimits() const override;
 
 public slots:
     void onToolFound(IDeviceId id);

@@ -13,9 +13,10 @@
 template <class Model> class TuvoFirmware : public TuvoVersion
 {
 public:
-    static constexpr int MaxCycloSteps = Model::MaxCycloSteps;
     static constexpr int CycloBlockSize = Model::CycloBlockSize;
-    static constexpr int MinimumCycloBlock = Model::MinimumCycloBlock;
+    static constexpr int MinimumProgramBlock = Model::MinimumProgramBlock;
+
+    static int maxCycloSteps() { return Model::table().program.maxSteps; }
 
     static int flash_usage(const Cyclogramma& cyclogram)
     {
@@ -38,8 +39,9 @@ protected:
     // signature is given logs the steps left out.
     static int stepsThatFit(const Cyclogramma& cyclogram, const char* packer)
     {
-        if (cyclogram.size() > MaxCycloSteps)
-            DiagLog::timed(packer) << "only the first" << MaxCycloSteps << "of" << cyclogram.size() << "steps fit";
-        return qMin(cyclogram.size(), int(MaxCycloSteps));
+        const int fit = maxCycloSteps();
+        if (cyclogram.size() > fit)
+            DiagLog::timed(packer) << "only the first" << fit << "of" << cyclogram.size() << "steps fit";
+        return qMin(cyclogram.size(), fit);
     }
 };

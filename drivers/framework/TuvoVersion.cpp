@@ -1,11 +1,11 @@
 #include "framework/TuvoVersion.h"
 
 #include "framework/Calibration.h"
-#include "framework/Crc16.h"
 #include "framework/CycloRecord.h"
 #include "framework/DamageText.h"
 #include "framework/DataFile.h"
 #include "framework/FreshMemory.h"
+#include "framework/ImageGeometry.h"
 #include "framework/ParallelRanges.h"
 #include "framework/PolynomialEvaluator.h"
 #include "model/DiagLog.h"
@@ -26,15 +26,7 @@
 
 namespace {
 
-// Page layout, little-endian.
-constexpr int FirstTimeOffset = 0;
-constexpr int BatteryOffset = 5;
-constexpr int SamplesOffset = 7;
-constexpr int SampleSize = 8;
-constexpr int LastTimeOffset = 248;
-constexpr int StepOffset = 252;
-constexpr int CountOffset = 253;
-constexpr int CrcOffset = 254;
+using G = ImageGeometry;
 
 // Below these a piece of work is not worth another thread.
 constexpr quint64 MinimumPagesPerPiece = 64;
@@ -117,7 +109,7 @@ bool TuvoVersion::openFile(const QString& path)
     if (!readPayload(path, &dump))
         return false;
 
-    const int imageOffset = m_constants.cycloSectionSize + CalibrationSectionSize;
+    const int imageOffset = G::pagesOffset(m_constants);
     if (m_payload.size() < imageOffset) {
         DiagLog::timed(Q_FUNC_INFO) << path << "payload of" << m_payload.size() << "bytes holds no data";
         m_openFailure = DamageText::noData();
@@ -126,7 +118,7 @@ bool TuvoVersion::openFile(const QString& path)
     }
     readAveraging(m_payload.constData(), m_constants.cycloSectionSize, m_constants, &m_averaging, &m_averagingDamage);
     m_calibrationState = readCalibration(
-        QByteArray::fromRawData(m_payload.constData() + m_constants.cycloSectionSize, CalibrationSectionSize),
+        QByteArray::fromRawData(m_payload.constData() + G::calibrationOffset(m_constants), G::CalibrationSectionSize),
         &m_temperaturePolynomial,
         &m_pressurePolynomial);
     if (m_calibrationState == CalibrationState::Sound) {
@@ -134,18 +126,18 @@ bool TuvoVersion::openFile(const QString& path)
         m_pressureEvaluator = PolynomialEvaluator(m_pressurePolynomial, 2);
     }
 
-    m_pageCount = quint64(m_payload.size() - imageOffset) / PageSize;
+    m_pageCount = quint64(m_payload.size() - imageOffset) / G::PageSize;
     if (dump) {
         // A dump holds the whole memory: the recording ends where the
         // erased flash begins, and what lies beyond is no part of it.
         quint64 recorded = 0;
-        while (recorded < m_pageCount && !erased(m_payload.constData() + imageOffset + recorded * PageSize))
+        while (recorded < m_pageCount && !G::erased(m_payload.constData() + imageOffset + recorded * G::PageSize))
             ++recorded;
         m_pageCount = recorded;
     }
     // A data file's channels were sized while it was inflated; a dump's are
     // sized here, for its recording only.
-    const int capacity = int(m_pageCount) * MaxSamplesPerPage;
+    const int capacity = int(m_pageCount) * G::MaxSamplesPerPage;
     if (m_time->values.size() != capacity) {
         const QList<LogChannel*> channels{
             m_time.get(), m_temperatureSignal.get(), m_pressureSignal.get(), m_cycloItem.get(), m_battery.get()};
@@ -187,10 +179,10 @@ bool TuvoVersion::readPayload(const QString& path, bool* dump)
     // time costs as much as the inflate. A dump's recording is known only
     // from its image.
     QFuture<void> presized;
-    const int imageOffset = m_constants.cycloSectionSize + CalibrationSectionSize;
+    const int imageOffset = G::pagesOffset(m_constants);
     if (!*dump && header.payloadSize > imageOffset
         && DataFile::lengthBelieved(header.payloadSize, QFileInfo(path).size())) {
-        const int capacity = int((header.payloadSize - imageOffset) / PageSize) * MaxSamplesPerPage;
+        const int capacity = int((header.payloadSize - imageOffset) / G::PageSize) * G::MaxSamplesPerPage;
         const QList<LogChannel*> channels{
             m_time.get(), m_temperatureSignal.get(), m_pressureSignal.get(), m_cycloItem.get(), m_battery.get()};
         presized = QtConcurrent::run([channels, capacity] {
@@ -223,16 +215,14 @@ bool TuvoVersion::ownFile(const DataFileHeader& header, const VersionConstants& 
 bool TuvoVersion::dumpContainer(const DataFileHeader& header, const VersionConstants& constants)
 {
     return constants.dumpPages > 0 && header.formatMark == 0
-        && header.payloadSize
-        == qint64(constants.cycloSectionSize) + CalibrationSectionSize + qint64(constants.dumpPages) * PageSize;
+        && header.payloadSize == G::payloadSize(constants, constants.dumpPages);
 }
 
 QString TuvoVersion::shortDump(const QString& path, const VersionConstants& constants)
 {
     if (constants.dumpPages <= 0)
         return QString();
-    const qint64 expected =
-        qint64(constants.cycloSectionSize) + CalibrationSectionSize + qint64(constants.dumpPages) * PageSize;
+    const qint64 expected = G::payloadSize(constants, constants.dumpPages);
     QFile file(path);
     if (!RegularFile::open(file, RegularFile::DataFileBytes, nullptr))
         return QString();
@@ -253,15 +243,10 @@ QString TuvoVersion::shortDump(const QString& path, const VersionConstants& cons
     return DamageText::shortDump(constants.modelName, stored, expected);
 }
 
-bool TuvoVersion::erased(const char* page)
-{
-    return std::all_of(page, page + PageSize, [](char byte) { return byte == char(0xFF); });
-}
-
 void TuvoVersion::readAveraging(const char* block, int size, const VersionConstants& constants,
                                 std::array<qint32, 256>* table, QStringList* damage)
 {
-    if (size < constants.minimumCycloBlock
+    if (size < constants.minimumAveragingBlock
         || size < constants.cycloRecordOffset + CycloRecord::SlotCount * CycloRecord::Size)
         return;
     for (int slot = 0; slot < CycloRecord::SlotCount; ++slot) {
@@ -334,12 +319,12 @@ void TuvoVersion::parsePages(quint64 count)
     // before it were full; the gaps that fewer samples leave are closed
     // afterwards (none when the pages are full, as they mostly are).
     ParallelRanges::run(first, last, pieces, [this, &found, first, base](int piece, quint64 from, quint64 to) {
-        found[piece] = parseRange(from, to, base + int(from - first) * MaxSamplesPerPage);
+        found[piece] = parseRange(from, to, base + int(from - first) * G::MaxSamplesPerPage);
     });
     int n = base;
     for (int index = 0; index < pieces; ++index) {
         const PieceCount& piece = found.at(index);
-        const int at = base + int(ParallelRanges::boundary(first, last, pieces, index) - first) * MaxSamplesPerPage;
+        const int at = base + int(ParallelRanges::boundary(first, last, pieces, index) - first) * G::MaxSamplesPerPage;
         if (at != n) {
             for (LogChannel* channel :
                  {m_time.get(), m_temperatureSignal.get(), m_pressureSignal.get(), m_cycloItem.get(), m_battery.get()})
@@ -369,40 +354,38 @@ TuvoVersion::PieceCount TuvoVersion::parseRange(quint64 from, quint64 to, int ou
     double* steps = m_cycloItem->values.data();
     double* batteries = m_battery->values.data();
     int n = out;
-    const auto* image =
-        reinterpret_cast<const quint8*>(m_payload.constData()) + m_constants.cycloSectionSize + CalibrationSectionSize;
+    const auto* image = reinterpret_cast<const quint8*>(m_payload.constData()) + G::pagesOffset(m_constants);
     for (quint64 index = from; index < to; ++index) {
-        const quint8* page = image + index * PageSize;
-        const quint8 samples = page[CountOffset];
-        const bool intact = Crc16::checksum(reinterpret_cast<const char*>(page), CrcOffset)
-            == qFromLittleEndian<quint16>(page + CrcOffset);
-        if (!intact || samples > MaxSamplesPerPage) {
+        const quint8* page = image + index * G::PageSize;
+        const char* bytes = reinterpret_cast<const char*>(page);
+        const quint8 samples = G::sampleCount(bytes);
+        if (!G::checksumMatches(bytes) || samples > G::MaxSamplesPerPage) {
             ++count.skipped;
             // Erased flash after the recording (a read takes a whole last
             // block) held nothing: it is no damage.
-            if (erased(reinterpret_cast<const char*>(page))) {
+            if (G::erased(bytes)) {
                 ++count.erased;
                 continue;
             }
             // What the page says it held; a count beyond a page is itself damage.
-            count.missing += qMin<quint64>(samples, MaxSamplesPerPage);
+            count.missing += qMin<quint64>(samples, G::MaxSamplesPerPage);
             continue;
         }
         if (samples == 0)
             continue;
-        const quint32 firstTime = qFromLittleEndian<quint32>(page + FirstTimeOffset);
-        const quint32 span = qFromLittleEndian<quint32>(page + LastTimeOffset) - firstTime;
+        const quint32 firstTime = qFromLittleEndian<quint32>(page + G::FirstTimeOffset);
+        const quint32 span = qFromLittleEndian<quint32>(page + G::LastTimeOffset) - firstTime;
         // The gauge spreads the page's span over its samples; 64 bits
         // because the rounded step plus a garbage span can pass 32 bits.
         const quint64 period = samples < 2 ? 0 : (quint64(std::round(double(span) / (samples - 1))) + span) / samples;
-        const quint8 step = page[StepOffset];
+        const quint8 step = page[G::StepOffset];
         const double averaging = m_averaging[step];
-        const double battery = qFromLittleEndian<quint16>(page + BatteryOffset);
+        const double battery = qFromLittleEndian<quint16>(page + G::BatteryOffset);
         widen(step, count.range[Step].low, count.range[Step].high);
         widen(battery, count.range[Battery].low, count.range[Battery].high);
         for (quint32 i = 0; i < samples; ++i, ++n) {
             const quint32 time = quint32(firstTime + i * period);
-            const quint8* sample = page + SamplesOffset + i * SampleSize;
+            const quint8* sample = page + G::SamplesOffset + i * G::SampleSize;
             const double t = double(qint64(time) + m_constants.timeBase);
             const double temperature = qFromLittleEndian<quint32>(sample) / averaging;
             const double pressure = qFromLittleEndian<quint32>(sample + 4) / averaging;

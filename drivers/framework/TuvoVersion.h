@@ -26,10 +26,7 @@
 class TuvoVersion
 {
 public:
-    static constexpr int PageSize = 256;
-    static constexpr int CalibrationSectionSize = 256;
     static constexpr int CalibrationFormatVersion = 1;
-    static constexpr int MaxSamplesPerPage = 30;
     // Beyond these a coefficient or the degree of a term is damage, not a
     // sensor's curve (the gauges' own stay far below). Within them no
     // signal a page can give (counts below 2^32, frequencies below 1e13)
@@ -72,8 +69,6 @@ public:
     // as much of it as there is) is that of a dump, but the stored length
     // or the file is shorter than a dump. Empty for any other file.
     static QString shortDump(const QString& path, const VersionConstants& constants);
-    // Whether a page is erased flash: every byte 0xFF.
-    static bool erased(const char* page);
 
     // Decodes the next page. A page with a bad checksum or more samples than
     // fit is skipped and counted; one without samples adds nothing.

@@ -12,8 +12,8 @@ struct VersionConstants
     int cycloSectionSize = 0;
     // Offset of the first record slot in the cyclogram block.
     int cycloRecordOffset = 0;
-    // A shorter cyclogram block gives an averaging count of 1 for every step.
-    int minimumCycloBlock = 0;
+    // A shorter cyclogram block gives every step an averaging count of 1.
+    int minimumAveragingBlock = 0;
     // Seconds from 1970-01-01 00:00:00 UTC to the zero of the page times.
     qint64 timeBase = 0;
     // Pressure frequency = periodCount * prescaler * clockHz / count - offsetHz.

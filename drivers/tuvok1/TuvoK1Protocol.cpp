@@ -1,5 +1,6 @@
 #include "tuvok1/TuvoK1Protocol.h"
 
+#include "framework/CycloRecord.h"
 #include "tuvok1/Version_1.h"
 
 #include <QObject>
@@ -68,7 +69,13 @@ ProtocolTable makeTable()
     t.calibrationPayloadSize = 256;
     t.dumpAsDataFile = true;
 
-    t.maxCycloSteps = TuvoK1Protocol::MaxCycloSteps;
+    // Every record slot of the block holds a step; a continuous step
+    // averages over its interval, which the firmware takes from 2 to 30 s.
+    t.program.maxSteps = CycloRecord::SlotCount;
+    t.program.minInterval = 1;
+    t.program.maxInterval = 86400;
+    t.program.minContinuousInterval = 2;
+    t.program.maxContinuousInterval = 30;
     t.cycloParsing = &Version_1::cyclo_parsing;
     t.cycloPacking = &Version_1::cyclo_packing;
     t.idleMilliamps = 0.5;
@@ -78,7 +85,7 @@ ProtocolTable makeTable()
     t.image.fileType = 3;
     t.image.cycloSectionSize = TuvoK1Protocol::CycloBlockSize;
     t.image.cycloRecordOffset = TuvoK1Protocol::CycloRecordOffset;
-    t.image.minimumCycloBlock = 256;
+    t.image.minimumAveragingBlock = TuvoK1Protocol::MinimumAveragingBlock;
     // The gauge clock counts seconds since 1970-01-01 UTC.
     t.image.timeBase = 0;
     t.image.periodCount = 32768;

@@ -8,10 +8,13 @@
 class TuvoK1Protocol
 {
 public:
-    static constexpr int MaxCycloSteps = 16;
     static constexpr int CycloBlockSize = 1024;
-    // A shorter cyclogram block is taken for an empty program.
-    static constexpr int MinimumCycloBlock = 656;
+    // A shorter cyclogram block read back from a gauge is taken for an
+    // empty program.
+    static constexpr int MinimumProgramBlock = 656;
+    // A shorter cyclogram block in a data file gives every step an
+    // averaging count of 1.
+    static constexpr int MinimumAveragingBlock = 256;
     // Offset of the first step record in the cyclogram block.
     static constexpr int CycloRecordOffset = 16;
 

@@ -18,7 +18,7 @@ void Version_1::cyclo_parsing(Cyclogramma& cyclogram, const QByteArray& bytes)
 {
     cyclogram.clear();
     DiagLog::plain(Q_FUNC_INFO) << bytes.toHex();
-    if (bytes.size() < MinimumCycloBlock)
+    if (bytes.size() < MinimumProgramBlock)
         return;
     for (int slot = 0; slot < CycloRecord::SlotCount; ++slot) {
         const CycloRecord record = CycloRecord::read(bytes.constData() + RecordsOffset + slot * CycloRecord::Size);

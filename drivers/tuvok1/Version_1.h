@@ -11,9 +11,9 @@
 class Version_1 final : public TuvoFirmware<TuvoK1Protocol>
 {
 public:
-    // A block shorter than MinimumCycloBlock gives an empty cyclogram; the
+    // A block shorter than MinimumProgramBlock gives an empty cyclogram; the
     // program ends at an erased record or one with averaging count 0.
     static void cyclo_parsing(Cyclogramma& cyclogram, const QByteArray& bytes);
-    // Packs at most MaxCycloSteps steps; further steps are left out and logged.
+    // Packs at most maxCycloSteps() steps; further steps are left out and logged.
     static QByteArray cyclo_packing(const Cyclogramma& cyclogram);
 };

@@ -1,5 +1,6 @@
 #include "tuvok2/TuvoK2Protocol.h"
 
+#include "framework/CycloRecord.h"
 #include "tuvok2/Version_6.h"
 
 #include <QDateTime>
@@ -74,7 +75,13 @@ ProtocolTable makeTable()
     t.calibrationPayloadSize = 132;
     t.dumpAsDataFile = false;
 
-    t.maxCycloSteps = TuvoK2Protocol::MaxCycloSteps;
+    // Every record slot of the block holds a step; a continuous step
+    // averages over its interval, which the firmware takes from 2 to 30 s.
+    t.program.maxSteps = CycloRecord::SlotCount;
+    t.program.minInterval = 1;
+    t.program.maxInterval = 86400;
+    t.program.minContinuousInterval = 2;
+    t.program.maxContinuousInterval = 30;
     t.cycloParsing = &Version_6::cyclo_parsing;
     t.cycloPacking = &Version_6::cyclo_packing;
     t.idleMilliamps = 1.0;
@@ -84,7 +91,7 @@ ProtocolTable makeTable()
     t.image.fileType = 2;
     t.image.cycloSectionSize = TuvoK2Protocol::CycloBlockSize;
     t.image.cycloRecordOffset = 0;
-    t.image.minimumCycloBlock = TuvoK2Protocol::MinimumCycloBlock;
+    t.image.minimumAveragingBlock = TuvoK2Protocol::MinimumAveragingBlock;
     // The gauge clock counts from 01.01.2009 00:00:00 local time; this is
     // that moment in seconds since 1970-01-01 UTC, fixed when first asked.
     t.image.timeBase =

@@ -8,10 +8,13 @@
 class TuvoK2Protocol
 {
 public:
-    static constexpr int MaxCycloSteps = 16;
     static constexpr int CycloBlockSize = 256;
-    // A shorter cyclogram block is taken for an empty program.
-    static constexpr int MinimumCycloBlock = 128;
+    // A shorter cyclogram block read back from a gauge is taken for an
+    // empty program.
+    static constexpr int MinimumProgramBlock = 128;
+    // A shorter cyclogram block in a data file gives every step an
+    // averaging count of 1.
+    static constexpr int MinimumAveragingBlock = 128;
 
     static const ProtocolTable& table();
 };

@@ -6,7 +6,7 @@
 void Version_6::cyclo_parsing(Cyclogramma& cyclogram, const QByteArray& bytes)
 {
     cyclogram.clear();
-    if (bytes.size() < MinimumCycloBlock)
+    if (bytes.size() < MinimumProgramBlock)
         return;
     for (int slot = 0; slot < CycloRecord::SlotCount; ++slot) {
         const CycloRecord record = CycloRecord::read(bytes.constData() + slot * CycloRecord::Size);

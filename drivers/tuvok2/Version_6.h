@@ -12,9 +12,9 @@
 class Version_6 final : public TuvoFirmware<TuvoK2Protocol>
 {
 public:
-    // A block shorter than MinimumCycloBlock gives an empty cyclogram; the
+    // A block shorter than MinimumProgramBlock gives an empty cyclogram; the
     // program ends at an erased record.
     static void cyclo_parsing(Cyclogramma& cyclogram, const QByteArray& bytes);
-    // Packs at most MaxCycloSteps steps; further steps are left out and logged.
+    // Packs at most maxCycloSteps() steps; further steps are left out and logged.
     static QByteArray cyclo_packing(const Cyclogramma& cyclogram);
 };

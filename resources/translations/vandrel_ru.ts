@@ -1502,8 +1502,8 @@ or cyclo size is big</source>
         <translation>ожидалось 4 поля (длительность, измерения, период, непрерывный режим), найдено %1</translation>
     </message>
     <message>
-        <source>interval &quot;%1&quot; is not a number of seconds from 1 to %2</source>
-        <translation>период &quot;%1&quot; — не число секунд от 1 до %2</translation>
+        <source>interval &quot;%1&quot; is not a number of seconds from %2 to %3</source>
+        <translation>период &quot;%1&quot; — не число секунд от %2 до %3</translation>
     </message>
     <message>
         <source>continuous is &quot;%1&quot;, not on or off</source>

@@ -6,6 +6,7 @@
 #include "model/DeviceIds.h"
 #include "model/IDataLog.h"
 #include "model/ParamRule.h"
+#include "model/ProgramLimits.h"
 
 #include <QList>
 #include <QMap>
@@ -50,6 +51,9 @@ public:
     virtual QString driverName(IDeviceId id) const = 0;
     virtual QList<CycloColumn> CycloHeader(IDeviceId id) const = 0;
     virtual QMap<int, ParamRule> invariantCycloStep(IDeviceId id, const CycloStep& step) const = 0;
+    // What a program must keep to so as to run on a gauge of every loaded
+    // driver that states its model's limits; no limit where none does.
+    virtual ProgramLimits programLimits() const { return ProgramLimits(); }
     // Gauge ports this user cannot open, by port, with why and what to do.
     virtual QMap<QString, PortAccess::Problem> blockedPorts() const { return {}; }
 

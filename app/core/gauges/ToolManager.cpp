@@ -302,6 +302,16 @@ void ToolManager::explainEmptyPort(const QString& port)
     emit blockedPortsChanged();
 }
 
+ProgramLimits ToolManager::programLimits() const
+{
+    ProgramLimits limits;
+    for (const auto& driver : m_drivers) {
+        if (const auto* extension = qobject_cast<IDriverExtension*>(driver.data()))
+            limits = limits.narrowed(extension->programLimits());
+    }
+    return limits;
+}
+
 QSet<quint16> ToolManager::gaugeVendorIds() const
 {
     QSet<quint16> ids;

@@ -86,6 +86,7 @@ public:
     // cannot open them, with the reason and the fix; tried again at the next
     // device change.
     QMap<QString, PortAccess::Problem> blockedPorts() const override { return m_blockedPorts; }
+    ProgramLimits programLimits() const override;
     // Ports of a gauge vendor that opened but where no driver's gauge
     // answered the identification; searched again once they are plugged in
     // again.

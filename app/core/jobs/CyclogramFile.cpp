@@ -89,6 +89,11 @@ QString switchText(bool on)
 
 } // namespace
 
+CyclogramFile::CyclogramFile(const ProgramLimits& limits)
+    : m_limits(limits)
+{
+}
+
 QString CyclogramFile::write(const Cyclogramma& program)
 {
     QString text = QStringLiteral("# duration  sampling  interval  continuous\n");
@@ -162,9 +167,10 @@ bool CyclogramFile::parseLine(const QString& line, int number)
     static const QRegularExpression blanks(QStringLiteral("\\s+"));
     const QStringList fields = line.split(blanks, Qt::SkipEmptyParts);
 
-    if (m_cyclogram.size() == MaxSteps)
-        return fail(number,
-                    QCoreApplication::translate("CyclogramFile", "a program has at most %1 steps").arg(MaxSteps));
+    if (m_cyclogram.size() >= m_limits.maxSteps)
+        return fail(
+            number,
+            QCoreApplication::translate("CyclogramFile", "a program has at most %1 steps").arg(m_limits.maxSteps));
 
     QString error;
     const quint64 duration = parseDuration(fields.at(0), &error);
@@ -193,24 +199,25 @@ bool CyclogramFile::parseLine(const QString& line, int number)
     if (!shortOff) {
         bool ok = false;
         interval = fields.at(2).toInt(&ok);
-        if (!ok || interval < 1 || interval > MaxInterval)
+        if (!ok || interval < m_limits.minInterval || interval > m_limits.maxInterval)
             return fail(
                 number,
-                QCoreApplication::translate("CyclogramFile", "interval \"%1\" is not a number of seconds from 1 to %2")
+                QCoreApplication::translate("CyclogramFile", "interval \"%1\" is not a number of seconds from %2 to %3")
                     .arg(fields.at(2))
-                    .arg(MaxInterval));
+                    .arg(m_limits.minInterval)
+                    .arg(m_limits.maxInterval));
         if (!parseSwitch(fields.at(3), &continuous))
             return fail(
                 number,
                 QCoreApplication::translate("CyclogramFile", "continuous is \"%1\", not on or off").arg(fields.at(3)));
         if (continuous && !sampling)
             return fail(number, QCoreApplication::translate("CyclogramFile", "continuous mode needs sampling on"));
-        if (continuous && (interval < MinContinuousInterval || interval > MaxContinuousInterval))
+        if (continuous && (interval < m_limits.minContinuousInterval || interval > m_limits.maxContinuousInterval))
             return fail(
                 number,
                 QCoreApplication::translate("CyclogramFile", "continuous mode needs an interval from %1 to %2 seconds")
-                    .arg(MinContinuousInterval)
-                    .arg(MaxContinuousInterval));
+                    .arg(m_limits.minContinuousInterval)
+                    .arg(m_limits.maxContinuousInterval));
     }
     if (!sampling)
         interval = 1;

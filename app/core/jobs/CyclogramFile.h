@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/Cyclogramma.h"
+#include "model/ProgramLimits.h"
 
 #include <QString>
 
@@ -12,17 +13,16 @@
 //
 // The duration is in seconds, or made of d, h, m and s parts in that order;
 // sampling and continuous are on or off; the interval is in seconds. "#"
-// starts a comment. A step sampling off gets interval 1.
+// starts a comment. A step sampling off gets interval 1. How many steps and
+// which intervals a program may have is the gauge models' to say: the file
+// is read against the limits their drivers give.
 class CyclogramFile
 {
 public:
-    static constexpr int MaxSteps = 16;
-    static constexpr int MaxInterval = 86400;
-    // Continuous mode samples at an interval within this range only.
-    static constexpr int MinContinuousInterval = 2;
-    static constexpr int MaxContinuousInterval = 30;
-    // A program of 16 steps with comments fits many times over.
+    // Any program a gauge takes, with comments, fits many times over.
     static constexpr int MaxFileBytes = 64 * 1024;
+
+    explicit CyclogramFile(const ProgramLimits& limits);
 
     // A regular file of at most MaxFileBytes of UTF-8 text without NUL bytes.
     bool load(const QString& path);
@@ -47,6 +47,7 @@ private:
     bool parseLine(const QString& line, int number);
     bool fail(int line, const QString& reason);
 
+    ProgramLimits m_limits;
     Cyclogramma m_cyclogram;
     QString m_error;
     int m_errorLine = 0;

@@ -741,7 +741,7 @@ private slots:
             interval->setValue(10);
             QVERIFY(interval->isEnabled());
             QCOMPARE(interval->minimum(), 1);
-            QCOMPARE(interval->maximum(), 86400);
+            QCOMPARE(interval->maximum(), 65535);
             QVERIFY(continuous->isEnabled());
 
             continuous->setChecked(true);
@@ -752,7 +752,7 @@ private slots:
             QCOMPARE(editor.cyclograms().value(id)->at(0).params.value(ParamInterval).value(), 30);
 
             continuous->setChecked(false);
-            QCOMPARE(interval->maximum(), 86400);
+            QCOMPARE(interval->maximum(), 65535);
             interval->setValue(60);
             // Outside 2..30 continuous mode cannot be switched on.
             QVERIFY(!continuous->isEnabled());

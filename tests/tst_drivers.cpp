@@ -340,9 +340,9 @@ private slots:
         QTest::addColumn<bool>("continuousEnabled");
         QTest::newRow("continuous, sampling off") << 0 << 10 << 1 << false << true << 2 << 30 << false;
         QTest::newRow("continuous, sampling on") << 1 << 1 << 1 << true << true << 2 << 30 << true;
-        QTest::newRow("sampling on, short interval") << 1 << 10 << 0 << false << true << 1 << 86400 << true;
-        QTest::newRow("sampling on, long interval") << 1 << 60 << 0 << false << true << 1 << 86400 << false;
-        QTest::newRow("sampling off") << 0 << 1 << 0 << true << false << 1 << 86400 << false;
+        QTest::newRow("sampling on, short interval") << 1 << 10 << 0 << false << true << 1 << 65535 << true;
+        QTest::newRow("sampling on, long interval") << 1 << 60 << 0 << false << true << 1 << 65535 << false;
+        QTest::newRow("sampling off") << 0 << 1 << 0 << true << false << 1 << 65535 << false;
     }
 
     void cycloHeaderAndEditingRules()
@@ -392,7 +392,7 @@ private slots:
             const ProgramLimits limits = extension->programLimits();
             QCOMPARE(limits.maxSteps, 16);
             QCOMPARE(limits.minInterval, 1);
-            QCOMPARE(limits.maxInterval, 86400);
+            QCOMPARE(limits.maxInterval, 65535);
             QCOMPARE(limits.minContinuousInterval, 2);
             QCOMPARE(limits.maxContinuousInterval, 30);
 
@@ -409,7 +409,7 @@ private slots:
         }
         const ProgramLimits both = m_tools->programLimits();
         QCOMPARE(both.maxSteps, 16);
-        QCOMPARE(both.maxInterval, 86400);
+        QCOMPARE(both.maxInterval, 65535);
         QCOMPARE(both.minContinuousInterval, 2);
         QCOMPARE(both.maxContinuousInterval, 30);
     }

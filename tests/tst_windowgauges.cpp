@@ -179,7 +179,9 @@ private slots:
         read(*window);
         QTRY_VERIFY_WITH_TIMEOUT(window->isEnabled(), JobTimeoutMs);
 
-        QCOMPARE(m_dialogs->criticals.size(), 1);
+        // The failure box comes once the job has ended, which may be after
+        // the window is given back.
+        QTRY_COMPARE_WITH_TIMEOUT(m_dialogs->criticals.size(), 1, JobTimeoutMs);
         const QString message = m_dialogs->criticals.first().text;
         QVERIFY2(message.contains(QStringLiteral("4711")), qPrintable(message));
         QVERIFY2(message.contains(QStringLiteral("k2-")), qPrintable(message));

@@ -6,6 +6,8 @@
 #include <QDateTime>
 #include <QObject>
 
+#include <limits>
+
 namespace {
 
 ProtocolTable makeTable()
@@ -79,7 +81,9 @@ ProtocolTable makeTable()
     // averages over its interval, which the firmware takes from 2 to 30 s.
     t.program.maxSteps = CycloRecord::SlotCount;
     t.program.minInterval = 1;
-    t.program.maxInterval = 86400;
+    // A step's interval is a 16-bit field of its record: a longer one would
+    // reach the gauge cut down to what is left over 65536 s.
+    t.program.maxInterval = std::numeric_limits<quint16>::max();
     t.program.minContinuousInterval = 2;
     t.program.maxContinuousInterval = 30;
     t.cycloParsing = &Version_6::cyclo_parsing;

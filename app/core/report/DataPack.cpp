@@ -305,18 +305,21 @@ bool DataPack::addGauge(ToolManager& tools, const Request& request, const QStrin
     else
         gauge->failed << opener.valueCheck().texts();
 
-    // The curves, the periods and the job's period.
-    LogSeries series;
-    QString seriesError;
-    if (LogSeries::from(*log, 0.0, &series, &seriesError)) {
-        gauge->pressure = ReportPlot::envelope(series.times(), series.pascals());
-        if (series.hasTemperature())
-            gauge->temperature = ReportPlot::envelope(series.times(), series.celsius());
-        for (const Period& period : PeriodFinder::find(*log))
-            gauge->periods << PackGauge::PeriodRow{
-                period, series.pressureAt(period.start), series.pressureAt(period.end)};
-    } else {
-        gauge->failed << seriesError;
+    // The curves and the periods; the columns are let go before the
+    // exports, which hold a large log's text.
+    {
+        LogSeries series;
+        QString seriesError;
+        if (LogSeries::from(*log, 0.0, &series, &seriesError)) {
+            gauge->pressure = ReportPlot::envelope(series.times(), series.pascals());
+            if (series.hasTemperature())
+                gauge->temperature = ReportPlot::envelope(series.times(), series.celsius());
+            for (const Period& period : PeriodFinder::find(*log))
+                gauge->periods << PackGauge::PeriodRow{
+                    period, series.pressureAt(period.start), series.pressureAt(period.end)};
+        } else {
+            gauge->failed << seriesError;
+        }
     }
     if (request.job.hasAnalysis()) {
         const double firstSample = log->value(log->timeChannel(), 0);

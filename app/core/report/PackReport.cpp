@@ -83,7 +83,8 @@ bool PackReport::write(const QString& path, QString* error) const
                     {tr("Report made"), madeAt.toUTC().toString(Qt::ISODate)}},
                    {1.0, 3.0});
         page.paragraph(tr("Times are UTC as each gauge's clock recorded them; a read record's clock offset (gauge "
-                          "clock minus the computer's at the read) is stated, not applied. Pressures in %1.")
+                          "clock minus the computer's at the read) is stated, not applied, except where two gauges "
+                          "are compared: each is set on the clock of a read record that agrees. Pressures in %1.")
                            .arg(unit));
         if (!m_contents.isEmpty()) {
             page.paragraph(tr("The pack holds:"), true);

@@ -1,6 +1,7 @@
 #include "report/TandemFigures.h"
 
 #include "analysis/TandemComparison.h"
+#include "report/ReportPlot.h"
 #include "text/IsoTime.h"
 
 namespace {
@@ -48,8 +49,12 @@ QaFigures TandemFigures::of(const TandemComparison& comparison, const QString& n
                                    stable.text(settled ? time(stable.time()) : QString()));
     }
     figures.verdict = comparison.verdict(unit);
-    figures.differenceTimes = comparison.differenceTimes();
-    figures.differencePascals = comparison.differencePascals();
+    // Only what the plot draws is kept: a week of 1 s samples would hold
+    // megabytes while the report is written.
+    for (const QPointF& point : ReportPlot::envelope(comparison.differenceTimes(), comparison.differencePascals())) {
+        figures.differenceTimes << point.x();
+        figures.differencePascals << point.y();
+    }
     return figures;
 }
 

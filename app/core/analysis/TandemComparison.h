@@ -26,9 +26,9 @@ class TandemComparison
     Q_DECLARE_TR_FUNCTIONS(TandemComparison)
 
 public:
-    // 5 psi. Gauges are specified to +/-0.025 % of full scale; two gauges of
+    // 5 psi. Gauges are rated to +/-0.025 % of full scale; two gauges of
     // a 10,000 psi range may each be 2.5 psi off, in opposite directions,
-    // and both still be within their specification. A larger difference
+    // and both still be within their rated accuracy. A larger difference
     // means at least one of them is not.
     static constexpr double DefaultTolerancePascals = 5.0 * 6894.757293168361;
     // A line through two points has no residual to judge.

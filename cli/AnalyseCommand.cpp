@@ -9,6 +9,7 @@
 #include "analysis/SemilogFit.h"
 #include "cli/AnalysisOptions.h"
 #include "cli/ExitCode.h"
+#include "cli/LogOpening.h"
 #include "gauges/ToolManager.h"
 #include "import/DataFileOpener.h"
 #include "model/RegularFile.h"
@@ -185,17 +186,11 @@ int AnalyseCommand::run(ToolManager& tools, const QString& file, const QCommandL
     if (!wrong.isEmpty())
         return usage(wrong);
 
-    QString error;
-    QStringList warnings;
     DataFileOpener opener(tools);
     opener.setTimeZone(zone);
-    const DataLogPtr log = opener.open(file, &error, &warnings);
-    if (!log) {
-        m_err << error << "\n";
+    const DataLogPtr log = LogOpening::open(opener, file, m_err);
+    if (!log)
         return ExitFailed;
-    }
-    for (const QString& warning : qAsConst(warnings))
-        m_err << warning << "\n";
     if (log->size() == 0) {
         m_err << file << ": the file holds no samples\n";
         return ExitFailed;

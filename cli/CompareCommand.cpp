@@ -3,6 +3,7 @@
 #include "analysis/PeriodTime.h"
 #include "cli/AnalysisOptions.h"
 #include "cli/ExitCode.h"
+#include "cli/LogOpening.h"
 #include "cli/ReadRecordBlock.h"
 #include "gauges/ToolManager.h"
 #include "import/DataFileOpener.h"
@@ -103,18 +104,6 @@ QString CompareCommand::parse(const QCommandLineParser& parser)
     return QString();
 }
 
-DataLogPtr CompareCommand::open(DataFileOpener& opener, const QString& file)
-{
-    QString error;
-    QStringList warnings;
-    const DataLogPtr log = opener.open(file, &error, &warnings);
-    for (const QString& warning : qAsConst(warnings))
-        m_err << warning << "\n";
-    if (!log)
-        m_err << error << "\n";
-    return log;
-}
-
 int CompareCommand::run(ToolManager& tools, const QStringList& files, const QCommandLineParser& parser,
                         const TimeZoneChoice& zone)
 {
@@ -127,7 +116,7 @@ int CompareCommand::run(ToolManager& tools, const QStringList& files, const QCom
     opener.setTimeZone(zone);
     DataLogPtr logs[2];
     for (int g = 0; g < 2; ++g) {
-        logs[g] = open(opener, files.at(g));
+        logs[g] = LogOpening::open(opener, files.at(g), m_err);
         if (!logs[g]) {
             m_err.flush();
             return ExitFailed;

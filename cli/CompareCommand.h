@@ -9,7 +9,6 @@
 #include <QString>
 #include <QStringList>
 
-class DataFileOpener;
 class QCommandLineParser;
 class QTextStream;
 class ToolManager;
@@ -33,7 +32,6 @@ private:
 
     // What is wrong with the command line, empty when nothing.
     QString parse(const QCommandLineParser& parser);
-    DataLogPtr open(DataFileOpener& opener, const QString& file);
     void printText(const TandemComparison& comparison);
     void printJson(const TandemComparison& comparison);
     double shown(double pascals) const { return PressureUnit::convert(pascals, PressureUnit::Pascal, m_unit); }

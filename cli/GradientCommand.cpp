@@ -6,6 +6,7 @@
 #include "analysis/StopFinder.h"
 #include "cli/AnalysisOptions.h"
 #include "cli/ExitCode.h"
+#include "cli/LogOpening.h"
 #include "cli/ReadRecordBlock.h"
 #include "gauges/ToolManager.h"
 #include "import/DataFileOpener.h"
@@ -116,18 +117,12 @@ int GradientCommand::run(ToolManager& tools, const QString& file, const QCommand
     if (!wrong.isEmpty())
         return usage(wrong);
 
-    QString error;
-    QStringList warnings;
     DataFileOpener opener(tools);
     opener.setTimeZone(zone);
-    const DataLogPtr log = opener.open(file, &error, &warnings);
-    if (!log) {
-        m_err << error << "\n";
-        m_err.flush();
+    const DataLogPtr log = LogOpening::open(opener, file, m_err);
+    if (!log)
         return ExitFailed;
-    }
-    for (const QString& warning : qAsConst(warnings))
-        m_err << warning << "\n";
+    QString error;
     const ReadRecordCheck::Correction correction = ReadRecordCheck::correctionFor(file);
     for (const QString& warning : ReadRecordBlock::correctionWarnings(file, correction))
         m_err << warning << "\n";

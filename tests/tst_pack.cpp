@@ -329,7 +329,7 @@ private slots:
         ZipWriter zip(out);
         QString error;
         QVERIFY2(zip.open(&error), qPrintable(error));
-        QVERIFY2(zip.addFile(QStringLiteral("data/member.bin"), source, &error), qPrintable(error));
+        QVERIFY2(zip.addFile(QStringLiteral("data/member.bin"), source, sha256(large), &error), qPrintable(error));
         QVERIFY2(zip.addBytes(QStringLiteral("SHA256SUMS"), "sums\n", &error), qPrintable(error));
         // A file of the second name appears while the zip is being written.
         QString path;
@@ -354,17 +354,27 @@ private slots:
     {
         QTest::addColumn<bool>("folderMissing");
         QTest::addColumn<bool>("memberMissing");
+        // The member's file is written again between its digest and the zip.
+        QTest::addColumn<QByteArray>("rewritten");
         QTest::addColumn<bool>("twice");
-        QTest::newRow("folder gone") << true << false << false;
-        QTest::newRow("member gone") << false << true << false;
-        QTest::newRow("one name twice") << false << false << true;
+        // What the error names.
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("folder gone") << true << false << QByteArray() << false << QStringLiteral("gone");
+        QTest::newRow("member gone") << false << true << QByteArray() << false << QStringLiteral("No such file");
+        QTest::newRow("member rewritten, longer") << false << false << QByteArray("other, longer bytes") << false
+                                                  << QStringLiteral("a.bin: the zip holds other bytes");
+        QTest::newRow("member replaced, same size")
+            << false << false << QByteArray("BYTES") << false << QStringLiteral("a.bin: the zip holds other bytes");
+        QTest::newRow("one name twice") << false << false << QByteArray() << true << QStringLiteral("a.bin");
     }
 
     void zipWriterFailuresLeaveNothing()
     {
         QFETCH(bool, folderMissing);
         QFETCH(bool, memberMissing);
+        QFETCH(QByteArray, rewritten);
         QFETCH(bool, twice);
+        QFETCH(QString, reason);
         const QString out = folder(QStringLiteral("zipfail"));
         const QString target = folderMissing ? QDir(out).filePath(QStringLiteral("gone")) : out;
         const QString member = m_dir.filePath(QStringLiteral("vanishing.bin"));
@@ -372,19 +382,19 @@ private slots:
         ZipWriter zip(target);
         QString error;
         bool ok = zip.open(&error);
-        ok = ok && zip.addFile(QStringLiteral("a.bin"), member, &error);
+        ok = ok && zip.addFile(QStringLiteral("a.bin"), member, sha256("bytes"), &error);
         ok = ok && zip.addBytes(twice ? QStringLiteral("a.bin") : QStringLiteral("b.txt"), "b", &error);
         if (memberMissing)
             QFile::remove(member);
+        if (!rewritten.isEmpty())
+            QVERIFY(GaugeBytes::writeFile(member, rewritten));
         QString path;
         ok = ok
             && zip.commit([](int n) { return PackName::candidate(QStringLiteral("p"), QStringLiteral("zip"), n); },
                           &path,
                           &error);
         QVERIFY(!ok);
-        QVERIFY(!error.isEmpty());
-        if (memberMissing)
-            QVERIFY2(error.contains(QStringLiteral("No such file")), qPrintable(error));
+        QVERIFY2(error.contains(reason), qPrintable(error));
         QCOMPARE(entries(out), QStringList());
     }
 

@@ -189,7 +189,7 @@ bool DataPack::make(ToolManager& tools, const Request& request, Result* result, 
             *error = tr("%1: the name cannot go into %2").arg(member.name, Sha256Sums::fileName());
             return false;
         }
-        if (!zip.addFile(member.name, member.path, error))
+        if (!zip.addFile(member.name, member.path, member.sha256, error))
             return false;
     }
     if (!zip.addBytes(Sha256Sums::fileName(), sums.text(), error))

@@ -20,6 +20,7 @@
 #include <QtTest>
 
 #include <cmath>
+#include <csignal>
 #include <memory>
 #include <zip.h>
 
@@ -702,6 +703,48 @@ private slots:
         QString error;
         QVERIFY(!pack.make(*m_tools, request(out), &result, &error));
         QVERIFY2(error.contains(QStringLiteral("cancelled")), qPrintable(error));
+        QCOMPARE(entries(out), QStringList());
+    }
+
+    void interruptedPackLeavesNothing_data()
+    {
+        QTest::addColumn<int>("signalNumber");
+        QTest::newRow("Ctrl+C") << int(SIGINT);
+        QTest::newRow("SIGTERM") << int(SIGTERM);
+    }
+
+    // The signal comes once the pack's temporary folder is there, while the
+    // large log is still being written out.
+    void interruptedPackLeavesNothing()
+    {
+        QFETCH(int, signalNumber);
+        const QString large = m_dir.filePath(QStringLiteral("in/large gauge.csv"));
+        if (!QFileInfo::exists(large))
+            QVERIFY(LineSourceWell().writeCsv(large, Start, 1, 150.0));
+        const QString out = folder(QStringLiteral("interrupted"));
+        QProcess process;
+        process.start(QStringLiteral(CLI_PATH),
+                      {QStringLiteral("pack"),
+                       large,
+                       QStringLiteral("--out"),
+                       out,
+                       QStringLiteral("--components"),
+                       QStringLiteral(PLUGIN_DIR)});
+        QVERIFY(process.waitForStarted());
+        const auto working = [&out] {
+            const QStringList names = entries(out);
+            return !names.isEmpty() && names.first().startsWith(QStringLiteral(".vandrel-pack-work-"));
+        };
+        while (process.state() == QProcess::Running && !working())
+            process.waitForFinished(5);
+        QVERIFY2(process.state() == QProcess::Running, "the pack ended before its temporary folder was seen");
+        QCOMPARE(::kill(pid_t(process.processId()), signalNumber), 0);
+        QVERIFY(process.waitForFinished(120000));
+        const QString err = QString::fromUtf8(process.readAllStandardError());
+        QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+        QVERIFY2(process.exitCode() == 1, qPrintable(err));
+        QVERIFY2(err.contains(QStringLiteral("the data pack was cancelled")), qPrintable(err));
+        QCOMPARE(process.readAllStandardOutput(), QByteArray());
         QCOMPARE(entries(out), QStringList());
     }
 

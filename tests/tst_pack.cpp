@@ -492,6 +492,49 @@ private slots:
         QCOMPARE(check.exitCode(), 1);
     }
 
+    void readRecordPacked_data()
+    {
+        // What lies beside the data file as its read record.
+        QTest::addColumn<QByteArray>("record");
+        QTest::addColumn<bool>("folder");
+        QTest::addColumn<bool>("packed");
+        QTest::newRow("sound") << QByteArray() << false << true;
+        QTest::newRow("not JSON") << QByteArray("{ not json") << false << true;
+        QTest::newRow("a key given twice") << QByteArray(R"({"serial": "a", "serial": "b"})") << false << true;
+        QTest::newRow("a folder") << QByteArray() << true << false;
+    }
+
+    // A read record the report says is not sound is packed all the same, so
+    // the client has what the report names; only what is no file stays out.
+    void readRecordPacked()
+    {
+        QFETCH(QByteArray, record);
+        QFETCH(bool, folder);
+        QFETCH(bool, packed);
+        const QString in = this->folder(QStringLiteral("record in"));
+        const QString gauge = writeGaugeFile(QDir(in).filePath(QStringLiteral("g.kdt")), Serial);
+        QVERIFY(!gauge.isEmpty());
+        const QString recordPath = QDir(in).filePath(QStringLiteral("g.json"));
+        if (!record.isEmpty())
+            QVERIFY(GaugeBytes::writeFile(recordPath, record));
+        if (folder) {
+            QVERIFY(QFile::remove(recordPath));
+            QVERIFY(QDir().mkpath(recordPath));
+        }
+        const QString out = this->folder(QStringLiteral("record out"));
+        DataPack::Request asked = request(out);
+        asked.files = QStringList{gauge};
+        DataPack pack;
+        DataPack::Result result;
+        QString error;
+        QVERIFY2(pack.make(*m_tools, asked, &result, &error), qPrintable(error));
+        const QMap<QString, QByteArray> members = unzip(result.path);
+        QCOMPARE(members.contains(QStringLiteral("data/g.json")), packed);
+        if (packed)
+            QCOMPARE(members.value(QStringLiteral("data/g.json")), GaugeBytes::readFile(recordPath));
+        QCOMPARE(members.value(QStringLiteral("SHA256SUMS")).contains("  data/g.json\n"), packed);
+    }
+
     void reportTextNamesGaugesAndJob()
     {
         const QString pdftotext = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));

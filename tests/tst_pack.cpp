@@ -260,7 +260,15 @@ private slots:
         QTest::newRow("trailing dot") << QStringLiteral("name. ") << QStringLiteral("name");
         QTest::newRow("empty") << QString() << QStringLiteral("fallback");
         QTest::newRow("Cyrillic kept") << QStringLiteral("Скважина 7") << QStringLiteral("Скважина 7");
-        QTest::newRow("long") << QString(300, QLatin1Char('w')) << QString(PackName::MaxCharacters, QLatin1Char('w'));
+        QTest::newRow("long") << QString(300, QLatin1Char('w')) << QString(PackName::MaxBytes, QLatin1Char('w'));
+        // Three bytes each in UTF-8: cut by bytes, not characters.
+        QTest::newRow("long CJK") << QString(120, QChar(0x4E95)) << QString(PackName::MaxBytes / 3, QChar(0x4E95));
+        // Four bytes each: a cut keeps whole surrogate pairs.
+        const QString face = QString::fromUtf8("\xF0\x9F\x98\x80");
+        QTest::newRow("long, outside the BMP")
+            << QLatin1Char('a') + face.repeated(60) << QLatin1Char('a') + face.repeated((PackName::MaxBytes - 1) / 4);
+        QTest::newRow("cut then trimmed") << QString(PackName::MaxBytes - 1, QLatin1Char('w')) + QStringLiteral(". x")
+                                          << QString(PackName::MaxBytes - 1, QLatin1Char('w'));
     }
 
     void safeNames()
@@ -285,7 +293,10 @@ private slots:
                                        << QStringLiteral("_.._etc 2026-12-01");
         QTest::newRow("long well keeps the date")
             << QString(200, QLatin1Char('w')) << QDate(2026, 12, 1)
-            << QString(PackName::MaxCharacters - 11, QLatin1Char('w')) + QStringLiteral(" 2026-12-01");
+            << QString(PackName::MaxBytes - 11, QLatin1Char('w')) + QStringLiteral(" 2026-12-01");
+        QTest::newRow("long CJK well keeps the date")
+            << QString(120, QChar(0x4E95)) << QDate(2026, 12, 1)
+            << QString((PackName::MaxBytes - 11) / 3, QChar(0x4E95)) + QStringLiteral(" 2026-12-01");
     }
 
     void packNames()

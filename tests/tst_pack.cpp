@@ -760,6 +760,54 @@ private slots:
         QCOMPARE(entries(out), QStringList());
     }
 
+    void commandWord_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        // The window system the command is given: one that cannot start
+        // (no display) shows that no graphical application was made.
+        QTest::addColumn<QString>("platform");
+        QTest::addColumn<int>("exitCode");
+        QTest::addColumn<bool>("packed");
+        QTest::newRow("pack after options") << QStringList{QStringLiteral("--out=OUT"),
+                                                           QStringLiteral("--components"),
+                                                           QStringLiteral(PLUGIN_DIR),
+                                                           QStringLiteral("pack"),
+                                                           QStringLiteral("OTHER")}
+                                            << QStringLiteral("offscreen") << 0 << true;
+        QTest::newRow("pack as an option's value") << QStringList{QStringLiteral("drivers"),
+                                                                  QStringLiteral("--out"),
+                                                                  QStringLiteral("pack"),
+                                                                  QStringLiteral("--components"),
+                                                                  QStringLiteral(PLUGIN_DIR)}
+                                                   << QStringLiteral("xcb") << 0 << false;
+        QTest::newRow("pack as another command's file") << QStringList{QStringLiteral("export"),
+                                                                       QStringLiteral("pack"),
+                                                                       QStringLiteral("--components"),
+                                                                       QStringLiteral(PLUGIN_DIR)}
+                                                        << QStringLiteral("xcb") << 2 << false;
+    }
+
+    // Only the pack command makes a graphical application, wherever the
+    // word "pack" stands.
+    void commandWord()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, platform);
+        QFETCH(int, exitCode);
+        QFETCH(bool, packed);
+        const QString out = folder(QStringLiteral("word"));
+        for (QString& argument : arguments)
+            argument.replace(QStringLiteral("OUT"), out).replace(QStringLiteral("OTHER"), m_otherFile);
+        const CliResult run = runCli(arguments,
+                                     QString(),
+                                     120000,
+                                     {{QStringLiteral("QT_QPA_PLATFORM"), platform},
+                                      {QStringLiteral("DISPLAY"), QString()},
+                                      {QStringLiteral("WAYLAND_DISPLAY"), QString()}});
+        QVERIFY2(run.exitCode == exitCode, qPrintable(run.err));
+        QCOMPARE(!QDir(out).entryList(QStringList{QStringLiteral("*.zip")}, QDir::Files).isEmpty(), packed);
+    }
+
     void interruptedPackLeavesNothing_data()
     {
         QTest::addColumn<int>("signalNumber");

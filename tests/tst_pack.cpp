@@ -328,6 +328,48 @@ private slots:
         QCOMPARE(sums.text().count('\n'), 2);
     }
 
+    void memberNames_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("accepted");
+        QTest::newRow("in a folder") << QStringLiteral("logs/a b.las") << true;
+        QTest::newRow("dots within a name") << QStringLiteral("data/a..b.csv") << true;
+        QTest::newRow("beyond ASCII") << QStringLiteral("data/Скважина.csv") << true;
+        QTest::newRow("parent segment") << QStringLiteral("logs/../../a.las") << false;
+        QTest::newRow("parent alone") << QStringLiteral("..") << false;
+        QTest::newRow("leading slash") << QStringLiteral("/etc/a.las") << false;
+        QTest::newRow("backslash") << QStringLiteral("logs\\a.las") << false;
+        QTest::newRow("tab") << QStringLiteral("a\tb.las") << false;
+        QTest::newRow("line break") << QStringLiteral("a\nb.las") << false;
+        QTest::newRow("empty") << QString() << false;
+    }
+
+    // A member's name that would leave the folder it is unpacked to, or
+    // that the checksum list cannot carry, is refused by the zip and the
+    // list alike, and the zip's reason names it.
+    void memberNames()
+    {
+        QFETCH(QString, name);
+        QFETCH(bool, accepted);
+        const QString source = m_dir.filePath(QStringLiteral("named.bin"));
+        QVERIFY(GaugeBytes::writeFile(source, "named"));
+        const QString out = folder(QStringLiteral("names zip"));
+        for (const bool fromFile : {true, false}) {
+            ZipWriter zip(out);
+            QString error;
+            QVERIFY2(zip.open(&error), qPrintable(error));
+            const bool added =
+                fromFile ? zip.addFile(name, source, sha256("named"), &error) : zip.addBytes(name, "named", &error);
+            QVERIFY2(added == accepted, qPrintable(error));
+            if (!accepted)
+                QVERIFY2(error.startsWith(name + QStringLiteral(": ")), qPrintable(error));
+        }
+        QCOMPARE(entries(out), QStringList());
+        Sha256Sums sums;
+        QCOMPARE(sums.add(name, sha256("named")), accepted);
+        QCOMPARE(sums.isEmpty(), !accepted);
+    }
+
     void zipWriterNeverReplaces()
     {
         const QString out = folder(QStringLiteral("zip"));

@@ -1,6 +1,7 @@
 #include "report/ZipWriter.h"
 
 #include "model/DiagLog.h"
+#include "report/MemberName.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -92,10 +93,8 @@ bool ZipWriter::open(QString* error)
 
 bool ZipWriter::addFile(const QString& member, const QString& path, const QString& sha256, QString* error)
 {
-    if (!m_archive) {
-        *error = tr("the zip is not open");
+    if (!acceptable(member, error))
         return false;
-    }
     zip_source_t* source = zip_source_file(m_archive, QFile::encodeName(path).constData(), 0, 0);
     if (!source || zip_file_add(m_archive, member.toUtf8().constData(), source, ZIP_FL_ENC_UTF_8) < 0) {
         *error = tr("%1: cannot add %2 to the zip: %3").arg(member, QDir::toNativeSeparators(path), libzipError());
@@ -109,10 +108,8 @@ bool ZipWriter::addFile(const QString& member, const QString& path, const QStrin
 
 bool ZipWriter::addBytes(const QString& member, const QByteArray& bytes, QString* error)
 {
-    if (!m_archive) {
-        *error = tr("the zip is not open");
+    if (!acceptable(member, error))
         return false;
-    }
     m_buffers << bytes;
     zip_source_t* source = zip_source_buffer(m_archive, m_buffers.last().constData(), zip_uint64_t(bytes.size()), 0);
     if (!source || zip_file_add(m_archive, member.toUtf8().constData(), source, ZIP_FL_ENC_UTF_8) < 0) {
@@ -176,6 +173,20 @@ bool ZipWriter::commit(const std::function<QString(int)>& nameFor, QString* path
     *error = tr("%1: every name up to %2 is taken").arg(QDir::toNativeSeparators(m_folder), nameFor(MaxNames));
     discard();
     return false;
+}
+
+bool ZipWriter::acceptable(const QString& member, QString* error) const
+{
+    if (!m_archive) {
+        *error = tr("the zip is not open");
+        return false;
+    }
+    const QString refusal = MemberName::refusal(member);
+    if (!refusal.isEmpty()) {
+        *error = tr("%1: cannot go into the zip: %2").arg(member, refusal);
+        return false;
+    }
+    return true;
 }
 
 bool ZipWriter::verify(QString* error) const

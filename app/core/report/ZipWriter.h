@@ -62,6 +62,9 @@ private:
 
     // Moves the written temporary file to target unless target exists.
     Placed place(const QString& target, QString* error);
+    // False with the reason when the archive is not open or member is no
+    // name a member may have (MemberName).
+    bool acceptable(const QString& member, QString* error) const;
     // Reads the closed archive back: every member in the order added, each
     // with its digest. False with the member named when one differs.
     bool verify(QString* error) const;

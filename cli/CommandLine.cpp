@@ -166,20 +166,18 @@ int CommandLine::fail(const QString& message)
     return ExitFailed;
 }
 
-int CommandLine::run(const QStringList& arguments)
+void CommandLine::describe(QCommandLineParser& parser)
 {
-    QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("Vandrel command line: memory gauges and their data files.\n\n")
                                      + QString::fromLatin1(Commands));
     parser.addHelpOption();
     parser.addVersionOption();
     parser.addPositionalArgument(QStringLiteral("command"), QStringLiteral("What to do (see Commands)."));
-    const QCommandLineOption componentsOption(
-        QStringLiteral("components"),
-        QStringLiteral(
-            "Folder with one subfolder of driver plug-ins per gauge model (default: components beside the program)."),
-        QStringLiteral("dir"));
-    parser.addOption(componentsOption);
+    parser.addOption(
+        {QStringLiteral("components"),
+         QStringLiteral(
+             "Folder with one subfolder of driver plug-ins per gauge model (default: components beside the program)."),
+         QStringLiteral("dir")});
     parser.addOption(
         {QStringLiteral("format"),
          QStringLiteral(
@@ -222,9 +220,20 @@ int CommandLine::run(const QStringList& arguments)
     CompareCommand::addOptions(parser);
     ArchiveCommands::addOptions(parser);
     PackCommand::addOptions(parser);
-    const QCommandLineOption verboseOption(QStringLiteral("verbose"),
-                                           QStringLiteral("Show diagnostic lines on standard error."));
-    parser.addOption(verboseOption);
+    parser.addOption({QStringLiteral("verbose"), QStringLiteral("Show diagnostic lines on standard error.")});
+}
+
+QString CommandLine::commandOf(const QStringList& arguments)
+{
+    QCommandLineParser parser;
+    describe(parser);
+    return parser.parse(arguments) ? parser.positionalArguments().value(0) : QString();
+}
+
+int CommandLine::run(const QStringList& arguments)
+{
+    QCommandLineParser parser;
+    describe(parser);
 
     if (!parser.parse(arguments)) {
         m_err << parser.errorText() << "\n";
@@ -245,10 +254,10 @@ int CommandLine::run(const QStringList& arguments)
     }
 
     ToolManager::Options options = ToolManager::Options::standard();
-    if (parser.isSet(componentsOption))
-        options.componentsDir = QDir(parser.value(componentsOption)).absolutePath();
+    if (parser.isSet(QStringLiteral("components")))
+        options.componentsDir = QDir(parser.value(QStringLiteral("components"))).absolutePath();
 
-    DiagnosticFilter::install(parser.isSet(verboseOption));
+    DiagnosticFilter::install(parser.isSet(QStringLiteral("verbose")));
     const QString command = positional.first();
     if (GaugeCommands::handles(command)) {
         GaugeCommands::Request request;

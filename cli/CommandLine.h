@@ -18,7 +18,15 @@ public:
     CommandLine();
     int run(const QStringList& arguments);
 
+    // The command word of arguments (the program's name first): the first
+    // positional argument once every option and its value are taken out;
+    // empty when there is none or the arguments cannot be parsed. Needs no
+    // application object, so main() can ask before it makes one.
+    static QString commandOf(const QStringList& arguments);
+
 private:
+    // Every option and the positional argument the parser knows.
+    static void describe(QCommandLineParser& parser);
     int listDrivers(ToolManager& tools);
     int checkWorkstation(const ToolManager& tools, const QString& componentsDir);
     // With check, the file opened whole; times in UTC, or in zone when one

@@ -2,7 +2,9 @@
 
 #include "analysis/PressureUnit.h"
 #include "cli/ExitCode.h"
+#include "cli/InterruptWatch.h"
 #include "gauges/ToolManager.h"
+#include "model/DiagLog.h"
 #include "model/RegularFile.h"
 #include "report/DataPack.h"
 #include "report/JobHeader.h"
@@ -11,7 +13,11 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QSemaphore>
 #include <QTextStream>
+#include <QThread>
+
+#include <memory>
 
 PackCommand::PackCommand(QTextStream& out, QTextStream& err)
     : m_out(out)
@@ -68,9 +74,28 @@ int PackCommand::run(ToolManager& tools, const QStringList& files, const QComman
         return fail(QStringLiteral("pack cannot draw its report without a graphical application"));
 
     DataPack pack;
+    // make() holds this thread until it is done, so Ctrl+C and SIGTERM are
+    // watched from a thread with an event loop of its own; the pack then
+    // stops at its next step and removes its temporary folder and zip.
+    QThread watcher;
+    QSemaphore watching;
+    std::unique_ptr<InterruptWatch> interrupts;
+    QObject::connect(&watcher, &QThread::started, [&] {
+        interrupts = std::make_unique<InterruptWatch>();
+        QObject::connect(interrupts.get(), &InterruptWatch::interrupted, [&pack](int signalNumber) {
+            DiagLog::plain(Q_FUNC_INFO) << "signal" << signalNumber << "cancels the data pack";
+            pack.cancel();
+        });
+        watching.release();
+    });
+    QObject::connect(&watcher, &QThread::finished, [&] { interrupts.reset(); });
+    watcher.start();
+    watching.acquire();
     DataPack::Result result;
     QString error;
     const bool made = pack.make(tools, request, &result, &error);
+    watcher.quit();
+    watcher.wait();
     for (const QString& warning : qAsConst(result.warnings))
         m_err << warning << "\n";
     if (!made)

@@ -3,8 +3,8 @@
 
 #include <QCoreApplication>
 #include <QGuiApplication>
+#include <QStringList>
 
-#include <cstring>
 #include <memory>
 
 namespace {
@@ -13,11 +13,10 @@ namespace {
 // (fonts); every other command stays off the window system.
 bool packs(int argc, char* argv[])
 {
-    for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "pack") == 0)
-            return true;
-    }
-    return false;
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    return CommandLine::commandOf(arguments) == QLatin1String("pack");
 }
 
 } // namespace

@@ -20,6 +20,7 @@
 #include <QtTest>
 
 #include <cmath>
+#include <csignal>
 #include <memory>
 #include <zip.h>
 
@@ -259,7 +260,15 @@ private slots:
         QTest::newRow("trailing dot") << QStringLiteral("name. ") << QStringLiteral("name");
         QTest::newRow("empty") << QString() << QStringLiteral("fallback");
         QTest::newRow("Cyrillic kept") << QStringLiteral("Скважина 7") << QStringLiteral("Скважина 7");
-        QTest::newRow("long") << QString(300, QLatin1Char('w')) << QString(PackName::MaxCharacters, QLatin1Char('w'));
+        QTest::newRow("long") << QString(300, QLatin1Char('w')) << QString(PackName::MaxBytes, QLatin1Char('w'));
+        // Three bytes each in UTF-8: cut by bytes, not characters.
+        QTest::newRow("long CJK") << QString(120, QChar(0x4E95)) << QString(PackName::MaxBytes / 3, QChar(0x4E95));
+        // Four bytes each: a cut keeps whole surrogate pairs.
+        const QString face = QString::fromUtf8("\xF0\x9F\x98\x80");
+        QTest::newRow("long, outside the BMP")
+            << QLatin1Char('a') + face.repeated(60) << QLatin1Char('a') + face.repeated((PackName::MaxBytes - 1) / 4);
+        QTest::newRow("cut then trimmed") << QString(PackName::MaxBytes - 1, QLatin1Char('w')) + QStringLiteral(". x")
+                                          << QString(PackName::MaxBytes - 1, QLatin1Char('w'));
     }
 
     void safeNames()
@@ -284,7 +293,10 @@ private slots:
                                        << QStringLiteral("_.._etc 2026-12-01");
         QTest::newRow("long well keeps the date")
             << QString(200, QLatin1Char('w')) << QDate(2026, 12, 1)
-            << QString(PackName::MaxCharacters - 11, QLatin1Char('w')) + QStringLiteral(" 2026-12-01");
+            << QString(PackName::MaxBytes - 11, QLatin1Char('w')) + QStringLiteral(" 2026-12-01");
+        QTest::newRow("long CJK well keeps the date")
+            << QString(120, QChar(0x4E95)) << QDate(2026, 12, 1)
+            << QString((PackName::MaxBytes - 11) / 3, QChar(0x4E95)) + QStringLiteral(" 2026-12-01");
     }
 
     void packNames()
@@ -316,6 +328,48 @@ private slots:
         QCOMPARE(sums.text().count('\n'), 2);
     }
 
+    void memberNames_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("accepted");
+        QTest::newRow("in a folder") << QStringLiteral("logs/a b.las") << true;
+        QTest::newRow("dots within a name") << QStringLiteral("data/a..b.csv") << true;
+        QTest::newRow("beyond ASCII") << QStringLiteral("data/Скважина.csv") << true;
+        QTest::newRow("parent segment") << QStringLiteral("logs/../../a.las") << false;
+        QTest::newRow("parent alone") << QStringLiteral("..") << false;
+        QTest::newRow("leading slash") << QStringLiteral("/etc/a.las") << false;
+        QTest::newRow("backslash") << QStringLiteral("logs\\a.las") << false;
+        QTest::newRow("tab") << QStringLiteral("a\tb.las") << false;
+        QTest::newRow("line break") << QStringLiteral("a\nb.las") << false;
+        QTest::newRow("empty") << QString() << false;
+    }
+
+    // A member's name that would leave the folder it is unpacked to, or
+    // that the checksum list cannot carry, is refused by the zip and the
+    // list alike, and the zip's reason names it.
+    void memberNames()
+    {
+        QFETCH(QString, name);
+        QFETCH(bool, accepted);
+        const QString source = m_dir.filePath(QStringLiteral("named.bin"));
+        QVERIFY(GaugeBytes::writeFile(source, "named"));
+        const QString out = folder(QStringLiteral("names zip"));
+        for (const bool fromFile : {true, false}) {
+            ZipWriter zip(out);
+            QString error;
+            QVERIFY2(zip.open(&error), qPrintable(error));
+            const bool added =
+                fromFile ? zip.addFile(name, source, sha256("named"), &error) : zip.addBytes(name, "named", &error);
+            QVERIFY2(added == accepted, qPrintable(error));
+            if (!accepted)
+                QVERIFY2(error.startsWith(name + QStringLiteral(": ")), qPrintable(error));
+        }
+        QCOMPARE(entries(out), QStringList());
+        Sha256Sums sums;
+        QCOMPARE(sums.add(name, sha256("named")), accepted);
+        QCOMPARE(sums.isEmpty(), !accepted);
+    }
+
     void zipWriterNeverReplaces()
     {
         const QString out = folder(QStringLiteral("zip"));
@@ -329,7 +383,7 @@ private slots:
         ZipWriter zip(out);
         QString error;
         QVERIFY2(zip.open(&error), qPrintable(error));
-        QVERIFY2(zip.addFile(QStringLiteral("data/member.bin"), source, &error), qPrintable(error));
+        QVERIFY2(zip.addFile(QStringLiteral("data/member.bin"), source, sha256(large), &error), qPrintable(error));
         QVERIFY2(zip.addBytes(QStringLiteral("SHA256SUMS"), "sums\n", &error), qPrintable(error));
         // A file of the second name appears while the zip is being written.
         QString path;
@@ -354,17 +408,27 @@ private slots:
     {
         QTest::addColumn<bool>("folderMissing");
         QTest::addColumn<bool>("memberMissing");
+        // The member's file is written again between its digest and the zip.
+        QTest::addColumn<QByteArray>("rewritten");
         QTest::addColumn<bool>("twice");
-        QTest::newRow("folder gone") << true << false << false;
-        QTest::newRow("member gone") << false << true << false;
-        QTest::newRow("one name twice") << false << false << true;
+        // What the error names.
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("folder gone") << true << false << QByteArray() << false << QStringLiteral("gone");
+        QTest::newRow("member gone") << false << true << QByteArray() << false << QStringLiteral("No such file");
+        QTest::newRow("member rewritten, longer") << false << false << QByteArray("other, longer bytes") << false
+                                                  << QStringLiteral("a.bin: the zip holds other bytes");
+        QTest::newRow("member replaced, same size")
+            << false << false << QByteArray("BYTES") << false << QStringLiteral("a.bin: the zip holds other bytes");
+        QTest::newRow("one name twice") << false << false << QByteArray() << true << QStringLiteral("a.bin");
     }
 
     void zipWriterFailuresLeaveNothing()
     {
         QFETCH(bool, folderMissing);
         QFETCH(bool, memberMissing);
+        QFETCH(QByteArray, rewritten);
         QFETCH(bool, twice);
+        QFETCH(QString, reason);
         const QString out = folder(QStringLiteral("zipfail"));
         const QString target = folderMissing ? QDir(out).filePath(QStringLiteral("gone")) : out;
         const QString member = m_dir.filePath(QStringLiteral("vanishing.bin"));
@@ -372,19 +436,19 @@ private slots:
         ZipWriter zip(target);
         QString error;
         bool ok = zip.open(&error);
-        ok = ok && zip.addFile(QStringLiteral("a.bin"), member, &error);
+        ok = ok && zip.addFile(QStringLiteral("a.bin"), member, sha256("bytes"), &error);
         ok = ok && zip.addBytes(twice ? QStringLiteral("a.bin") : QStringLiteral("b.txt"), "b", &error);
         if (memberMissing)
             QFile::remove(member);
+        if (!rewritten.isEmpty())
+            QVERIFY(GaugeBytes::writeFile(member, rewritten));
         QString path;
         ok = ok
             && zip.commit([](int n) { return PackName::candidate(QStringLiteral("p"), QStringLiteral("zip"), n); },
                           &path,
                           &error);
         QVERIFY(!ok);
-        QVERIFY(!error.isEmpty());
-        if (memberMissing)
-            QVERIFY2(error.contains(QStringLiteral("No such file")), qPrintable(error));
+        QVERIFY2(error.contains(reason), qPrintable(error));
         QCOMPARE(entries(out), QStringList());
     }
 
@@ -479,6 +543,49 @@ private slots:
         check.start(sha256sum, {QStringLiteral("-c"), QStringLiteral("SHA256SUMS")});
         QVERIFY(check.waitForFinished(60000));
         QCOMPARE(check.exitCode(), 1);
+    }
+
+    void readRecordPacked_data()
+    {
+        // What lies beside the data file as its read record.
+        QTest::addColumn<QByteArray>("record");
+        QTest::addColumn<bool>("folder");
+        QTest::addColumn<bool>("packed");
+        QTest::newRow("sound") << QByteArray() << false << true;
+        QTest::newRow("not JSON") << QByteArray("{ not json") << false << true;
+        QTest::newRow("a key given twice") << QByteArray(R"({"serial": "a", "serial": "b"})") << false << true;
+        QTest::newRow("a folder") << QByteArray() << true << false;
+    }
+
+    // A read record the report says is not sound is packed all the same, so
+    // the client has what the report names; only what is no file stays out.
+    void readRecordPacked()
+    {
+        QFETCH(QByteArray, record);
+        QFETCH(bool, folder);
+        QFETCH(bool, packed);
+        const QString in = this->folder(QStringLiteral("record in"));
+        const QString gauge = writeGaugeFile(QDir(in).filePath(QStringLiteral("g.kdt")), Serial);
+        QVERIFY(!gauge.isEmpty());
+        const QString recordPath = QDir(in).filePath(QStringLiteral("g.json"));
+        if (!record.isEmpty())
+            QVERIFY(GaugeBytes::writeFile(recordPath, record));
+        if (folder) {
+            QVERIFY(QFile::remove(recordPath));
+            QVERIFY(QDir().mkpath(recordPath));
+        }
+        const QString out = this->folder(QStringLiteral("record out"));
+        DataPack::Request asked = request(out);
+        asked.files = QStringList{gauge};
+        DataPack pack;
+        DataPack::Result result;
+        QString error;
+        QVERIFY2(pack.make(*m_tools, asked, &result, &error), qPrintable(error));
+        const QMap<QString, QByteArray> members = unzip(result.path);
+        QCOMPARE(members.contains(QStringLiteral("data/g.json")), packed);
+        if (packed)
+            QCOMPARE(members.value(QStringLiteral("data/g.json")), GaugeBytes::readFile(recordPath));
+        QCOMPARE(members.value(QStringLiteral("SHA256SUMS")).contains("  data/g.json\n"), packed);
     }
 
     void reportTextNamesGaugesAndJob()
@@ -692,6 +799,96 @@ private slots:
         QString error;
         QVERIFY(!pack.make(*m_tools, request(out), &result, &error));
         QVERIFY2(error.contains(QStringLiteral("cancelled")), qPrintable(error));
+        QCOMPARE(entries(out), QStringList());
+    }
+
+    void commandWord_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        // The window system the command is given: one that cannot start
+        // (no display) shows that no graphical application was made.
+        QTest::addColumn<QString>("platform");
+        QTest::addColumn<int>("exitCode");
+        QTest::addColumn<bool>("packed");
+        QTest::newRow("pack after options") << QStringList{QStringLiteral("--out=OUT"),
+                                                           QStringLiteral("--components"),
+                                                           QStringLiteral(PLUGIN_DIR),
+                                                           QStringLiteral("pack"),
+                                                           QStringLiteral("OTHER")}
+                                            << QStringLiteral("offscreen") << 0 << true;
+        QTest::newRow("pack as an option's value") << QStringList{QStringLiteral("drivers"),
+                                                                  QStringLiteral("--out"),
+                                                                  QStringLiteral("pack"),
+                                                                  QStringLiteral("--components"),
+                                                                  QStringLiteral(PLUGIN_DIR)}
+                                                   << QStringLiteral("xcb") << 0 << false;
+        QTest::newRow("pack as another command's file") << QStringList{QStringLiteral("export"),
+                                                                       QStringLiteral("pack"),
+                                                                       QStringLiteral("--components"),
+                                                                       QStringLiteral(PLUGIN_DIR)}
+                                                        << QStringLiteral("xcb") << 2 << false;
+    }
+
+    // Only the pack command makes a graphical application, wherever the
+    // word "pack" stands.
+    void commandWord()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, platform);
+        QFETCH(int, exitCode);
+        QFETCH(bool, packed);
+        const QString out = folder(QStringLiteral("word"));
+        for (QString& argument : arguments)
+            argument.replace(QStringLiteral("OUT"), out).replace(QStringLiteral("OTHER"), m_otherFile);
+        const CliResult run = runCli(arguments,
+                                     QString(),
+                                     120000,
+                                     {{QStringLiteral("QT_QPA_PLATFORM"), platform},
+                                      {QStringLiteral("DISPLAY"), QString()},
+                                      {QStringLiteral("WAYLAND_DISPLAY"), QString()}});
+        QVERIFY2(run.exitCode == exitCode, qPrintable(run.err));
+        QCOMPARE(!QDir(out).entryList(QStringList{QStringLiteral("*.zip")}, QDir::Files).isEmpty(), packed);
+    }
+
+    void interruptedPackLeavesNothing_data()
+    {
+        QTest::addColumn<int>("signalNumber");
+        QTest::newRow("Ctrl+C") << int(SIGINT);
+        QTest::newRow("SIGTERM") << int(SIGTERM);
+    }
+
+    // The signal comes once the pack's temporary folder is there, while the
+    // large log is still being written out.
+    void interruptedPackLeavesNothing()
+    {
+        QFETCH(int, signalNumber);
+        const QString large = m_dir.filePath(QStringLiteral("in/large gauge.csv"));
+        if (!QFileInfo::exists(large))
+            QVERIFY(LineSourceWell().writeCsv(large, Start, 1, 150.0));
+        const QString out = folder(QStringLiteral("interrupted"));
+        QProcess process;
+        process.start(QStringLiteral(CLI_PATH),
+                      {QStringLiteral("pack"),
+                       large,
+                       QStringLiteral("--out"),
+                       out,
+                       QStringLiteral("--components"),
+                       QStringLiteral(PLUGIN_DIR)});
+        QVERIFY(process.waitForStarted());
+        const auto working = [&out] {
+            const QStringList names = entries(out);
+            return !names.isEmpty() && names.first().startsWith(QStringLiteral(".vandrel-pack-work-"));
+        };
+        while (process.state() == QProcess::Running && !working())
+            process.waitForFinished(5);
+        QVERIFY2(process.state() == QProcess::Running, "the pack ended before its temporary folder was seen");
+        QCOMPARE(::kill(pid_t(process.processId()), signalNumber), 0);
+        QVERIFY(process.waitForFinished(120000));
+        const QString err = QString::fromUtf8(process.readAllStandardError());
+        QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+        QVERIFY2(process.exitCode() == 1, qPrintable(err));
+        QVERIFY2(err.contains(QStringLiteral("the data pack was cancelled")), qPrintable(err));
+        QCOMPARE(process.readAllStandardOutput(), QByteArray());
         QCOMPARE(entries(out), QStringList());
     }
 

@@ -16,6 +16,8 @@
 #include "import/ReadRecord.h"
 #include "import/ReadRecordCheck.h"
 #include "jobs/FolderCheck.h"
+#include "model/DiagLog.h"
+#include "model/RegularFile.h"
 #include "report/PackGauge.h"
 #include "report/PackName.h"
 #include "report/PackReport.h"
@@ -26,6 +28,7 @@
 #include "text/IsoTime.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QSet>
@@ -59,6 +62,18 @@ QString uniqueBase(const QString& wanted, QSet<QString>* used)
             return candidate;
         }
     }
+}
+
+// A file that can be packed: a regular file, through any links, of a size
+// a data file may have (a refused record may be larger than a record).
+bool isRegularFile(const QString& path)
+{
+    QFile file(path);
+    QString reason;
+    if (RegularFile::open(file, RegularFile::DataFileBytes, &reason))
+        return true;
+    DiagLog::plain(Q_FUNC_INFO) << "not packed:" << path << reason;
+    return false;
 }
 
 } // namespace
@@ -189,7 +204,7 @@ bool DataPack::make(ToolManager& tools, const Request& request, Result* result, 
             *error = tr("%1: the name cannot go into %2").arg(member.name, Sha256Sums::fileName());
             return false;
         }
-        if (!zip.addFile(member.name, member.path, error))
+        if (!zip.addFile(member.name, member.path, member.sha256, error))
             return false;
     }
     if (!zip.addBytes(Sha256Sums::fileName(), sums.text(), error))
@@ -367,7 +382,9 @@ bool DataPack::addGauge(ToolManager& tools, const Request& request, const QStrin
         return false;
     }
     *originals << qMakePair(QStringLiteral("data/") + dataName, file);
-    if (record.isValid())
+    // A record the report finds fault with goes too: the client gets what
+    // the report names and can see for himself why it was not sound.
+    if ((record.isValid() || !record.refusal().isEmpty()) && isRegularFile(recordPath))
         *originals << qMakePair(QStringLiteral("data/%1.json").arg(base), recordPath);
     return true;
 }

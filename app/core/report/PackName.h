@@ -12,9 +12,10 @@ class JobHeader;
 class PackName
 {
 public:
-    // Longer names are cut: a file name has at most 255 bytes, and the
+    // Longer names are cut, in UTF-8 bytes on a character's boundary: a
+    // file name has at most 255 bytes (120 CJK characters are 360), and the
     // suffixes " (12).zip" or ".partial" still have to fit.
-    static constexpr int MaxCharacters = 120;
+    static constexpr int MaxBytes = 200;
 
     // text as one file name: path separators, control characters and the
     // characters FAT refuses become "_", leading dots and blanks go (no
@@ -30,4 +31,9 @@ public:
     // The n-th name tried for base.suffix: n = 1 is "base.suffix", then
     // "base (2).suffix", "base (3).suffix", ...
     static QString candidate(const QString& base, const QString& suffix, int n);
+
+private:
+    // The longest start of text of at most maxBytes in UTF-8 that ends on a
+    // character's boundary.
+    static QString cut(const QString& text, int maxBytes);
 };

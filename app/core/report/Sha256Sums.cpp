@@ -1,5 +1,7 @@
 #include "report/Sha256Sums.h"
 
+#include "report/MemberName.h"
+
 namespace {
 
 bool isHexDigest(const QString& text)
@@ -20,8 +22,7 @@ bool Sha256Sums::add(const QString& path, const QString& sha256)
 {
     // sha256sum escapes a name with a backslash or a line break; ours never
     // need it.
-    if (!isHexDigest(sha256) || path.isEmpty() || path.startsWith(QLatin1Char('/')) || path.contains(QLatin1Char('\n'))
-        || path.contains(QLatin1Char('\r')) || path.contains(QLatin1Char('\\')))
+    if (!isHexDigest(sha256) || !MemberName::refusal(path).isEmpty())
         return false;
     m_lines << sha256.toLower().toLatin1() + "  " + path.toUtf8() + '\n';
     return true;

@@ -14,8 +14,9 @@ public:
     static QString fileName() { return QStringLiteral("SHA256SUMS"); }
 
     // sha256 in hexadecimal (either case; written in lowercase). False when
-    // it is not 64 hexadecimal digits or path is not relative or holds a
-    // line break, which the list could not carry.
+    // it is not 64 hexadecimal digits or path is no member's name
+    // (MemberName): not relative, leaving the pack, or holding a line break
+    // or backslash, which the list could not carry.
     bool add(const QString& path, const QString& sha256);
     QByteArray text() const;
     bool isEmpty() const { return m_lines.isEmpty(); }

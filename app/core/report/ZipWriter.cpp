@@ -1,7 +1,9 @@
 #include "report/ZipWriter.h"
 
 #include "model/DiagLog.h"
+#include "report/MemberName.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -53,6 +55,7 @@ void ZipWriter::discard()
         zip_discard(m_archive);
     m_archive = nullptr;
     m_buffers.clear();
+    m_digests.clear();
     if (!m_temporary.isEmpty() && QFileInfo::exists(m_temporary) && !QFile::remove(m_temporary))
         DiagLog::plain(Q_FUNC_INFO) << "cannot remove" << m_temporary;
     m_temporary.clear();
@@ -88,12 +91,10 @@ bool ZipWriter::open(QString* error)
     return true;
 }
 
-bool ZipWriter::addFile(const QString& member, const QString& path, QString* error)
+bool ZipWriter::addFile(const QString& member, const QString& path, const QString& sha256, QString* error)
 {
-    if (!m_archive) {
-        *error = tr("the zip is not open");
+    if (!acceptable(member, error))
         return false;
-    }
     zip_source_t* source = zip_source_file(m_archive, QFile::encodeName(path).constData(), 0, 0);
     if (!source || zip_file_add(m_archive, member.toUtf8().constData(), source, ZIP_FL_ENC_UTF_8) < 0) {
         *error = tr("%1: cannot add %2 to the zip: %3").arg(member, QDir::toNativeSeparators(path), libzipError());
@@ -101,15 +102,14 @@ bool ZipWriter::addFile(const QString& member, const QString& path, QString* err
             zip_source_free(source);
         return false;
     }
+    m_digests << qMakePair(member, sha256.toLower().toLatin1());
     return true;
 }
 
 bool ZipWriter::addBytes(const QString& member, const QByteArray& bytes, QString* error)
 {
-    if (!m_archive) {
-        *error = tr("the zip is not open");
+    if (!acceptable(member, error))
         return false;
-    }
     m_buffers << bytes;
     zip_source_t* source = zip_source_buffer(m_archive, m_buffers.last().constData(), zip_uint64_t(bytes.size()), 0);
     if (!source || zip_file_add(m_archive, member.toUtf8().constData(), source, ZIP_FL_ENC_UTF_8) < 0) {
@@ -118,6 +118,7 @@ bool ZipWriter::addBytes(const QString& member, const QByteArray& bytes, QString
             zip_source_free(source);
         return false;
     }
+    m_digests << qMakePair(member, QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex());
     return true;
 }
 
@@ -150,11 +151,16 @@ bool ZipWriter::commit(const std::function<QString(int)>& nameFor, QString* path
     // zip_close freed the archive; its buffers are written.
     m_archive = nullptr;
     m_buffers.clear();
+    if (!verify(error)) {
+        discard();
+        return false;
+    }
     for (int n = 1; n <= MaxNames; ++n) {
         const QString target = QDir(m_folder).filePath(nameFor(n));
         switch (place(target, error)) {
         case Placed::Yes:
             m_temporary.clear();
+            m_digests.clear();
             *path = target;
             return true;
         case Placed::Taken:
@@ -167,6 +173,66 @@ bool ZipWriter::commit(const std::function<QString(int)>& nameFor, QString* path
     *error = tr("%1: every name up to %2 is taken").arg(QDir::toNativeSeparators(m_folder), nameFor(MaxNames));
     discard();
     return false;
+}
+
+bool ZipWriter::acceptable(const QString& member, QString* error) const
+{
+    if (!m_archive) {
+        *error = tr("the zip is not open");
+        return false;
+    }
+    const QString refusal = MemberName::refusal(member);
+    if (!refusal.isEmpty()) {
+        *error = tr("%1: cannot go into the zip: %2").arg(member, refusal);
+        return false;
+    }
+    return true;
+}
+
+bool ZipWriter::verify(QString* error) const
+{
+    int code = 0;
+    zip_t* archive = zip_open(QFile::encodeName(m_temporary).constData(), ZIP_RDONLY | ZIP_CHECKCONS, &code);
+    if (!archive) {
+        *error = tr("%1: the zip written cannot be read back: %2")
+                     .arg(QDir::toNativeSeparators(m_folder), zipErrorText(code));
+        return false;
+    }
+    const auto refuse = [&](const QString& text) {
+        *error = text;
+        zip_discard(archive);
+        return false;
+    };
+    if (zip_get_num_entries(archive, 0) != m_digests.size())
+        return refuse(tr("%1: the zip written holds %2 members, not the %3 added")
+                          .arg(QDir::toNativeSeparators(m_folder))
+                          .arg(zip_get_num_entries(archive, 0))
+                          .arg(m_digests.size()));
+    QByteArray chunk(1 << 16, '\0');
+    for (int i = 0; i < m_digests.size(); ++i) {
+        const QString& member = m_digests.at(i).first;
+        const char* name = zip_get_name(archive, zip_uint64_t(i), ZIP_FL_ENC_UTF_8);
+        if (!name || QString::fromUtf8(name) != member)
+            return refuse(tr("%1: the zip written does not hold it where it was added").arg(member));
+        zip_file_t* file = zip_fopen_index(archive, zip_uint64_t(i), 0);
+        if (!file)
+            return refuse(
+                tr("%1: cannot be read back from the zip: %2").arg(member, zipErrorText(zip_get_error(archive))));
+        QCryptographicHash hash(QCryptographicHash::Sha256);
+        zip_int64_t read = 0;
+        while ((read = zip_fread(file, chunk.data(), zip_uint64_t(chunk.size()))) > 0)
+            hash.addData(chunk.constData(), int(read));
+        const QString readError = read < 0 ? zipErrorText(zip_file_get_error(file)) : QString();
+        zip_fclose(file);
+        if (!readError.isEmpty())
+            return refuse(tr("%1: cannot be read back from the zip: %2").arg(member, readError));
+        if (hash.result().toHex() != m_digests.at(i).second)
+            return refuse(tr("%1: the zip holds other bytes than its SHA-256 was taken of; its file changed "
+                             "while the zip was written")
+                              .arg(member));
+    }
+    zip_discard(archive);
+    return true;
 }
 
 ZipWriter::Placed ZipWriter::place(const QString& target, QString* error)

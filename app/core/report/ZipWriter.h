@@ -2,7 +2,9 @@
 
 #include <QByteArrayList>
 #include <QCoreApplication>
+#include <QPair>
 #include <QString>
+#include <QVector>
 
 #include <functional>
 
@@ -15,7 +17,11 @@ struct zip;
 // written, so a large log is never held in memory; libzip switches to
 // ZIP64 for large members and archives by itself. Every libzip error
 // reaches the caller with its reason. Nothing is left behind when the
-// archive is not committed.
+// archive is not committed. Each member's SHA-256 is known before it is
+// written, and the written archive is read back and compared with them
+// before it is put in place: a file that changed between its digest and
+// its writing (a read resumed into it, a file replaced) refuses the
+// archive rather than ship bytes its checksum list does not describe.
 class ZipWriter
 {
     Q_DECLARE_TR_FUNCTIONS(ZipWriter)
@@ -34,8 +40,9 @@ public:
     // Starts a new archive; false with the reason.
     bool open(QString* error);
     // member is the name inside the archive ("logs/a.las"); path is read
-    // when the archive is committed.
-    bool addFile(const QString& member, const QString& path, QString* error);
+    // when the archive is committed and must then still hold the bytes
+    // whose SHA-256 (hexadecimal) is sha256.
+    bool addFile(const QString& member, const QString& path, const QString& sha256, QString* error);
     bool addBytes(const QString& member, const QByteArray& bytes, QString* error);
 
     void setProgress(const Progress& progress) { m_progress = progress; }
@@ -55,6 +62,12 @@ private:
 
     // Moves the written temporary file to target unless target exists.
     Placed place(const QString& target, QString* error);
+    // False with the reason when the archive is not open or member is no
+    // name a member may have (MemberName).
+    bool acceptable(const QString& member, QString* error) const;
+    // Reads the closed archive back: every member in the order added, each
+    // with its digest. False with the member named when one differs.
+    bool verify(QString* error) const;
     QString libzipError() const;
     void discard();
 
@@ -63,6 +76,9 @@ private:
     zip* m_archive = nullptr;
     // The bytes of addBytes, kept until libzip has written them.
     QByteArrayList m_buffers;
+    // Each member's name and its SHA-256 in lowercase hexadecimal, in the
+    // order they were added.
+    QVector<QPair<QString, QByteArray>> m_digests;
     Progress m_progress;
     Cancelled m_cancelled;
 };

@@ -376,7 +376,7 @@ private slots:
         const QString source = m_dir.filePath(QStringLiteral("member.bin"));
         QByteArray large(3 * 1024 * 1024, '\0');
         for (int i = 0; i < large.size(); ++i)
-            large[i] = char((i * 7919) >> 5);
+            large[i] = char((quint32(i) * 7919u) >> 5);
         QVERIFY(GaugeBytes::writeFile(source, large));
         QVERIFY(GaugeBytes::writeFile(QDir(out).filePath(QStringLiteral("pack.zip")), "mine"));
 

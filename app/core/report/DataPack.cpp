@@ -231,7 +231,7 @@ QaFigures DataPack::compared(const Request& request, const QVector<PackGauge>& g
     for (int g = 0; g < 2; ++g) {
         const PackGauge& gauge = gauges.at(g);
         names[g] = gauge.serial.isEmpty() ? gauge.fileName : QStringLiteral("%1 %2").arg(gauge.model, gauge.serial);
-        shifts[g] = ReadRecordCheck::correctionFor(request.files.at(g)).seconds;
+        shifts[g] = gauge.clockCorrection;
     }
     TandemComparison comparison;
     QString reason;
@@ -282,6 +282,7 @@ bool DataPack::addGauge(ToolManager& tools, const Request& request, const QStrin
         if (gauge->serial.isEmpty())
             gauge->serial = record.serial();
         const ReadRecordCheck check = ReadRecordCheck::of(record, file);
+        gauge->clockCorrection = ReadRecordCheck::correction(record, check).seconds;
         if (check.agrees()) {
             if (!record.dataFileSha256().isEmpty())
                 gauge->passed << tr("the data file's SHA-256 is the one its read record notes");

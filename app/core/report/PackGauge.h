@@ -30,6 +30,9 @@ struct PackGauge
     QDateTime calibrationDate;
     bool hasClockOffset = false;
     double clockOffsetSeconds = 0.0;
+    // What to add to the log's times to set it on the computer's clock: the
+    // read record's correction when the record agrees, else 0.
+    double clockCorrection = 0.0;
     // -1 when not known.
     qint64 pages = -1;
     // What the reader found damaged and left out, one sentence each.

@@ -2,6 +2,13 @@
 
 #include "sim/SimOptions.h"
 
+namespace {
+
+constexpr int DrainPollMs = 10;
+constexpr int DrainPollLimit = 300;
+
+} // namespace
+
 GaugeService::GaugeService(const SimOptions& options, QObject* parent)
     : QObject(parent)
     , m_options(options)
@@ -28,6 +35,9 @@ GaugeService::GaugeService(const SimOptions& options, QObject* parent)
         emit finished(1);
     });
     connect(&m_writer, &ReplyWriter::idle, this, &GaugeService::onReplyWriterIdle);
+    m_drainPoll.setSingleShot(true);
+    m_drainPoll.setInterval(DrainPollMs);
+    connect(&m_drainPoll, &QTimer::timeout, this, &GaugeService::onReplyWriterIdle);
 }
 
 bool GaugeService::start(QString* error)
@@ -106,6 +116,15 @@ void GaugeService::onReplyWriterIdle()
 {
     if (!m_unplugPending || !m_writer.isIdle() || m_unplugged)
         return;
+    // Closing the line throws away what the program has not read yet, so
+    // the last answer would be lost whenever the program is slower to read
+    // than the cable is to come out. A program that stopped reading
+    // altogether is not waited for long.
+    if (m_terminal.unreadByProgram() > 0 && m_drainPolls < DrainPollLimit) {
+        ++m_drainPolls;
+        m_drainPoll.start();
+        return;
+    }
     qInfo("unplugging after request %d (--unplug-after)", m_faults.requestCount());
     unplug();
     emit finished(0);

@@ -8,6 +8,7 @@
 #include "sim/RequestFramer.h"
 
 #include <QObject>
+#include <QTimer>
 
 class SimOptions;
 
@@ -40,6 +41,8 @@ private:
     RequestFramer m_framer;
     FaultPlan m_faults;
     ReplyWriter m_writer;
+    QTimer m_drainPoll;
+    int m_drainPolls = 0;
     bool m_unplugPending = false;
     bool m_unplugged = false;
 };

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -174,6 +175,20 @@ void PseudoTerminal::discardUnread()
                  qPrintable(systemError("discarding unread replies")));
     if (far >= 0)
         ::close(far);
+}
+
+int PseudoTerminal::unreadByProgram() const
+{
+    if (m_master < 0 || !m_programAttached)
+        return 0;
+    const int far = ::open(m_devicePath.toLocal8Bit().constData(), O_RDWR | O_NOCTTY | O_NONBLOCK);
+    if (far < 0)
+        return 0;
+    int unread = 0;
+    if (::ioctl(far, FIONREAD, &unread) != 0)
+        unread = 0;
+    ::close(far);
+    return unread;
 }
 
 void PseudoTerminal::checkReopened()

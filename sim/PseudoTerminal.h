@@ -24,6 +24,8 @@ public:
     QString devicePath() const { return m_devicePath; }
 
     void write(const QByteArray& bytes);
+    // Bytes sent that the program has not read yet; 0 while it has the port closed.
+    int unreadByProgram() const;
 
 signals:
     void received(const QByteArray& bytes);

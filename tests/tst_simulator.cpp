@@ -7,6 +7,7 @@
 #include <QProcess>
 #include <QSerialPort>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QtEndian>
 #include <QtTest>
 
@@ -734,7 +735,12 @@ private slots:
         auto line = openLine(*sim);
         QVERIFY(line);
         QCOMPARE(exchange(*line, request(1), 5).size(), 5);
-        QCOMPARE(exchange(*line, request(1), 5).size(), 5);
+        // The last answer reaches a program that is slow to read it: the
+        // cable comes out after the answer, not while it is on the line.
+        line->write(request(1));
+        QVERIFY(line->waitForBytesWritten(1000));
+        QThread::msleep(400);
+        QCOMPARE(collect(*line, 5, 3000).size(), 5);
         QVERIFY(sim->process.waitForFinished(5000));
         QCOMPARE(sim->process.exitCode(), 0);
         QVERIFY(!QFileInfo(sim->link).isSymLink());

@@ -8,6 +8,7 @@
 #include "cli/ExitCode.h"
 #include "cli/GaugeCommands.h"
 #include "cli/GradientCommand.h"
+#include "cli/LogOpening.h"
 #include "cli/PackCommand.h"
 #include "cli/ReadRecordBlock.h"
 #include "export/ExportFormat.h"
@@ -400,20 +401,16 @@ int CommandLine::showInfo(ToolManager& tools, const QString& file, const TimeZon
 {
     // A file no driver reads (a CSV file, or one that is not there) has no
     // header to look at: it is opened whole, which says why it cannot be.
-    const QVariantMap info = tools.recognises(file) ? tools.fileInfo(file) : QVariantMap();
+    const QVariantMap info = tools.fileInfo(file);
     if (info.contains(QStringLiteral("error")))
         return fail(QStringLiteral("%1: %2").arg(file, info.value(QStringLiteral("error")).toString()));
     if (!check && !info.isEmpty())
         return showHeader(file, info);
 
-    QString error;
-    QStringList warnings;
     DataFileOpener opener(tools);
-    const DataLogPtr log = opener.open(file, &error, &warnings);
+    const DataLogPtr log = LogOpening::open(opener, file, m_err);
     if (!log)
-        return fail(error);
-    for (const QString& warning : qAsConst(warnings))
-        m_err << warning << "\n";
+        return ExitFailed;
 
     m_out << "File: " << QFileInfo(file).absoluteFilePath() << "\n";
     m_out << "Model: " << info.value(QStringLiteral("model"), log->deviceName()).toString() << "\n";
@@ -522,17 +519,14 @@ int CommandLine::exportFile(ToolManager& tools, const QString& file, const QComm
     if (!refusal.isEmpty())
         return fail(refusal);
 
-    QString error;
-    QStringList warnings;
     DataFileOpener opener(tools);
-    const DataLogPtr log = opener.open(file, &error, &warnings);
+    const DataLogPtr log = LogOpening::open(opener, file, m_err);
     if (!log)
-        return fail(error);
-    for (const QString& warning : qAsConst(warnings))
-        m_err << warning << "\n";
+        return ExitFailed;
     if (log->size() == 0)
         return fail(QStringLiteral("%1: the file holds no samples").arg(file));
 
+    QString error;
     QString written;
     if (!ExportFormat::write(*log, file, format, options, &written, &error))
         return fail(QStringLiteral("not written: %1").arg(error));

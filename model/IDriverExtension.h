@@ -1,8 +1,10 @@
 #pragma once
 
+#include "model/IDataLog.h"
 #include "model/ProgramLimits.h"
 
 #include <QList>
+#include <QSharedPointer>
 #include <QString>
 #include <QVariantMap>
 #include <QtPlugin>
@@ -40,7 +42,13 @@ public:
     // What a program of the driver's model may hold; a program file is read
     // against it.
     virtual ProgramLimits programLimits() const = 0;
+
+    // Opens a data or dump file when it is one of the driver's model (as
+    // IDriver::canOpen would say), looking at its header once: own then
+    // tells whether it was, and a file of another model is left unread
+    // beyond its header with a null log.
+    virtual QSharedPointer<IDataLog> logOpenIfOwn(const QString& fileName, bool* own) = 0;
 };
 
-#define IDriverExtension_iid "com.Corvane.Share.IDriverExtension/1.1"
+#define IDriverExtension_iid "com.Corvane.Share.IDriverExtension/1.2"
 Q_DECLARE_INTERFACE(IDriverExtension, IDriverExtension_iid)

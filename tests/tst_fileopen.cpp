@@ -504,6 +504,10 @@ private slots:
                                              << "not a gauge table";
         QTest::newRow("neither, another name") << "junk.kdt" << junk << ""
                                                << "no driver reads this file";
+        // Taken by what its header says, to say what is wrong with it.
+        QTest::newRow("Tuvo-K2 dump cut short, another suffix")
+            << "dump.bak" << dataFile(0, 1000, 0, deflate(QByteArray(1000, '\0'))) << ""
+            << "a Tuvo-K2 memory dump that is too short: 1000 bytes";
     }
 
     void aFileOpensByWhatItHolds()

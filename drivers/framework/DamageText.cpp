@@ -105,11 +105,6 @@ QString DamageText::otherType()
     return QCoreApplication::translate("DamageText", "the file is not a data file of this gauge model");
 }
 
-QString DamageText::replaced()
-{
-    return QCoreApplication::translate("DamageText", "the file was replaced by another one while it was opened");
-}
-
 QString DamageText::noData()
 {
     return QCoreApplication::translate("DamageText", "the file holds no data: its blocks are incomplete");

@@ -34,7 +34,6 @@ public:
     // A dump of model with have of the expected bytes.
     static QString shortDump(const QString& model, qint64 have, qint64 expected);
     static QString otherType();
-    static QString replaced();
     static QString noData();
     // A program step (counted from 0) stored with an averaging count above
     // what the model stores.

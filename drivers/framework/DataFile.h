@@ -22,6 +22,10 @@ public:
     // The largest payload a gauge can produce. Files are outside input, so
     // a larger stored length is never believed, nor a larger file opened.
     static constexpr qint64 MaxPayloadSize = RegularFile::PayloadBytes;
+    // Deflate cannot expand a stream by more than 1032:1 (258 bytes from
+    // two bits), so a stored length beyond that is a lie we need not
+    // allocate for.
+    static constexpr qint64 MaxInflateRatio = 1032;
 
     // Whether a stored payload length can be true of a file of fileSize
     // bytes: no larger than a gauge can hold, and within what deflate can

@@ -3,6 +3,7 @@
 #include "framework/Calibration.h"
 #include "framework/DamageText.h"
 #include "framework/DataFile.h"
+#include "framework/DataFileReader.h"
 #include "framework/ImageGeometry.h"
 #include "framework/PayloadStream.h"
 #include "framework/ProtocolTable.h"
@@ -15,9 +16,17 @@
 
 QVariantMap FileSummary::read(const QString& fileName, const ProtocolTable& table)
 {
-    const QString cut = TuvoVersion::shortDump(fileName, table.image);
-    if (!cut.isEmpty())
-        return {{QStringLiteral("error"), cut}};
+    // One look at the header tells a file of another model, which is all
+    // most files asked about are: it goes no further.
+    {
+        DataFileReader reader;
+        const bool opened = reader.open(fileName);
+        if (!TuvoVersion::takes(reader, opened, table.image))
+            return {};
+        const QString cut = TuvoVersion::shortDump(reader.head(), reader.fileSize(), table.image);
+        if (!cut.isEmpty())
+            return {{QStringLiteral("error"), cut}};
+    }
     PayloadStream stream(fileName);
     DataFileHeader header;
     QString damage;

@@ -34,7 +34,19 @@ void LogBuilder::runWithProgress(void (TuvoVersion::*work)(quint64))
 
 QSharedPointer<DataLog> LogBuilder::open(const QString& fileName)
 {
+    return build(fileName, false);
+}
+
+QSharedPointer<DataLog> LogBuilder::openIfTaken(const QString& fileName)
+{
+    return build(fileName, true);
+}
+
+QSharedPointer<DataLog> LogBuilder::build(const QString& fileName, bool onlyTaken)
+{
     const bool opened = m_version.openFile(fileName);
+    if (onlyTaken && !m_version.fileTaken())
+        return {};
     if (onTitle)
         onTitle(trUse(InterfaceText::ReadingDataFromFile));
     runWithProgress(&TuvoVersion::parsePages);

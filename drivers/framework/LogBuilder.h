@@ -28,8 +28,12 @@ public:
     // Never null: a file that cannot be read gives an empty log whose
     // damage says why, where it can tell.
     QSharedPointer<DataLog> open(const QString& fileName);
+    // The same for a file the model takes; null, with nothing read beyond
+    // the header, for a file of another model.
+    QSharedPointer<DataLog> openIfTaken(const QString& fileName);
 
 private:
+    QSharedPointer<DataLog> build(const QString& fileName, bool onlyTaken);
     void runWithProgress(void (TuvoVersion::*work)(quint64));
     // Without a temperature and pressure, the raw signals are what is plotted.
     static void showRawSignals(const QList<LogChannel*>& channels);

@@ -1,6 +1,6 @@
 #include "framework/TuvoDriver.h"
 
-#include "framework/DataFile.h"
+#include "framework/DataFileReader.h"
 #include "framework/FileSummary.h"
 #include "framework/LogBuilder.h"
 #include "framework/ProtocolTable.h"
@@ -172,11 +172,9 @@ void TuvoDriver::onTimeOut(QString interfaceName)
 
 bool TuvoDriver::canOpen(const QString& fileName) const
 {
-    DataFileHeader header;
-    if (DataFile::readDataFile(fileName, header) && TuvoVersion::ownFile(header, m_table.image))
-        return true;
-    // Taken to say what it is, not to be read.
-    return !TuvoVersion::shortDump(fileName, m_table.image).isEmpty();
+    DataFileReader reader;
+    const bool opened = reader.open(fileName);
+    return TuvoVersion::takes(reader, opened, m_table.image);
 }
 
 QList<quint16> TuvoDriver::usbVendorIds() const
@@ -196,6 +194,16 @@ QVariantMap TuvoDriver::fileInfo(const QString& fileName) const
 
 QSharedPointer<IDataLog> TuvoDriver::logOpen(const QString& fileName)
 {
+    return openLog(fileName, nullptr);
+}
+
+QSharedPointer<IDataLog> TuvoDriver::logOpenIfOwn(const QString& fileName, bool* own)
+{
+    return openLog(fileName, own);
+}
+
+QSharedPointer<IDataLog> TuvoDriver::openLog(const QString& fileName, bool* own)
+{
     std::unique_ptr<TuvoVersion> version = createVersion();
     LogBuilder builder(*version, m_table.convertsWithoutCalibration, m_table.logDeviceName);
     builder.onTitle = [this](const QString& title) { emit titleProgress(title); };
@@ -208,7 +216,9 @@ QSharedPointer<IDataLog> TuvoDriver::logOpen(const QString& fileName)
         emit valueProgress(percent);
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents | QEventLoop::ExcludeSocketNotifiers);
     };
-    const QSharedPointer<DataLog> log = builder.open(fileName);
+    const QSharedPointer<DataLog> log = own ? builder.openIfTaken(fileName) : builder.open(fileName);
+    if (own)
+        *own = !log.isNull();
     emit closeProgress();
     return log;
 }

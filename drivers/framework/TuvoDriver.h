@@ -48,11 +48,15 @@ public:
     void setTimeoutScale(double scale) override { m_timeoutScale = scale; }
     QList<quint16> usbVendorIds() const override;
     ProgramLimits programLimits() const override;
+    QSharedPointer<IDataLog> logOpenIfOwn(const QString& fileName, bool* own) override;
 
 public slots:
     void onToolFound(IDeviceId id);
     void onAnotheToolFound(QString interfaceName);
     void onTimeOut(QString interfaceName);
+
+private:
+    QSharedPointer<IDataLog> openLog(const QString& fileName, bool* own);
 
 protected:
     // Called from the subclass constructor, once its virtuals can answer.

@@ -4,6 +4,7 @@
 #include "framework/CycloRecord.h"
 #include "framework/DamageText.h"
 #include "framework/DataFile.h"
+#include "framework/DataFileReader.h"
 #include "framework/FreshMemory.h"
 #include "framework/ImageGeometry.h"
 #include "framework/ParallelRanges.h"
@@ -11,10 +12,7 @@
 #include "model/DiagLog.h"
 #include "model/LogText.h"
 #include "model/MeasurementText.h"
-#include "model/RegularFile.h"
 
-#include <QFile>
-#include <QFileInfo>
 #include <QFuture>
 #include <QtConcurrent/QtConcurrentMap>
 #include <QtConcurrent/QtConcurrentRun>
@@ -158,17 +156,19 @@ bool TuvoVersion::readPayload(const QString& path, bool* dump)
         return false;
     };
     // The header alone first: a file of another model is refused without
-    // inflating its payload. The type is checked again after the full read
-    // in case the file was replaced in between.
-    m_openFailure = shortDump(path, m_constants);
+    // inflating its payload, and the payload then comes through the same
+    // open file.
+    DataFileReader reader;
+    const bool opened = reader.open(path);
+    m_fileTaken = takes(reader, opened, m_constants);
+    m_openFailure = shortDump(reader.head(), reader.fileSize(), m_constants);
     if (!m_openFailure.isEmpty())
         return false;
-    DataFileHeader header;
-    QString refusal;
-    if (!DataFile::readDataFile(path, header, nullptr, nullptr, &refusal)) {
-        m_openFailure = refusal.isEmpty() ? DamageText::unreadable() : refusal;
+    if (!opened) {
+        m_openFailure = reader.refusal().isEmpty() ? DamageText::unreadable() : reader.refusal();
         return false;
     }
+    const DataFileHeader& header = reader.header();
     if (!ownType(header)) {
         m_openFailure = DamageText::otherType();
         return false;
@@ -180,8 +180,7 @@ bool TuvoVersion::readPayload(const QString& path, bool* dump)
     // from its image.
     QFuture<void> presized;
     const int imageOffset = G::pagesOffset(m_constants);
-    if (!*dump && header.payloadSize > imageOffset
-        && DataFile::lengthBelieved(header.payloadSize, QFileInfo(path).size())) {
+    if (!*dump && header.payloadSize > imageOffset && DataFile::lengthBelieved(header.payloadSize, reader.fileSize())) {
         const int capacity = int((header.payloadSize - imageOffset) / G::PageSize) * G::MaxSamplesPerPage;
         const QList<LogChannel*> channels{
             m_time.get(), m_temperatureSignal.get(), m_pressureSignal.get(), m_cycloItem.get(), m_battery.get()};
@@ -190,14 +189,11 @@ bool TuvoVersion::readPayload(const QString& path, bool* dump)
                 presizeUnset(channel, capacity);
         });
     }
-    const qint64 announced = header.payloadSize;
-    const bool read = DataFile::readDataFile(path, header, &m_payload, &m_fileDamage);
+    const bool read = reader.readPayload(&m_payload);
+    m_fileDamage = reader.damage();
     presized.waitForFinished();
-    // The channels were sized for the length first read: a file replaced
-    // since by one of another length is refused, not written past.
-    if (!read || !ownType(header) || dumpContainer(header, m_constants) != *dump || header.payloadSize != announced) {
-        m_openFailure = read ? DamageText::replaced() : DamageText::unreadable();
-        m_payload.clear();
+    if (!read) {
+        m_openFailure = DamageText::unreadable();
         for (LogChannel* channel :
              {m_time.get(), m_temperatureSignal.get(), m_pressureSignal.get(), m_cycloItem.get(), m_battery.get()})
             channel->values = QVector<double>();
@@ -218,29 +214,29 @@ bool TuvoVersion::dumpContainer(const DataFileHeader& header, const VersionConst
         && header.payloadSize == G::payloadSize(constants, constants.dumpPages);
 }
 
-QString TuvoVersion::shortDump(const QString& path, const VersionConstants& constants)
+QString TuvoVersion::shortDump(const QByteArray& head, qint64 fileSize, const VersionConstants& constants)
 {
-    if (constants.dumpPages <= 0)
+    if (constants.dumpPages <= 0 || head.isEmpty())
         return QString();
     const qint64 expected = G::payloadSize(constants, constants.dumpPages);
-    QFile file(path);
-    if (!RegularFile::open(file, RegularFile::DataFileBytes, nullptr))
-        return QString();
-    const QByteArray head = file.read(8);
-    if (head.isEmpty())
-        return QString();
     // The bytes there are must be a dump's: format mark 0, then its length.
     QByteArray dumpHead(8, '\0');
     qToLittleEndian<quint32>(quint32(expected), dumpHead.data() + 4);
     if (head.size() < 8) {
         if (!dumpHead.startsWith(head))
             return QString();
-        return DamageText::shortDump(constants.modelName, file.size(), DataFile::HeaderSize);
+        return DamageText::shortDump(constants.modelName, fileSize, DataFile::HeaderSize);
     }
     const qint64 stored = qFromLittleEndian<quint32>(head.constData() + 4);
     if (qFromLittleEndian<qint32>(head.constData()) != 0 || stored >= expected)
         return QString();
     return DamageText::shortDump(constants.modelName, stored, expected);
+}
+
+bool TuvoVersion::takes(const DataFileReader& reader, bool opened, const VersionConstants& constants)
+{
+    return (opened && ownFile(reader.header(), constants))
+        || !shortDump(reader.head(), reader.fileSize(), constants).isEmpty();
 }
 
 void TuvoVersion::readAveraging(const char* block, int size, const VersionConstants& constants,

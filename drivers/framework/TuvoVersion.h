@@ -23,6 +23,7 @@
 //   openFile; parsePage while position() < pageCount();
 //   createResultChannels; convertSample while position() < pageCount();
 //   finishResults; takeChannels.
+class DataFileReader;
 class TuvoVersion
 {
 public:
@@ -67,8 +68,13 @@ public:
     static bool dumpContainer(const DataFileHeader& header, const VersionConstants& constants);
     // Why a file is the model's dump container cut short: its header (or
     // as much of it as there is) is that of a dump, but the stored length
-    // or the file is shorter than a dump. Empty for any other file.
-    static QString shortDump(const QString& path, const VersionConstants& constants);
+    // or the file is shorter than a dump. Empty for any other file. head:
+    // the file's first bytes, at most 8.
+    static QString shortDump(const QByteArray& head, qint64 fileSize, const VersionConstants& constants);
+    // Whether the model reads the file open in reader (opened: whether its
+    // header was read): one of its files, or its dump cut short, which is
+    // opened to say so.
+    static bool takes(const DataFileReader& reader, bool opened, const VersionConstants& constants);
 
     // Decodes the next page. A page with a bad checksum or more samples than
     // fit is skipped and counted; one without samples adds nothing.
@@ -95,6 +101,9 @@ public:
     // Why the last openFile() failed, for an operator; empty after one that
     // did not. The file's own damage, when it has one, is fileDamage().
     QString openFailure() const { return m_openFailure; }
+    // Whether the file of the last openFile() is one takes() accepts; a
+    // file of another model is left unread beyond its header.
+    bool fileTaken() const { return m_fileTaken; }
     // Steps of the stored program whose averaging count no gauge of the
     // model stores, one sentence each: their samples are decoded with it
     // all the same, as recorded.
@@ -189,6 +198,7 @@ private:
     QString m_fileDamage;
     QStringList m_averagingDamage;
     QString m_openFailure;
+    bool m_fileTaken = false;
     int m_samples = 0;
     std::array<Range, BaseChannels> m_baseRange;
     std::array<Range, 2> m_resultRange;

@@ -39,12 +39,14 @@ public:
         Q_UNUSED(fileName)
         return false;
     }
-    // The log of a file a driver reads by its content whatever its name (a
-    // data file renamed with ".csv" in it, or with another suffix); null
-    // when none reads it.
-    virtual QSharedPointer<IDataLog> logOpenByContent(const QString& fileName)
+    // The log of a gauge's data or dump file, opened by the first driver
+    // that takes it: those whose suffix the name has first, then the others
+    // by content alone (a data file renamed). Each driver looks at the
+    // header once. Null with taken false when no driver takes the file.
+    virtual QSharedPointer<IDataLog> logOpenTaken(const QString& fileName, bool* taken)
     {
         Q_UNUSED(fileName)
+        *taken = false;
         return {};
     }
     virtual void setLanguage(const QString& lang) = 0;

@@ -159,13 +159,18 @@ QStringList ToolManager::suffixes() const
     return all;
 }
 
-IDriver* ToolManager::driverFor(const QString& fileName, bool anySuffix) const
+QString ToolManager::suffixOf(const QString& fileName)
 {
     const QString name = QFileInfo(fileName).fileName();
     const int dot = name.lastIndexOf(QLatin1Char('.'));
-    const QString suffix = dot < 0 ? QString() : name.mid(dot + 1);
+    return dot < 0 ? QString() : name.mid(dot + 1);
+}
+
+IDriver* ToolManager::driverFor(const QString& fileName) const
+{
+    const QString suffix = suffixOf(fileName);
     for (const auto& driver : m_drivers) {
-        if ((anySuffix || driver->suffixes().contains(suffix, Qt::CaseSensitive)) && driver->canOpen(fileName))
+        if (driver->suffixes().contains(suffix, Qt::CaseSensitive) && driver->canOpen(fileName))
             return driver.data();
     }
     return nullptr;
@@ -182,19 +187,41 @@ QSharedPointer<IDataLog> ToolManager::logOpen(const QString& fileName)
     return driver ? driver->logOpen(fileName) : QSharedPointer<IDataLog>();
 }
 
-QSharedPointer<IDataLog> ToolManager::logOpenByContent(const QString& fileName)
+QSharedPointer<IDataLog> ToolManager::logOpenTaken(const QString& fileName, bool* taken)
 {
-    IDriver* driver = driverFor(fileName, true);
-    return driver ? driver->logOpen(fileName) : QSharedPointer<IDataLog>();
+    *taken = false;
+    const QString suffix = suffixOf(fileName);
+    QList<IDriver*> byName;
+    QList<IDriver*> byContent;
+    for (const auto& driver : qAsConst(m_drivers))
+        (driver->suffixes().contains(suffix, Qt::CaseSensitive) ? byName : byContent) << driver.data();
+    for (IDriver* driver : byName + byContent) {
+        QSharedPointer<IDataLog> log;
+        // A plug-in without the extension is asked twice: whether, then the log.
+        if (auto* extension = qobject_cast<IDriverExtension*>(driver))
+            log = extension->logOpenIfOwn(fileName, taken);
+        else if ((*taken = driver->canOpen(fileName)))
+            log = driver->logOpen(fileName);
+        if (*taken)
+            return log;
+    }
+    return {};
 }
 
 QVariantMap ToolManager::fileInfo(const QString& fileName) const
 {
-    QVariantMap info;
-    // A plug-in without the extension tells nothing beyond its log.
-    if (const auto* extension = qobject_cast<IDriverExtension*>(driverFor(fileName)))
-        info = extension->fileInfo(fileName);
-    return info;
+    const QString suffix = suffixOf(fileName);
+    for (const auto& driver : m_drivers) {
+        // A plug-in without the extension tells nothing beyond its log; a
+        // file of another model is told of by none but its own.
+        const auto* extension = qobject_cast<IDriverExtension*>(driver.data());
+        if (!extension || !driver->suffixes().contains(suffix, Qt::CaseSensitive))
+            continue;
+        const QVariantMap info = extension->fileInfo(fileName);
+        if (!info.isEmpty())
+            return info;
+    }
+    return {};
 }
 
 void ToolManager::setLanguage(const QString& lang)

@@ -55,7 +55,7 @@ public:
     QStringList suffixes() const override;
     QSharedPointer<IDataLog> logOpen(const QString& fileName) override;
     bool recognises(const QString& fileName) const override;
-    QSharedPointer<IDataLog> logOpenByContent(const QString& fileName) override;
+    QSharedPointer<IDataLog> logOpenTaken(const QString& fileName, bool* taken) override;
     void setLanguage(const QString& lang) override;
     QString driverName(IDeviceId id) const override;
     QList<CycloColumn> CycloHeader(IDeviceId id) const override;
@@ -115,7 +115,8 @@ private:
     IDriver* owner(IDeviceId id) const;
     // The first driver that lists the file's suffix and reads its content;
     // with anySuffix, the first that reads its content.
-    IDriver* driverFor(const QString& fileName, bool anySuffix = false) const;
+    IDriver* driverFor(const QString& fileName) const;
+    static QString suffixOf(const QString& fileName);
 
     QMap<DriverId, QSharedPointer<IDriver>> m_drivers;
     QMap<IDeviceId, DriverId> m_devices;

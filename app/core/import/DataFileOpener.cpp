@@ -36,12 +36,12 @@ DataLogPtr DataFileOpener::open(const QString& fileName, QString* error, QString
             probe, isText(fileName) ? TuvoKX_ImportCSV::MaxFileBytes : RegularFile::DataFileBytes, &refusal))
         return fail(refusal);
     probe.close();
-    if (m_tools.recognises(fileName))
-        return checkedValues(checked(m_tools.logOpen(fileName), fileName, error, warnings), fileName, warnings);
     // The content decides before the name: a gauge's data file renamed, with
     // ".csv" in its name or another suffix, is still that gauge's.
-    if (const DataLogPtr log = m_tools.logOpenByContent(fileName))
-        return checkedValues(checked(log, fileName, error, warnings), fileName, warnings);
+    bool taken = false;
+    const DataLogPtr gaugeLog = m_tools.logOpenTaken(fileName, &taken);
+    if (taken)
+        return checkedValues(checked(gaugeLog, fileName, error, warnings), fileName, warnings);
     // Another make of gauge: what our gauges can record says nothing of its
     // values, so they are not held against it.
     m_valueCheck = ValueCheck();

@@ -1,3 +1,5 @@
+#include "jobs/JobReport.h"
+#include "jobs/JobSummary.h"
 #include "model/InterfaceText.h"
 #include "model/TranslateAtUse.h"
 #include "plot/CombinedPlot.h"
@@ -486,6 +488,29 @@ private slots:
         switchTo(QStringLiteral("ru"));
         QCOMPARE(row.findChild<QLabel*>(QStringLiteral("label"))->text(), QStringLiteral("Зав. №:"));
         QVERIFY(gaugeHeaderText(descriptor, 0, 1.0, 10).startsWith(QStringLiteral("Tuvo-K1<br>Зав. №: 1701<br>")));
+    }
+
+    // The line a finished job leaves in the status bar and the job log, and
+    // the box its failures show.
+    void jobSummaryIsRussian()
+    {
+        JobReport report;
+        report.job = JobReport::Read;
+        GaugeResult read;
+        read.deviceId = 1;
+        read.outcome = GaugeResult::Done;
+        read.fileName = QStringLiteral("/data/Tuvo-K1-7.kdt");
+        GaugeResult silent;
+        silent.deviceId = 2;
+        silent.outcome = GaugeResult::NoAnswer;
+        silent.gauge = QStringLiteral("Tuvo-K2 2042");
+        report.gauges = {read, silent};
+        switchTo(QStringLiteral("ru"));
+        const QString line = JobSummary::line(report);
+        QVERIFY2(line.startsWith(QStringLiteral("Чтение: записан 1 файл: Tuvo-K1-7.kdt")), qPrintable(line));
+        QVERIFY2(line.contains(QStringLiteral("1 прибор с ошибкой")), qPrintable(line));
+        const QString failures = JobSummary::failures(report);
+        QVERIFY2(failures.startsWith(QStringLiteral("Задание выполнено не на всех приборах:")), qPrintable(failures));
     }
 
     // Two logs a day apart have no pressure difference: the note under the

@@ -8,6 +8,7 @@
 #include "import/DataFileOpener.h"
 #include "jobs/GaugeLines.h"
 #include "jobs/IJobManager.h"
+#include "jobs/JobSummary.h"
 #include "jobs/ProgramCheck.h"
 #include "model/DiagLog.h"
 #include "model/IDevice.h"
@@ -1081,44 +1082,9 @@ void TuvoApp::finishJob()
 
 void TuvoApp::showJobLine(const JobReport& report)
 {
-    int done = 0;
-    for (const GaugeResult& gauge : report.gauges)
-        done += gauge.isFailure() ? 0 : 1;
-    QStringList files;
-    for (const QString& file : report.files())
-        files << QFileInfo(file).fileName();
-    QString line;
-    switch (report.job) {
-    case JobReport::Read:
-        line = tr("Read: %n file(s) written", "", files.size());
-        break;
-    case JobReport::Dump:
-        line = tr("Dump: %n file(s) written", "", files.size());
-        break;
-    case JobReport::Start:
-        line = tr("Started: %n gauge(s)", "", done);
-        break;
-    case JobReport::Erase:
-        line = tr("Erased: %n gauge(s)", "", done);
-        break;
-    case JobReport::NoJob:
+    const QString line = JobSummary::line(report);
+    if (line.isEmpty())
         return;
-    }
-    if (!files.isEmpty())
-        line += QStringLiteral(": ") + files.join(QStringLiteral(", "));
-    int failed = 0;
-    for (const GaugeResult& failure : report.failures()) {
-        // What a cancel kept is part of the line: the operator chose it.
-        if (failure.isPlainCancel())
-            line += QStringLiteral("; ") + failure.toString();
-        else
-            ++failed;
-    }
-    if (failed > 0)
-        line += QStringLiteral("; ") + tr("%n gauge(s) failed", "", failed);
-    // Damage the read found is said with the line, not in place of it.
-    for (const QString& warning : report.warnings())
-        line += QStringLiteral("; ") + warning;
     m_status.clear();
     ui->statusBar->showMessage(line);
 }
@@ -1127,17 +1093,9 @@ void TuvoApp::showFailures(const JobReport& report)
 {
     // A cancel is what the operator asked for: the job log says what it
     // kept, an error box would not be news.
-    QList<GaugeResult> failures;
-    for (const GaugeResult& failure : report.failures()) {
-        if (!failure.isPlainCancel())
-            failures << failure;
-    }
-    if (failures.isEmpty())
-        return;
-    QStringList lines{tr("The job did not succeed on every tool:")};
-    for (const GaugeResult& failure : failures)
-        lines << failure.toString();
-    m_dialogs->critical(this, trUse(InterfaceText::Error), lines.join(QLatin1Char('\n')));
+    const QString failures = JobSummary::failures(report);
+    if (!failures.isEmpty())
+        m_dialogs->critical(this, trUse(InterfaceText::Error), failures);
 }
 
 void TuvoApp::openReadResult(const JobReport& report)

@@ -859,6 +859,53 @@ or cyclo size is big</source>
     </message>
 </context>
 <context>
+    <name>JobSummary</name>
+    <message numerus="yes">
+        <source>Read: %n file(s) written</source>
+        <translation>
+            <numerusform>Чтение: записан %n файл</numerusform>
+            <numerusform>Чтение: записано %n файла</numerusform>
+            <numerusform>Чтение: записано %n файлов</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>Dump: %n file(s) written</source>
+        <translation>
+            <numerusform>Дамп: записан %n файл</numerusform>
+            <numerusform>Дамп: записано %n файла</numerusform>
+            <numerusform>Дамп: записано %n файлов</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>Started: %n gauge(s)</source>
+        <translation>
+            <numerusform>Запущен %n прибор</numerusform>
+            <numerusform>Запущено %n прибора</numerusform>
+            <numerusform>Запущено %n приборов</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>Erased: %n gauge(s)</source>
+        <translation>
+            <numerusform>Очищен %n прибор</numerusform>
+            <numerusform>Очищено %n прибора</numerusform>
+            <numerusform>Очищено %n приборов</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n gauge(s) failed</source>
+        <translation>
+            <numerusform>%n прибор с ошибкой</numerusform>
+            <numerusform>%n прибора с ошибкой</numerusform>
+            <numerusform>%n приборов с ошибкой</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>The job did not succeed on every tool:</source>
+        <translation>Задание выполнено не на всех приборах:</translation>
+    </message>
+</context>
+<context>
     <name>TuvoApp</name>
     <message>
         <source>Gradient survey...</source>
@@ -960,46 +1007,6 @@ or cyclo size is big</source>
         <source>Other zone...</source>
         <translation>Другой пояс...</translation>
     </message>
-    <message numerus="yes">
-        <source>Read: %n file(s) written</source>
-        <translation>
-            <numerusform>Чтение: записан %n файл</numerusform>
-            <numerusform>Чтение: записано %n файла</numerusform>
-            <numerusform>Чтение: записано %n файлов</numerusform>
-        </translation>
-    </message>
-    <message numerus="yes">
-        <source>Dump: %n file(s) written</source>
-        <translation>
-            <numerusform>Дамп: записан %n файл</numerusform>
-            <numerusform>Дамп: записано %n файла</numerusform>
-            <numerusform>Дамп: записано %n файлов</numerusform>
-        </translation>
-    </message>
-    <message numerus="yes">
-        <source>Started: %n gauge(s)</source>
-        <translation>
-            <numerusform>Запущен %n прибор</numerusform>
-            <numerusform>Запущено %n прибора</numerusform>
-            <numerusform>Запущено %n приборов</numerusform>
-        </translation>
-    </message>
-    <message numerus="yes">
-        <source>Erased: %n gauge(s)</source>
-        <translation>
-            <numerusform>Очищен %n прибор</numerusform>
-            <numerusform>Очищено %n прибора</numerusform>
-            <numerusform>Очищено %n приборов</numerusform>
-        </translation>
-    </message>
-    <message numerus="yes">
-        <source>%n gauge(s) failed</source>
-        <translation>
-            <numerusform>%n прибор с ошибкой</numerusform>
-            <numerusform>%n прибора с ошибкой</numerusform>
-            <numerusform>%n приборов с ошибкой</numerusform>
-        </translation>
-    </message>
     <message>
         <source>Not data files, not opened: %1</source>
         <translation>Не файлы данных, не открыты: %1</translation>
@@ -1007,10 +1014,6 @@ or cyclo size is big</source>
     <message>
         <source>These files could not be opened:</source>
         <translation>Эти файлы не удалось открыть:</translation>
-    </message>
-    <message>
-        <source>The job did not succeed on every tool:</source>
-        <translation>Задание выполнено не на всех приборах:</translation>
     </message>
     <message>
         <source>Written: %1</source>

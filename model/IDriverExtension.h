@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/IDataLog.h"
+#include "model/OpenProgress.h"
 #include "model/ProgramLimits.h"
 
 #include <QList>
@@ -46,8 +47,10 @@ public:
     // Opens a data or dump file when it is one of the driver's model (as
     // IDriver::canOpen would say), looking at its header once: own then
     // tells whether it was, and a file of another model is left unread
-    // beyond its header with a null log.
-    virtual QSharedPointer<IDataLog> logOpenIfOwn(const QString& fileName, bool* own) = 0;
+    // beyond its header with a null log. The open tells progress, and only
+    // progress, how far it is (no signal), and gives a null log when
+    // progress cancelled it. Safe on any thread.
+    virtual QSharedPointer<IDataLog> logOpenIfOwn(const QString& fileName, bool* own, const OpenProgress& progress) = 0;
 };
 
 #define IDriverExtension_iid "com.Corvane.Share.IDriverExtension/1.2"

@@ -21,6 +21,7 @@
 #include <QSettings>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QWidget>
 
 #include <memory>
@@ -251,4 +252,21 @@ inline void keepSettingsIn(const QTemporaryDir& dir)
 {
     QSettings::setDefaultFormat(QSettings::IniFormat);
     QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, dir.filePath(QStringLiteral("settings")));
+}
+
+// Waits until the openings the window began are over and shown.
+inline bool openingDone(TuvoApp& window)
+{
+    return QTest::qWaitFor([&window] { return !window.isOpening(); }, 120000);
+}
+
+// Opens files in the window as the operator does and waits until they are
+// shown: whether every one opened.
+inline bool openAndWait(TuvoApp& window, const QStringList& files, bool add = false)
+{
+    QSignalSpy opened(&window, &TuvoApp::filesOpened);
+    window.openFiles(files, add);
+    if (opened.isEmpty() && !opened.wait(120000))
+        return false;
+    return opened.first().first().toBool();
 }

@@ -109,7 +109,7 @@ private slots:
         QSettings().clear();
         m_tools = std::make_unique<InstalledTools>();
         m_window = shownWindow(m_dialogs);
-        QVERIFY(m_window->openFiles({m_dir.filePath(QStringLiteral("buildup.csv"))}, false));
+        QVERIFY(openAndWait(*m_window, {m_dir.filePath(QStringLiteral("buildup.csv"))}, false));
         QAction* open = m_window->findChild<QAction*>(QStringLiteral("actionAnalysis"));
         QVERIFY(open && open->isEnabled());
         open->trigger();

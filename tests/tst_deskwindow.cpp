@@ -9,27 +9,59 @@
 #include "tests/PrivateDataHome.h"
 #include "tests/WindowFixtures.h"
 #include "ui/TuvoApp.h"
+#include "ui/aboutDlg.h"
 
 #include <QAction>
 #include <QCryptographicHash>
 #include <QDockWidget>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QProgressBar>
+#include <QPushButton>
 #include <QSettings>
 #include <QStatusBar>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QUrl>
 #include <QtTest>
 #include <qwt_plot_curve.h>
 #include <qwt_scale_div.h>
 
+#include <atomic>
 #include <memory>
 
 namespace {
 
 // gaugeLog's first sample: 2023-11-14 22:13:20 UTC, 01:13:20 in Moscow.
 constexpr double First = 1700000000.0;
+
+// Gauge files that open only when the test lets them, telling how far they
+// are: what the window does meanwhile can be seen.
+class HeldTools : public FakeTools
+{
+public:
+    std::atomic_bool release{true};
+    std::atomic_bool entered{false};
+
+    QSharedPointer<IDataLog> logOpenTaken(const QString& fileName, bool* taken, const OpenProgress& progress) override
+    {
+        *taken = files.contains(fileName);
+        if (!*taken)
+            return {};
+        progress.title(QStringLiteral("Reading data from file"));
+        progress.percent(40);
+        entered = true;
+        // Bounded, so that a window that waited for the open fails the test
+        // instead of hanging it.
+        QElapsedTimer held;
+        held.start();
+        while (!release && !progress.isCancelled() && held.elapsed() < 20000)
+            QThread::msleep(5);
+        return progress.isCancelled() ? QSharedPointer<IDataLog>() : files.value(fileName);
+    }
+};
 
 } // namespace
 
@@ -265,6 +297,7 @@ private slots:
         auto window = makeWindow();
         m_dialogs->file = path;
         window->findChild<QAction*>(QStringLiteral("action_Open"))->trigger();
+        QVERIFY(openingDone(*window));
         const QString header = window->findChild<QLabel*>(QStringLiteral("plotHeader"))->text();
         QVERIFY2(header.contains(QStringLiteral("the read record disagrees, its clock offset is not applied: ")),
                  qPrintable(header));
@@ -290,6 +323,7 @@ private slots:
         auto window = makeWindow();
         m_dialogs->file = path;
         window->findChild<QAction*>(QStringLiteral("action_Open"))->trigger();
+        QVERIFY(openingDone(*window));
         const QString named = QStringLiteral(
             "values no gauge records, kept as stored: Time: 30 sample(s) outside 2000-01-01T00:00:00Z to "
             "2100-01-01T00:00:00Z, the first at 1970-01-01T00:00:00Z");
@@ -305,6 +339,7 @@ private slots:
         QCOMPARE(window->windowTitle(), QCoreApplication::applicationName());
         m_dialogs->file = path;
         window->findChild<QAction*>(QStringLiteral("action_Open"))->trigger();
+        QVERIFY(openingDone(*window));
 
         QCOMPARE(window->windowTitle(),
                  QStringLiteral("Tuvo-K1-1701_2023-11-15_01-14-00.kdt — ") + QCoreApplication::applicationName());
@@ -336,6 +371,7 @@ private slots:
         auto window = makeWindow();
         m_dialogs->files = QStringList{first, broken, second, alsoBroken};
         window->findChild<QAction*>(QStringLiteral("action_Open"))->trigger();
+        QVERIFY(openingDone(*window));
 
         QCOMPARE(window->logs().size(), 2);
         QCOMPARE(window->source().fileName, first);
@@ -358,6 +394,48 @@ private slots:
         QVERIFY(!difference->isEnabled());
     }
 
+    // An opening runs beside the window: its progress is in the status bar,
+    // the window answers meanwhile, and Cancel leaves the logs shown as they
+    // were.
+    void openingRunsBesideTheWindow()
+    {
+        HeldTools held;
+        appContext.setToolManager(&held);
+        const QString shown = dataFile(QStringLiteral("shown.kdt"), -1);
+        const QString slow = dataFile(QStringLiteral("slow.kdt"), -1);
+        held.files.insert(shown, gaugeLog(20));
+        held.files.insert(slow, gaugeLog(30));
+        auto window = makeWindow();
+        QVERIFY(openAndWait(*window, {shown}));
+
+        held.release = false;
+        QSignalSpy opened(window.get(), &TuvoApp::filesOpened);
+        window->openFiles({slow}, false);
+        QTRY_VERIFY(held.entered);
+        auto* strip = window->findChild<QWidget*>(QStringLiteral("openStrip"));
+        QTRY_COMPARE(window->findChild<QProgressBar*>(QStringLiteral("openStripBar"))->value(), 40);
+        QVERIFY(strip->isVisible());
+        QCOMPARE(window->findChild<QLabel*>(QStringLiteral("openStripText"))->text(),
+                 QStringLiteral("slow.kdt: Reading data from file"));
+        QVERIFY(window->isEnabled());
+        window->findChild<QAction*>(QStringLiteral("actionAbout"))->trigger();
+        QVERIFY(window->about()->isVisible());
+        QCOMPARE(window->source().fileName, shown);
+
+        window->findChild<QPushButton*>(QStringLiteral("openStripCancel"))->click();
+        QTRY_COMPARE(opened.size(), 1);
+        QCOMPARE(opened.first().first().toBool(), false);
+        QVERIFY(!strip->isVisible());
+        QCOMPARE(window->logs().size(), 1);
+        QCOMPARE(window->source().fileName, shown);
+        QVERIFY(window->source().log);
+        QVERIFY(m_dialogs->criticals.isEmpty());
+        QVERIFY2(window->statusBar()->currentMessage().contains(QStringLiteral("cancelled")),
+                 qPrintable(window->statusBar()->currentMessage()));
+        window.reset();
+        appContext.setToolManager(m_tools.get());
+    }
+
     void droppedFiles()
     {
         const QString data = dataFile(QStringLiteral("dropped.kdt"), 10);
@@ -365,6 +443,7 @@ private slots:
         auto window = makeWindow();
         QVERIFY(window->acceptDrops());
         window->openDropped({QUrl::fromLocalFile(data), QUrl::fromLocalFile(text), QUrl::fromLocalFile(m_dir.path())});
+        QVERIFY(openingDone(*window));
         QCOMPARE(window->logs().size(), 1);
         QCOMPARE(window->source().fileName, data);
         const QString status = window->statusBar()->currentMessage();
@@ -380,8 +459,10 @@ private slots:
             auto window = makeWindow();
             m_dialogs->file = older;
             window->findChild<QAction*>(QStringLiteral("action_Open"))->trigger();
+            QVERIFY(openingDone(*window));
             m_dialogs->file = newer;
             window->findChild<QAction*>(QStringLiteral("action_Open"))->trigger();
+            QVERIFY(openingDone(*window));
         }
         auto window = makeWindow();
         QVERIFY(window->logs().isEmpty());
@@ -390,6 +471,7 @@ private slots:
         QVERIFY(recent->actions().at(0)->text().endsWith(QStringLiteral("newer.kdt")));
         QVERIFY(recent->actions().at(1)->text().endsWith(QStringLiteral("older.kdt")));
         recent->actions().at(1)->trigger();
+        QVERIFY(openingDone(*window));
         QCOMPARE(window->source().fileName, older);
     }
 

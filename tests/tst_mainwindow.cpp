@@ -348,6 +348,7 @@ private slots:
 
         QVERIFY(window->isEnabled());
         QVERIFY(reported.wait());
+        QVERIFY(openingDone(*window));
         QCOMPARE(m_tools->opened, opens ? QStringList{data} : QStringList());
         QCOMPARE(plotDock(*window)->isVisible(), opens);
         QCOMPARE(exportsEnabled(*window), opens);
@@ -397,6 +398,7 @@ private slots:
         auto window = makeWindow();
         m_dialogs->file = path;
         action(*window, "action_Open")->trigger();
+        QVERIFY(openingDone(*window));
 
         QCOMPARE(m_dialogs->lastFilter, QStringLiteral("Data Files ( *.kdt *.csv)"));
         QCOMPARE(m_dialogs->lastCaption, InterfaceText::OpenFile);
@@ -422,10 +424,12 @@ private slots:
         auto window = makeWindow();
         m_dialogs->file = good;
         action(*window, "action_Open")->trigger();
+        QVERIFY(openingDone(*window));
         QVERIFY(plotDock(*window)->isVisible());
 
         m_dialogs->file = existingFile(QStringLiteral("bad.kdt"));
         action(*window, "action_Open")->trigger();
+        QVERIFY(openingDone(*window));
         QVERIFY(window->source().log.isNull());
         QCOMPARE(curveCount(*window->plot()), 0);
         QVERIFY(plotDock(*window)->isVisible());
@@ -433,6 +437,7 @@ private slots:
 
         m_dialogs->file.clear();
         action(*window, "action_Open")->trigger();
+        QVERIFY(openingDone(*window));
         QCOMPARE(window->source().fileName, m_dir.filePath(QStringLiteral("bad.kdt")));
         QCOMPARE(QSettings().value(QStringLiteral("app/lastfolder")).toString(), m_dir.path());
     }
@@ -457,6 +462,7 @@ private slots:
         auto window = makeWindow();
         m_dialogs->file = path;
         action(*window, "action_Open")->trigger();
+        QVERIFY(openingDone(*window));
 
         QCOMPARE(m_tools->opened.contains(path), !imported);
         QCOMPARE(!window->source().log.isNull(), imported);
@@ -472,6 +478,7 @@ private slots:
         auto window = makeWindow();
         m_dialogs->file = m_dir.filePath(QStringLiteral("missing.csv"));
         action(*window, "action_Open")->trigger();
+        QVERIFY(openingDone(*window));
         QVERIFY(window->source().log.isNull());
         QCOMPARE(m_dialogs->criticals.size(), 1);
         QVERIFY(m_dialogs->criticals.first().text.startsWith(InterfaceText::NoData));
@@ -487,6 +494,7 @@ private slots:
         QCOMPARE(window->statusBar()->currentMessage(), InterfaceText::ToolIsEmpty);
         QVERIFY(m_tools->opened.isEmpty());
         window->toolDataIsRead(path);
+        QVERIFY(openingDone(*window));
         QCOMPARE(m_tools->opened, QStringList{path});
         QVERIFY(exportsEnabled(*window));
     }
@@ -518,6 +526,7 @@ private slots:
         // Where the CSV export is saved: the suffix is added.
         m_dialogs->saveFile = QDir(folder).filePath(QStringLiteral("export"));
         action(*window, "action_Open")->trigger();
+        QVERIFY(openingDone(*window));
         action(*window, command.toLatin1().constData())->trigger();
 
         if (written.isEmpty()) {
@@ -563,7 +572,7 @@ private slots:
             m_tools->files.insert(files.constLast(), gaugeLog(20));
         }
         auto window = makeWindow();
-        QVERIFY(window->openFiles(files, false));
+        QVERIFY(openAndWait(*window, files, false));
         QCOMPARE(window->logs().size(), 2);
         m_dialogs->logChoice = 1;
         m_dialogs->saveFile = QDir(folder).filePath(names.at(1));
@@ -709,6 +718,7 @@ private slots:
         window->buildLanguageMenu(m_language->languages(), QStringLiteral("en"));
         m_dialogs->file = path;
         action(*window, "action_Open")->trigger();
+        QVERIFY(openingDone(*window));
         QVERIFY(plotDock(*window)->isVisible());
         const int curves = curveCount(*window->plot());
         QVERIFY(curves > 0);

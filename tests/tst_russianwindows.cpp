@@ -219,7 +219,7 @@ private slots:
             file.open(QIODevice::WriteOnly);
             file.write("x");
             m_tools->files.insert(path, gaugeLog(30));
-            window.openFiles({path}, false);
+            openAndWait(window, {path}, false);
             return &window;
         }) << false;
         // What disagrees in a read record, above the plot.
@@ -235,7 +235,7 @@ private slots:
                        "clockOffsetSeconds": 1e12, "dataFileBytes": 4096})");
                    record.close();
                    m_tools->files.insert(path, gaugeLog(30));
-                   window.openFiles({path}, false);
+                   openAndWait(window, {path}, false);
                    return &window;
                })
             << false;
@@ -249,7 +249,7 @@ private slots:
                        file.write(QByteArray::number(i) + "\t8388608\t1000000\n");
                    file.write("not a row\n");
                    file.close();
-                   window.openFiles({path}, false);
+                   openAndWait(window, {path}, false);
                    return &window;
                })
             << true;
@@ -342,7 +342,7 @@ private slots:
                    const QString path = m_dir.filePath(QStringLiteral("buildup.csv"));
                    if (!LineSourceWell().writeCsv(path, 1710396000.0, 60, 72.0))
                        return nullptr;
-                   window.openFiles({path}, false);
+                   openAndWait(window, {path}, false);
                    window.findChild<QAction*>(QStringLiteral("actionAnalysis"))->trigger();
                    const bool done = QTest::qWaitFor([&window] { return !window.analysis()->busy(); }, 60000);
                    return done ? window.analysis()->parentWidget() : nullptr;
@@ -352,7 +352,8 @@ private slots:
         const Show tandem = [this](TuvoApp& window, std::unique_ptr<QWidget>&) -> QWidget* {
             if (!TandemGauges::writeTo(QDir(m_dir.path())))
                 return nullptr;
-            window.openFiles({m_dir.filePath(QStringLiteral("a.csv")), m_dir.filePath(QStringLiteral("b.csv"))}, false);
+            openAndWait(
+                window, {m_dir.filePath(QStringLiteral("a.csv")), m_dir.filePath(QStringLiteral("b.csv"))}, false);
             window.findChild<QAction*>(QStringLiteral("actionCompareGauges"))->trigger();
             const bool done = QTest::qWaitFor([&window] { return !window.tandem()->busy(); }, 60000);
             return done ? window.tandem()->parentWidget() : nullptr;
@@ -440,7 +441,7 @@ private slots:
             QVERIFY(file.open(QIODevice::WriteOnly));
             file.close();
             m_tools->files.insert(data, gaugeLog(10));
-            QVERIFY(window.openFiles({data}, false));
+            QVERIFY(openAndWait(window, {data}, false));
         }
         switchTo(QStringLiteral("ru"));
         window.findChild<QAction*>(action)->trigger();
@@ -529,7 +530,7 @@ private slots:
         }
         m_tools->files.insert(first, gaugeLog(30));
         m_tools->files.insert(second, gaugeLog(30, 1700000000.0 + 86400.0));
-        QVERIFY(window.openFiles({first, second}, false));
+        QVERIFY(openAndWait(window, {first, second}, false));
         window.findChild<QAction*>(QStringLiteral("actionDifference"))->trigger();
         QVERIFY(window.plot()->differenceCurves().isEmpty());
         switchTo(QStringLiteral("ru"));

@@ -60,9 +60,9 @@ private slots:
         auto* compare = m_window->findChild<QAction*>(QStringLiteral("actionCompareGauges"));
         QVERIFY(compare);
         QVERIFY(!compare->isEnabled());
-        QVERIFY(m_window->openFiles({file("a.csv")}, false));
+        QVERIFY(openAndWait(*m_window, {file("a.csv")}, false));
         QVERIFY(!compare->isEnabled());
-        QVERIFY(m_window->openFiles({file("b.csv")}, true));
+        QVERIFY(openAndWait(*m_window, {file("b.csv")}, true));
         QVERIFY(compare->isEnabled());
         m_window->closeLog(file("b.csv"));
         QVERIFY(!compare->isEnabled());
@@ -70,7 +70,7 @@ private slots:
 
     void figuresAreTheComparisons()
     {
-        QVERIFY(m_window->openFiles({file("a.csv"), file("b.csv")}, false));
+        QVERIFY(openAndWait(*m_window, {file("a.csv"), file("b.csv")}, false));
         m_window->findChild<QAction*>(QStringLiteral("actionCompareGauges"))->trigger();
         QVERIFY(m_window->findChild<QDockWidget*>(QStringLiteral("tandemDock"))->isVisible());
         settle();
@@ -121,8 +121,8 @@ private slots:
         QTemporaryDir dir;
         QVERIFY(TandemGauges::writeTo(QDir(dir.path())));
         QVERIFY(TandemGauges::write(dir.filePath(QStringLiteral("b.json")), record));
-        QVERIFY(
-            m_window->openFiles({dir.filePath(QStringLiteral("a.csv")), dir.filePath(QStringLiteral("b.csv"))}, false));
+        QVERIFY(openAndWait(
+            *m_window, {dir.filePath(QStringLiteral("a.csv")), dir.filePath(QStringLiteral("b.csv"))}, false));
         m_window->findChild<QAction*>(QStringLiteral("actionCompareGauges"))->trigger();
         settle();
         QVERIFY2(m_panel->refusal().isEmpty(), qPrintable(m_panel->refusal()));
@@ -159,7 +159,7 @@ private slots:
         QFETCH(QString, from);
         QFETCH(QString, offset);
         QFETCH(QString, verdict);
-        QVERIFY(m_window->openFiles({file("a.csv"), file("b.csv")}, false));
+        QVERIFY(openAndWait(*m_window, {file("a.csv"), file("b.csv")}, false));
         m_window->findChild<QAction*>(QStringLiteral("actionCompareGauges"))->trigger();
         settle();
 

@@ -30,6 +30,7 @@
 #include "ui/JobLogPanel.h"
 #include "ui/LasDialog.h"
 #include "ui/LetterShortcutGuard.h"
+#include "ui/OpenStrip.h"
 #include "ui/PlotHeaderText.h"
 #include "ui/ProgramFileActions.h"
 #include "ui/ProgressForm.h"
@@ -108,6 +109,7 @@ TuvoApp::TuvoApp(QWidget* parent)
 {
     m_about = new aboutDlg(this);
     m_progress = new ProgressForm(this);
+    m_opening = new FileOpening(this);
     m_toolInfo = new ToolInfoDlg(this);
 
     ui->setupUi(this);
@@ -154,6 +156,12 @@ TuvoApp::TuvoApp(QWidget* parent)
     ui->plotWidget->setWindowTitle(trUse(InterfaceText::PlotPanel));
     ui->plotWidget->hide();
     ui->action_Save->setEnabled(false);
+    m_openStrip = new OpenStrip(this);
+    ui->statusBar->addPermanentWidget(m_openStrip);
+    m_openStrip->hide();
+    connect(m_opening, &FileOpening::progress, m_openStrip, &OpenStrip::showProgress);
+    connect(m_opening, &FileOpening::finished, this, &TuvoApp::onFilesOpened);
+    connect(m_openStrip, &OpenStrip::cancelRequested, this, &TuvoApp::cancelOpening);
 
     connectManagers();
     connectActions();
@@ -1217,77 +1225,99 @@ void TuvoApp::closeLog(const QString& fileName)
     showLogs();
 }
 
-bool TuvoApp::loadSource()
+void TuvoApp::loadSource()
 {
-    return openFiles({m_source.fileName}, false);
+    openFiles({m_source.fileName}, false);
 }
 
-bool TuvoApp::openFiles(const QStringList& files, bool add)
+bool TuvoApp::isOpening() const
 {
-    if (!add)
-        m_logs.clear();
-    m_source.log.reset();
-    m_plot->clear();
+    return m_opening->isRunning() || !m_openQueue.isEmpty();
+}
 
+void TuvoApp::openFiles(const QStringList& files, bool add)
+{
+    if (!appContext.toolManager()) {
+        DiagLog::plain(Q_FUNC_INFO) << "no tool manager: nothing is opened";
+        emit filesOpened(false);
+        return;
+    }
+    m_openQueue << PendingOpen{files, add};
+    if (!m_opening->isRunning())
+        openNext();
+}
+
+void TuvoApp::openNext()
+{
     IToolManager* tools = appContext.toolManager();
-    QStringList failures;
-    QString singleError;
+    if (m_openQueue.isEmpty() || !tools) {
+        m_openQueue.clear();
+        m_openStrip->hide();
+        return;
+    }
+    const PendingOpen next = m_openQueue.takeFirst();
+    m_openAdd = next.add;
+    m_openStrip->showProgress(next.files.value(0), QString(), 0);
+    m_openStrip->show();
+    m_opening->start(*tools, next.files, m_zone);
+}
+
+void TuvoApp::cancelOpening()
+{
+    m_openQueue.clear();
+    m_opening->cancel();
+}
+
+void TuvoApp::onFilesOpened(const FileOpening::Result& result)
+{
+    if (result.cancelled) {
+        m_status.clear();
+        ui->statusBar->showMessage(tr("Opening cancelled; the logs shown are as they were"));
+        updateActions();
+        emit filesOpened(false);
+        openNext();
+        return;
+    }
+    if (!m_openAdd)
+        m_logs.clear();
     QStringList opened;
-    QStringList warnings;
-    for (const QString& file : files) {
-        QString error;
-        QSharedPointer<IDataLog> log;
-        ValueCheck values;
-        if (tools) {
-            DataFileOpener opener(*tools);
-            connect(&opener, &DataFileOpener::valueProgress, this, &TuvoApp::onValueProgress);
-            connect(&opener, &DataFileOpener::titleProgress, this, &TuvoApp::onTitleProgress);
-            connect(&opener, &DataFileOpener::closeProgress, this, &TuvoApp::onCloseProgress);
-            log = opener.open(file, &error, &warnings);
-            values = opener.valueCheck();
-            disconnect(&opener, nullptr, this, nullptr);
-            // An import that failed half-way has not closed its progress.
-            m_progress->close();
-        }
-        if (log.isNull()) {
-            DiagLog::plain(Q_FUNC_INFO) << "not opened:" << file << error;
-            failures << (error.isEmpty() ? QDir::toNativeSeparators(file) : error);
-            singleError = error;
-            continue;
-        }
+    for (const LogSource& source : result.opened) {
         for (int i = 0; i < m_logs.size(); ++i) {
-            if (m_logs.at(i).fileName == file)
+            if (m_logs.at(i).fileName == source.fileName)
                 m_logs.removeAt(i--);
         }
-        const ReadRecord record = ReadRecord::beside(file);
-        m_logs.append(LogSource{file, log, record, ReadRecordCheck::of(record, file), values});
-        opened << file;
+        m_logs.append(source);
+        opened << source.fileName;
     }
     if (!m_logs.isEmpty())
         m_source = m_logs.first();
     else
-        m_source = LogSource{files.value(0), {}, {}};
+        m_source = LogSource{result.files.value(0), {}, {}};
     if (!opened.isEmpty()) {
         RecentFiles::add(opened);
         rebuildRecentMenu();
     }
     showLogs();
+    updateActions();
 
-    if (failures.size() == 1 && files.size() == 1) {
+    const QStringList& failures = result.failures;
+    if (failures.size() == 1 && result.files.size() == 1) {
         // The CSV importer's message keeps the texts as the program holds them.
-        const bool csv = DataFileOpener::isCsv(files.first());
+        const bool csv = DataFileOpener::isCsv(result.files.first());
         const QString title = csv ? InterfaceText::Error : trUse(InterfaceText::Error);
         const QString noData = csv ? InterfaceText::NoData : trUse(InterfaceText::NoData);
-        m_dialogs->critical(this, title, singleError.isEmpty() ? noData : noData + QLatin1Char('\n') + singleError);
+        m_dialogs->critical(
+            this, title, result.lastError.isEmpty() ? noData : noData + QLatin1Char('\n') + result.lastError);
     } else if (!failures.isEmpty()) {
         m_dialogs->critical(this,
                             trUse(InterfaceText::Error),
                             tr("These files could not be opened:") + QLatin1Char('\n')
                                 + failures.join(QLatin1Char('\n')));
     }
-    if (!warnings.isEmpty())
-        ui->statusBar->showMessage(warnings.join(QStringLiteral("; ")));
-    return failures.isEmpty();
+    if (!result.warnings.isEmpty())
+        ui->statusBar->showMessage(result.warnings.join(QStringLiteral("; ")));
+    emit filesOpened(failures.isEmpty());
+    openNext();
 }
 
 void TuvoApp::onCreateLAS()

@@ -4,6 +4,7 @@
 #include "jobs/JobReport.h"
 #include "model/DeviceIds.h"
 #include "text/TimeZoneChoice.h"
+#include "ui/FileOpening.h"
 #include "ui/LogSource.h"
 
 #include <QList>
@@ -25,6 +26,7 @@ class ExportDialogBase;
 class JobLogPanel;
 class QDockWidget;
 class Language;
+class OpenStrip;
 class ProgramFileActions;
 class ProgressForm;
 class TandemPanel;
@@ -55,13 +57,15 @@ public:
     // Replaces the modal dialogs, for instance by a test's answers.
     void setDialogs(std::unique_ptr<UserDialogs> dialogs);
 
-    // Opens the file named in the source alone and shows it; false when it
-    // failed with a message.
-    bool loadSource();
-    // Opens files and shows them on one plot, the first as the reference of
+    // Opens the file named in the source alone and shows it.
+    void loadSource();
+    // Opens files, off the window's thread with the progress in the status
+    // bar, and then shows them on one plot, the first as the reference of
     // the others; add keeps the logs already shown. Files that fail are
-    // named in one message, the others are shown. True when all opened.
-    bool openFiles(const QStringList& files, bool add);
+    // named in one message, the others are shown; filesOpened() follows.
+    // Asked while another opening runs, it waits its turn.
+    void openFiles(const QStringList& files, bool add);
+    bool isOpening() const;
     // What a drop brings: its data files are added to the plot, anything
     // else (folders, other files) is named in the status bar.
     void openDropped(const QList<QUrl>& urls);
@@ -102,6 +106,10 @@ signals:
     // Start was asked for and its confirmation, which waits for the gauges'
     // calibration dates, has been answered (or refused while a job ran).
     void startAnswered();
+    // An openFiles() has ended and what it opened is shown: allOpened is
+    // false when a file failed (the message about it answered) or the
+    // opening was cancelled.
+    void filesOpened(bool allOpened);
 
 public slots:
     void onReadData();
@@ -206,6 +214,10 @@ private:
     void rebuildCloseMenu();
     void chooseOtherZone();
     void showJobLine(const JobReport& report);
+    void onFilesOpened(const FileOpening::Result& result);
+    void openNext();
+    // Stops the opening running and drops those waiting.
+    void cancelOpening();
     bool isDataFile(const QString& path) const;
     static void paintHeader(QLabel* label);
 
@@ -213,6 +225,16 @@ private:
     CombinedPlot* m_plot = nullptr;
     aboutDlg* m_about = nullptr;
     ProgressForm* m_progress = nullptr;
+    FileOpening* m_opening = nullptr;
+    OpenStrip* m_openStrip = nullptr;
+    struct PendingOpen
+    {
+        QStringList files;
+        bool add = false;
+    };
+    QList<PendingOpen> m_openQueue;
+    // The opening running keeps the logs shown.
+    bool m_openAdd = false;
     JobLogPanel* m_jobLog = nullptr;
     QDockWidget* m_jobLogDock = nullptr;
     AnalysisView* m_analysis = nullptr;

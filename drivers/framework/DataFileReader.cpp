@@ -126,7 +126,8 @@ bool DataFileReader::readPayload(QByteArray* payload)
     // sound, the bytes after them are no part of them.
     if (decompressor.trailing() > 0) {
         DiagLog::timed(Q_FUNC_INFO) << path << decompressor.trailing() << "bytes after the stream left out";
-        m_damage = DamageText::trailingBytes(decompressor.trailing(), HeaderSize + streamSize - decompressor.trailing());
+        m_damage =
+            DamageText::trailingBytes(decompressor.trailing(), HeaderSize + streamSize - decompressor.trailing());
     }
     payload->swap(decompressor.result());
     return true;

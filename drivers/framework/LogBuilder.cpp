@@ -14,11 +14,13 @@ LogBuilder::LogBuilder(TuvoVersion& version, bool convertsWithoutCalibration, co
 {
 }
 
-void LogBuilder::runWithProgress(void (TuvoVersion::*work)(quint64))
+bool LogBuilder::runWithProgress(void (TuvoVersion::*work)(quint64))
 {
     // Progress is told once per percent, and the work between two percents
     // runs in one call.
     while (m_version.position() < m_version.pageCount()) {
+        if (cancelled && cancelled())
+            return false;
         const quint64 position = m_version.position();
         const quint64 total = m_version.pageCount();
         const quint64 percent = position * 100 / total;
@@ -30,6 +32,7 @@ void LogBuilder::runWithProgress(void (TuvoVersion::*work)(quint64))
         const quint64 nextPercentAt = ((percent + 1) * total + 99) / 100;
         (m_version.*work)(qMax<quint64>(1, nextPercentAt - position));
     }
+    return true;
 }
 
 QSharedPointer<DataLog> LogBuilder::open(const QString& fileName)
@@ -49,7 +52,8 @@ QSharedPointer<DataLog> LogBuilder::build(const QString& fileName, bool onlyTake
         return {};
     if (onTitle)
         onTitle(trUse(InterfaceText::ReadingDataFromFile));
-    runWithProgress(&TuvoVersion::parsePages);
+    if (!runWithProgress(&TuvoVersion::parsePages))
+        return {};
 
     QStringList damage;
     if (!m_version.fileDamage().isEmpty())
@@ -74,7 +78,8 @@ QSharedPointer<DataLog> LogBuilder::build(const QString& fileName, bool onlyTake
         m_version.createResultChannels();
         if (onTitle)
             onTitle(trUse(InterfaceText::CalibratingData));
-        runWithProgress(&TuvoVersion::convertSamples);
+        if (!runWithProgress(&TuvoVersion::convertSamples))
+            return {};
         m_version.finishResults();
         channels = m_version.takeChannels();
     } else {

@@ -24,17 +24,20 @@ public:
     // Told each phase's title and, once per percent, how far it is.
     std::function<void(const QString& title)> onTitle;
     std::function<void(quint32 percent)> onProgress;
+    // Asked once per percent: true stops the open, which then gives a null log.
+    std::function<bool()> cancelled;
 
-    // Never null: a file that cannot be read gives an empty log whose
-    // damage says why, where it can tell.
+    // Null only when cancelled: a file that cannot be read gives an empty
+    // log whose damage says why, where it can tell.
     QSharedPointer<DataLog> open(const QString& fileName);
     // The same for a file the model takes; null, with nothing read beyond
-    // the header, for a file of another model.
+    // the header, for a file of another model. Null too when cancelled.
     QSharedPointer<DataLog> openIfTaken(const QString& fileName);
 
 private:
     QSharedPointer<DataLog> build(const QString& fileName, bool onlyTaken);
-    void runWithProgress(void (TuvoVersion::*work)(quint64));
+    // False when cancelled before the work was done.
+    bool runWithProgress(void (TuvoVersion::*work)(quint64));
     // Without a temperature and pressure, the raw signals are what is plotted.
     static void showRawSignals(const QList<LogChannel*>& channels);
 

@@ -194,32 +194,39 @@ QVariantMap TuvoDriver::fileInfo(const QString& fileName) const
 
 QSharedPointer<IDataLog> TuvoDriver::logOpen(const QString& fileName)
 {
-    return openLog(fileName, nullptr);
+    return openLog(fileName, nullptr, nullptr);
 }
 
-QSharedPointer<IDataLog> TuvoDriver::logOpenIfOwn(const QString& fileName, bool* own)
+QSharedPointer<IDataLog> TuvoDriver::logOpenIfOwn(const QString& fileName, bool* own, const OpenProgress& progress)
 {
-    return openLog(fileName, own);
+    return openLog(fileName, own, &progress);
 }
 
-QSharedPointer<IDataLog> TuvoDriver::openLog(const QString& fileName, bool* own)
+QSharedPointer<IDataLog> TuvoDriver::openLog(const QString& fileName, bool* own, const OpenProgress* progress)
 {
     std::unique_ptr<TuvoVersion> version = createVersion();
     LogBuilder builder(*version, m_table.convertsWithoutCalibration, m_table.logDeviceName);
-    builder.onTitle = [this](const QString& title) { emit titleProgress(title); };
-    // The event loop runs at each percent so that a progress window
-    // repaints during a long open. Never the ports' notifications: a file
-    // may be opened while a job copies a gauge, and a port read inside
-    // another port's reply would leave that one a notice of data already
-    // taken, which the port reports as a read error.
-    builder.onProgress = [this](quint32 percent) {
-        emit valueProgress(percent);
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents | QEventLoop::ExcludeSocketNotifiers);
-    };
+    if (progress) {
+        builder.onTitle = progress->title;
+        builder.onProgress = progress->percent;
+        builder.cancelled = progress->cancelled;
+    } else {
+        builder.onTitle = [this](const QString& title) { emit titleProgress(title); };
+        // The event loop runs at each percent so that a progress window
+        // repaints during a long open. Never the ports' notifications: a
+        // file may be opened while a job copies a gauge, and a port read
+        // inside another port's reply would leave that one a notice of
+        // data already taken, which the port reports as a read error.
+        builder.onProgress = [this](quint32 percent) {
+            emit valueProgress(percent);
+            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents | QEventLoop::ExcludeSocketNotifiers);
+        };
+    }
     const QSharedPointer<DataLog> log = own ? builder.openIfTaken(fileName) : builder.open(fileName);
     if (own)
-        *own = !log.isNull();
-    emit closeProgress();
+        *own = version->fileTaken();
+    if (!progress)
+        emit closeProgress();
     return log;
 }
 

@@ -48,7 +48,7 @@ public:
     void setTimeoutScale(double scale) override { m_timeoutScale = scale; }
     QList<quint16> usbVendorIds() const override;
     ProgramLimits programLimits() const override;
-    QSharedPointer<IDataLog> logOpenIfOwn(const QString& fileName, bool* own) override;
+    QSharedPointer<IDataLog> logOpenIfOwn(const QString& fileName, bool* own, const OpenProgress& progress) override;
 
 public slots:
     void onToolFound(IDeviceId id);
@@ -56,7 +56,8 @@ public slots:
     void onTimeOut(QString interfaceName);
 
 private:
-    QSharedPointer<IDataLog> openLog(const QString& fileName, bool* own);
+    // Without progress, the progress goes out as the driver's signals.
+    QSharedPointer<IDataLog> openLog(const QString& fileName, bool* own, const OpenProgress* progress);
 
 protected:
     // Called from the subclass constructor, once its virtuals can answer.

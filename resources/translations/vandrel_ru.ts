@@ -1047,6 +1047,10 @@ or cyclo size is big</source>
         <source>Analysis</source>
         <translation>Анализ</translation>
     </message>
+    <message>
+        <source>Opening cancelled; the logs shown are as they were</source>
+        <translation>Открытие отменено; показанные данные не изменились</translation>
+    </message>
 </context>
 <context>
     <name>ToolList</name>
@@ -1188,6 +1192,10 @@ or cyclo size is big</source>
     <message>
         <source>%1; nor is it a table with a header naming a time column and a Pressure [unit] column, nor a LAS file</source>
         <translation>%1; это и не таблица с заголовком, называющим столбец времени и столбец Pressure [единица], и не файл LAS</translation>
+    </message>
+    <message>
+        <source>the open was cancelled</source>
+        <translation>открытие отменено</translation>
     </message>
 </context>
 <context>
@@ -2793,6 +2801,13 @@ or cyclo size is big</source>
     <message>
         <source>not settled: %1 °C/min at the end of the window</source>
         <translation>не стабилизировалась: %1 °C/мин в конце окна</translation>
+    </message>
+</context>
+<context>
+    <name>OpenStrip</name>
+    <message>
+        <source>Cancel opening</source>
+        <translation>Отменить открытие</translation>
     </message>
 </context>
 </TS>

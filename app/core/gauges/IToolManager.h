@@ -5,6 +5,7 @@
 #include "model/CycloStep.h"
 #include "model/DeviceIds.h"
 #include "model/IDataLog.h"
+#include "model/OpenProgress.h"
 #include "model/ParamRule.h"
 #include "model/ProgramLimits.h"
 
@@ -42,10 +43,13 @@ public:
     // The log of a gauge's data or dump file, opened by the first driver
     // that takes it: those whose suffix the name has first, then the others
     // by content alone (a data file renamed). Each driver looks at the
-    // header once. Null with taken false when no driver takes the file.
-    virtual QSharedPointer<IDataLog> logOpenTaken(const QString& fileName, bool* taken)
+    // header once. Null with taken false when no driver takes the file;
+    // null with taken true when progress cancelled the open. Progress is
+    // told through progress alone, on the calling thread.
+    virtual QSharedPointer<IDataLog> logOpenTaken(const QString& fileName, bool* taken, const OpenProgress& progress)
     {
         Q_UNUSED(fileName)
+        Q_UNUSED(progress)
         *taken = false;
         return {};
     }

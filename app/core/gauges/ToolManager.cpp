@@ -187,7 +187,7 @@ QSharedPointer<IDataLog> ToolManager::logOpen(const QString& fileName)
     return driver ? driver->logOpen(fileName) : QSharedPointer<IDataLog>();
 }
 
-QSharedPointer<IDataLog> ToolManager::logOpenTaken(const QString& fileName, bool* taken)
+QSharedPointer<IDataLog> ToolManager::logOpenTaken(const QString& fileName, bool* taken, const OpenProgress& progress)
 {
     *taken = false;
     const QString suffix = suffixOf(fileName);
@@ -197,9 +197,10 @@ QSharedPointer<IDataLog> ToolManager::logOpenTaken(const QString& fileName, bool
         (driver->suffixes().contains(suffix, Qt::CaseSensitive) ? byName : byContent) << driver.data();
     for (IDriver* driver : byName + byContent) {
         QSharedPointer<IDataLog> log;
-        // A plug-in without the extension is asked twice: whether, then the log.
+        // A plug-in without the extension is asked twice, whether and then
+        // the log, and tells its progress only through its signals.
         if (auto* extension = qobject_cast<IDriverExtension*>(driver))
-            log = extension->logOpenIfOwn(fileName, taken);
+            log = extension->logOpenIfOwn(fileName, taken, progress);
         else if ((*taken = driver->canOpen(fileName)))
             log = driver->logOpen(fileName);
         if (*taken)

@@ -55,7 +55,7 @@ public:
     QStringList suffixes() const override;
     QSharedPointer<IDataLog> logOpen(const QString& fileName) override;
     bool recognises(const QString& fileName) const override;
-    QSharedPointer<IDataLog> logOpenTaken(const QString& fileName, bool* taken) override;
+    QSharedPointer<IDataLog> logOpenTaken(const QString& fileName, bool* taken, const OpenProgress& progress) override;
     void setLanguage(const QString& lang) override;
     QString driverName(IDeviceId id) const override;
     QList<CycloColumn> CycloHeader(IDeviceId id) const override;

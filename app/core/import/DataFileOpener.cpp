@@ -38,8 +38,16 @@ DataLogPtr DataFileOpener::open(const QString& fileName, QString* error, QString
     probe.close();
     // The content decides before the name: a gauge's data file renamed, with
     // ".csv" in its name or another suffix, is still that gauge's.
+    OpenProgress progress;
+    progress.title = [this](const QString& title) { emit titleProgress(title); };
+    progress.percent = [this](quint32 percent) { emit valueProgress(percent); };
+    progress.cancelled = m_cancelCheck;
     bool taken = false;
-    const DataLogPtr gaugeLog = m_tools.logOpenTaken(fileName, &taken);
+    const DataLogPtr gaugeLog = m_tools.logOpenTaken(fileName, &taken, progress);
+    if (taken)
+        emit closeProgress();
+    if (progress.isCancelled())
+        return fail(tr("the open was cancelled"));
     if (taken)
         return checkedValues(checked(gaugeLog, fileName, error, warnings), fileName, warnings);
     // Another make of gauge: what our gauges can record says nothing of its

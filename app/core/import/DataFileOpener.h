@@ -8,6 +8,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 class IToolManager;
 
 // Turns a file the operator names into a measurement log: a file a driver
@@ -38,9 +40,12 @@ public:
     // What the last open found implausible in the values it read; clean
     // when nothing opened.
     const ValueCheck& valueCheck() const { return m_valueCheck; }
+    // Asked between the steps of a gauge file's open, from the thread that
+    // opens: true stops it, and it gives no log.
+    void setCancelCheck(std::function<bool()> check) { m_cancelCheck = std::move(check); }
 
 signals:
-    // The CSV import's progress, for a progress window.
+    // How far an open is, from the thread that opens, for a progress window.
     void valueProgress(uint32_t value);
     void titleProgress(QString str);
     void closeProgress();
@@ -64,4 +69,5 @@ private:
     IToolManager& m_tools;
     TimeZoneChoice m_zone;
     ValueCheck m_valueCheck;
+    std::function<bool()> m_cancelCheck;
 };

@@ -5,16 +5,17 @@
 #include <QByteArray>
 
 class IGaugeLink;
-class TuvoDevice;
+class IStateHost;
 struct ProtocolTable;
 
 // One command sequence of a gauge. The device makes one state current at a
 // time, hands it every complete reply and ends the sequence when the state
-// is no longer active. The state sends its requests over the link.
+// is no longer active. The state sends its requests over the link and
+// tells its host what the replies say.
 class IToolState
 {
 public:
-    IToolState(TuvoDevice* owner, IGaugeLink& gaugeLink);
+    IToolState(IStateHost& stateHost, IGaugeLink& gaugeLink);
     virtual ~IToolState();
 
     virtual void start() = 0;
@@ -43,7 +44,7 @@ protected:
     void emitProgress(int percent);
 
     bool active = false;
-    TuvoDevice* device = nullptr;
+    IStateHost& host;
     IGaugeLink& link;
     int lastProgress = 0;
 };

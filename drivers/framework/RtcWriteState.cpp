@@ -1,8 +1,9 @@
 #include "framework/RtcWriteState.h"
 
+#include "framework/GaugeFacts.h"
 #include "framework/IGaugeLink.h"
+#include "framework/IStateHost.h"
 #include "framework/ProtocolTable.h"
-#include "framework/TuvoDevice.h"
 #include "model/DiagLog.h"
 
 #include <QDateTime>
@@ -34,7 +35,7 @@ bool RtcWriteState::rxProcess(const QByteArray& reply)
         const quint32 result = word(payload);
         DiagLog::timed(Q_FUNC_INFO) << "status: " << result;
         if (t.clockWriteReportsRefusal && result == 0) {
-            device->setRtcTime(0);
+            host.facts().rtcTime = 0;
             link.close();
             active = false;
         } else {
@@ -42,7 +43,7 @@ bool RtcWriteState::rxProcess(const QByteArray& reply)
         }
     } else if (command == GaugeCommand::ClockRead) {
         const quint32 clock = word(payload);
-        device->setRtcTime(qint64(clock) + t.clockBase());
+        host.facts().rtcTime = qint64(clock) + t.clockBase();
         DiagLog::timed(Q_FUNC_INFO) << "rtc_time: " << clock;
         link.close();
         active = false;
@@ -57,7 +58,7 @@ void RtcWriteState::finished()
 {
     DiagLog::timed(Q_FUNC_INFO);
     link.close();
-    device->emitDeviceUpdate();
+    host.updated();
 }
 
 void RtcWriteState::timeout()

@@ -1,8 +1,9 @@
 #include "framework/StatusState.h"
 
+#include "framework/GaugeFacts.h"
 #include "framework/IGaugeLink.h"
+#include "framework/IStateHost.h"
 #include "framework/ProtocolTable.h"
-#include "framework/TuvoDevice.h"
 #include "model/DiagLog.h"
 
 void StatusState::start()
@@ -24,7 +25,7 @@ bool StatusState::rxProcess(const QByteArray& reply)
             active = false;
     } else if (command == GaugeCommand::ClockRead && t.statusReadsClock) {
         const quint32 clock = word(payload);
-        device->setRtcTime(qint64(clock) + t.clockBase());
+        host.facts().rtcTime = qint64(clock) + t.clockBase();
         DiagLog::timed(Q_FUNC_INFO) << "rtc_time: " << clock;
         link.close();
         active = false;
@@ -37,7 +38,7 @@ bool StatusState::rxProcess(const QByteArray& reply)
 void StatusState::finished()
 {
     link.close();
-    device->emitDeviceUpdate();
+    host.updated();
 }
 
 void StatusState::timeout() { }

@@ -67,6 +67,19 @@ void IToolState::cycloParse(const QByteArray& payload)
     host.facts().cyclogramma = parsed;
 }
 
+qint64 IToolState::clockOf(const QByteArray& payload) const
+{
+    return qint64(word(payload)) + table().clockBase();
+}
+
+void IToolState::clockParse(const QByteArray& payload, const char* function)
+{
+    host.facts().rtcTime = clockOf(payload);
+    DiagLog::timed(function) << "rtc_time: " << word(payload);
+    link.close();
+    active = false;
+}
+
 void IToolState::emitProgress(int percent)
 {
     if (percent == lastProgress)

@@ -40,6 +40,11 @@ protected:
     void parseStatus(const QByteArray& payload);
     void dataLengthParse(const QByteArray& payload);
     void cycloParse(const QByteArray& payload);
+    // The gauge clock a clock reply carries, in seconds since 1970.
+    qint64 clockOf(const QByteArray& payload) const;
+    // Takes a clock reply as the gauge's clock and ends the sequence; logs
+    // under the calling state's signature.
+    void clockParse(const QByteArray& payload, const char* function);
     // Sends the percentage when it differs from the last one sent.
     void emitProgress(int percent);
 

@@ -72,7 +72,7 @@ bool ReadState::rxProcess(const QByteArray& reply)
     if (command == GaugeCommand::ClockRead) {
         // Whole seconds on both sides: the gauge counts no finer.
         m_readAt = QDateTime::fromSecsSinceEpoch(QDateTime::currentSecsSinceEpoch(), Qt::UTC);
-        m_gaugeClockAt = QDateTime::fromSecsSinceEpoch(qint64(word(payload)) + table().clockBase(), Qt::UTC);
+        m_gaugeClockAt = QDateTime::fromSecsSinceEpoch(clockOf(payload), Qt::UTC);
         if (stopsForCancel())
             return true;
         beginPages();

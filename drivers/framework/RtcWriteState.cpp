@@ -42,11 +42,7 @@ bool RtcWriteState::rxProcess(const QByteArray& reply)
             send(GaugeCommand::ClockRead, t.timeoutMs);
         }
     } else if (command == GaugeCommand::ClockRead) {
-        const quint32 clock = word(payload);
-        host.facts().rtcTime = qint64(clock) + t.clockBase();
-        DiagLog::timed(Q_FUNC_INFO) << "rtc_time: " << clock;
-        link.close();
-        active = false;
+        clockParse(payload, Q_FUNC_INFO);
     } else {
         DiagLog::timed(Q_FUNC_INFO);
         return false;

@@ -1,10 +1,8 @@
 #include "framework/StatusState.h"
 
-#include "framework/GaugeFacts.h"
 #include "framework/IGaugeLink.h"
 #include "framework/IStateHost.h"
 #include "framework/ProtocolTable.h"
-#include "model/DiagLog.h"
 
 void StatusState::start()
 {
@@ -24,11 +22,7 @@ bool StatusState::rxProcess(const QByteArray& reply)
         else
             active = false;
     } else if (command == GaugeCommand::ClockRead && t.statusReadsClock) {
-        const quint32 clock = word(payload);
-        host.facts().rtcTime = qint64(clock) + t.clockBase();
-        DiagLog::timed(Q_FUNC_INFO) << "rtc_time: " << clock;
-        link.close();
-        active = false;
+        clockParse(payload, Q_FUNC_INFO);
     } else {
         return false;
     }

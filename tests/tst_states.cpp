@@ -137,12 +137,14 @@ QByteArray busyFlag(bool busy)
     return QByteArray(1, busy ? '\1' : '\0');
 }
 
+using Maker = std::unique_ptr<IToolState> (*)(IStateHost&, IGaugeLink&);
+
 // The sequence of one state as its device runs it: started, handed each
 // reply, and finished once it is no longer active.
 class Sequence
 {
 public:
-    Sequence(const ProtocolTable& table, std::unique_ptr<IToolState> (*make)(IStateHost&, IGaugeLink&))
+    Sequence(const ProtocolTable& table, Maker make)
         : host(table)
         , link(table)
         , state(make(host, link))
@@ -185,15 +187,15 @@ template <class State> std::unique_ptr<IToolState> make(IStateHost& host, IGauge
     return std::make_unique<State>(host, link);
 }
 
-using Maker = std::unique_ptr<IToolState> (*)(IStateHost&, IGaugeLink&);
-
 Maker maker(const QString& state)
 {
     if (state == QLatin1String("status"))
         return make<StatusState>;
     if (state == QLatin1String("erase"))
         return make<EraseState>;
-    return make<RtcWriteState>;
+    if (state == QLatin1String("clock write"))
+        return make<RtcWriteState>;
+    return nullptr;
 }
 
 // What a sequence that knows nothing of the memory must leave as it was.
@@ -397,6 +399,7 @@ private slots:
         QFETCH(QString, modelName);
         QFETCH(GaugeCommand, stray);
 
+        QVERIFY(maker(state));
         Sequence run(model(modelName), maker(state));
         run.host.gauge.dataLength = SeededLength;
         run.host.gauge.workState = WorkState::Recording;

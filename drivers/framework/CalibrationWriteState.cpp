@@ -1,9 +1,8 @@
 #include "framework/CalibrationWriteState.h"
 
 #include "framework/IGaugeLink.h"
+#include "framework/IStateHost.h"
 #include "framework/ProtocolTable.h"
-#include "framework/TuvoDevice.h"
-#include "model/DiagLog.h"
 
 void CalibrationWriteState::start()
 {
@@ -23,7 +22,7 @@ bool CalibrationWriteState::rxProcess(const QByteArray& reply)
     } else if (command == GaugeCommand::CalibrationWrite) {
         send(GaugeCommand::CalibrationRead, t.timeoutMs);
     } else if (command == GaugeCommand::CalibrationRead) {
-        device->parsingCalibration(payload);
+        host.parsingCalibration(payload);
         active = false;
     } else {
         return false;
@@ -34,7 +33,7 @@ bool CalibrationWriteState::rxProcess(const QByteArray& reply)
 void CalibrationWriteState::finished()
 {
     link.close();
-    device->emitDeviceUpdate();
+    host.updated();
 }
 
 void CalibrationWriteState::timeout() { }

@@ -1,8 +1,8 @@
 #include "framework/DumpState.h"
 
 #include "framework/IGaugeLink.h"
+#include "framework/IStateHost.h"
 #include "framework/ProtocolTable.h"
-#include "framework/TuvoDevice.h"
 
 void DumpState::start()
 {
@@ -26,8 +26,8 @@ void DumpState::finished()
 {
     active = false;
     link.close();
-    device->emitCloseProgress();
-    device->emitDeviceUpdate();
+    host.progressClosed();
+    host.updated();
 }
 
 void DumpState::timeout() { }

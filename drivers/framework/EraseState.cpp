@@ -1,8 +1,9 @@
 #include "framework/EraseState.h"
 
+#include "framework/GaugeFacts.h"
 #include "framework/IGaugeLink.h"
+#include "framework/IStateHost.h"
 #include "framework/ProtocolTable.h"
-#include "framework/TuvoDevice.h"
 #include "model/DiagLog.h"
 
 void EraseState::start()
@@ -30,10 +31,10 @@ bool EraseState::rxProcess(const QByteArray& reply)
         }
         --sector;
         if (sector < 0) {
-            device->setDataLength(0);
+            host.facts().dataLength = 0;
             link.close();
             active = false;
-            device->emitCloseProgress();
+            host.progressClosed();
             return true;
         }
         emitProgress((t.eraseProgressBase - sector) * 100 / t.sectors);
@@ -49,7 +50,7 @@ void EraseState::finished()
 {
     DiagLog::timed(Q_FUNC_INFO);
     link.close();
-    device->emitDeviceUpdate();
+    host.updated();
 }
 
 void EraseState::timeout()

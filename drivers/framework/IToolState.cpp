@@ -1,15 +1,16 @@
 #include "framework/IToolState.h"
 
+#include "framework/GaugeFacts.h"
 #include "framework/IGaugeLink.h"
+#include "framework/IStateHost.h"
 #include "framework/ProtocolTable.h"
-#include "framework/TuvoDevice.h"
 #include "model/DiagLog.h"
 #include "model/WorkState.h"
 
 #include <QtEndian>
 
-IToolState::IToolState(TuvoDevice* owner, IGaugeLink& gaugeLink)
-    : device(owner)
+IToolState::IToolState(IStateHost& stateHost, IGaugeLink& gaugeLink)
+    : host(stateHost)
     , link(gaugeLink)
 {
 }
@@ -18,7 +19,7 @@ IToolState::~IToolState() = default;
 
 const ProtocolTable& IToolState::table() const
 {
-    return device->table();
+    return host.table();
 }
 
 GaugeCommand IToolState::commandOf(const QByteArray& reply) const
@@ -47,26 +48,36 @@ void IToolState::send(GaugeCommand command, int timeoutMs)
 
 void IToolState::parseStatus(const QByteArray& payload)
 {
-    if (!device)
-        return;
     // The recording flag is bit 1 of the word in the model's byte order: the
     // first byte of the first model's reply, the last of the second's.
-    device->setWorkState((word(payload) & 0x2u) ? WorkState::Recording : WorkState::Ready);
+    host.facts().workState = (word(payload) & 0x2u) ? WorkState::Recording : WorkState::Ready;
 }
 
 void IToolState::dataLengthParse(const QByteArray& payload)
 {
-    if (!device)
-        return;
     const quint32 length = word(payload);
-    device->setDataLength(length);
+    host.facts().dataLength = length;
     DiagLog::plain(Q_FUNC_INFO) << " Datalength: " << length;
 }
 
 void IToolState::cycloParse(const QByteArray& payload)
 {
-    if (device)
-        device->parseCyclogramma(payload.left(table().cycloPayloadSize));
+    Cyclogramma parsed;
+    table().cycloParsing(parsed, payload.left(table().cycloPayloadSize));
+    host.facts().cyclogramma = parsed;
+}
+
+qint64 IToolState::clockOf(const QByteArray& payload) const
+{
+    return qint64(word(payload)) + table().clockBase();
+}
+
+void IToolState::clockParse(const QByteArray& payload, const char* function)
+{
+    host.facts().rtcTime = clockOf(payload);
+    DiagLog::timed(function) << "rtc_time: " << word(payload);
+    link.close();
+    active = false;
 }
 
 void IToolState::emitProgress(int percent)
@@ -74,5 +85,5 @@ void IToolState::emitProgress(int percent)
     if (percent == lastProgress)
         return;
     lastProgress = percent;
-    device->emitValueProgress(percent);
+    host.progress(percent);
 }

@@ -5,16 +5,17 @@
 #include <QByteArray>
 
 class IGaugeLink;
-class TuvoDevice;
+class IStateHost;
 struct ProtocolTable;
 
 // One command sequence of a gauge. The device makes one state current at a
 // time, hands it every complete reply and ends the sequence when the state
-// is no longer active. The state sends its requests over the link.
+// is no longer active. The state sends its requests over the link and
+// tells its host what the replies say.
 class IToolState
 {
 public:
-    IToolState(TuvoDevice* owner, IGaugeLink& gaugeLink);
+    IToolState(IStateHost& stateHost, IGaugeLink& gaugeLink);
     virtual ~IToolState();
 
     virtual void start() = 0;
@@ -39,11 +40,16 @@ protected:
     void parseStatus(const QByteArray& payload);
     void dataLengthParse(const QByteArray& payload);
     void cycloParse(const QByteArray& payload);
+    // The gauge clock a clock reply carries, in seconds since 1970.
+    qint64 clockOf(const QByteArray& payload) const;
+    // Takes a clock reply as the gauge's clock and ends the sequence; logs
+    // under the calling state's signature.
+    void clockParse(const QByteArray& payload, const char* function);
     // Sends the percentage when it differs from the last one sent.
     void emitProgress(int percent);
 
     bool active = false;
-    TuvoDevice* device = nullptr;
+    IStateHost& host;
     IGaugeLink& link;
     int lastProgress = 0;
 };

@@ -2,16 +2,17 @@
 
 #include "framework/DamageText.h"
 #include "framework/DataFileWriter.h"
+#include "framework/GaugeFacts.h"
 #include "framework/IGaugeLink.h"
+#include "framework/IStateHost.h"
 #include "framework/ImageGeometry.h"
 #include "framework/ProtocolTable.h"
-#include "framework/TuvoDevice.h"
 #include "model/DiagLog.h"
 
 #include <QDateTime>
 
-MemoryCopyState::MemoryCopyState(TuvoDevice* owner, IGaugeLink& gaugeLink, DataFileWriter& writer)
-    : IToolState(owner, gaugeLink)
+MemoryCopyState::MemoryCopyState(IStateHost& stateHost, IGaugeLink& gaugeLink, DataFileWriter& writer)
+    : IToolState(stateHost, gaugeLink)
     , fileWriter(writer)
 {
 }
@@ -58,7 +59,7 @@ bool MemoryCopyState::copyReply(GaugeCommand command, const QByteArray& payload,
         // The first block of this run: a continued read starts further on.
         if (pagesRead == 0) {
             DiagLog::plain(function) << " Read";
-            device->emitValueProgress(0);
+            host.progress(0);
         }
         pagesRead += quint32(t.pagesPerRequest);
         address += quint32(t.pagesPerRequest);
@@ -81,13 +82,12 @@ bool MemoryCopyState::copyReply(GaugeCommand command, const QByteArray& payload,
         send(GaugeCommand::CalibrationRead, t.timeoutMs);
     } else if (command == GaugeCommand::CalibrationRead) {
         fileWriter.setCalibrationBlock(payload);
-        device->setLastDamage(m_badPages > 0 ? DamageText::pages(m_badPages, m_writtenPages, m_missingSamples)
-                                             : QString());
+        host.facts().lastDamage =
+            m_badPages > 0 ? DamageText::pages(m_badPages, m_writtenPages, m_missingSamples) : QString();
         const QString path = filePath();
-        device->clearStopTime();
         link.close();
         writingFile = true;
-        device->writeBinInBackground(path, writesDataFile(), this, followUp());
+        host.writeBinInBackground(path, writesDataFile(), this, followUp());
     } else {
         return false;
     }
@@ -96,7 +96,7 @@ bool MemoryCopyState::copyReply(GaugeCommand command, const QByteArray& payload,
 
 bool MemoryCopyState::stopsForCancel()
 {
-    if (!device->cancelRequested())
+    if (!host.facts().cancelRequested)
         return false;
     active = false;
     return true;
@@ -104,7 +104,7 @@ bool MemoryCopyState::stopsForCancel()
 
 QString MemoryCopyState::serialText() const
 {
-    const Descriptor identity = device->descriptor();
+    const Descriptor& identity = host.facts().descriptor;
     return table().dataFileNaming == ProtocolTable::FileNaming::SerialTextAndStopTime
         ? identity.serial
         : QStringLiteral("%1").arg(identity.serial_number, 5, 10, QLatin1Char('0'));
@@ -112,5 +112,5 @@ QString MemoryCopyState::serialText() const
 
 QString MemoryCopyState::serialFilePath(const QDateTime& time) const
 {
-    return device->dataFilePath(folder, serialText(), time);
+    return host.dataFilePath(folder, serialText(), time);
 }

@@ -13,7 +13,7 @@
 class MemoryCopyState : public IToolState
 {
 public:
-    MemoryCopyState(TuvoDevice* owner, IGaugeLink& gaugeLink, DataFileWriter& writer);
+    MemoryCopyState(IStateHost& stateHost, IGaugeLink& gaugeLink, DataFileWriter& writer);
 
     void prepare(const QString& targetFolder);
 

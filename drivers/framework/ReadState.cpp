@@ -1,18 +1,21 @@
 #include "framework/ReadState.h"
 
 #include "framework/FileNameClaims.h"
+#include "framework/GaugeFacts.h"
 #include "framework/IGaugeLink.h"
+#include "framework/IStateHost.h"
 #include "framework/ImageGeometry.h"
 #include "framework/PartialReadFile.h"
 #include "framework/ProtocolTable.h"
 #include "framework/ReadRecordWriter.h"
-#include "framework/TuvoDevice.h"
 #include "model/CycloJson.h"
 #include "model/DiagLog.h"
 #include "model/SerialPortCatalog.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
+
+#include <optional>
 
 namespace {
 
@@ -41,8 +44,8 @@ void ReadState::start()
     m_readAt = QDateTime();
     m_gaugeClockAt = QDateTime();
     fileWriter.forgetImage();
-    device->setResumedFromPage(0);
-    device->setKeptPages(0);
+    host.facts().resumedFromPage = 0;
+    host.facts().keptPages = 0;
     m_partialPages = 0;
     send(GaugeCommand::DataLength, table().timeoutMs);
 }
@@ -53,7 +56,7 @@ bool ReadState::rxProcess(const QByteArray& reply)
     const QByteArray payload = reply.mid(1);
     if (command == GaugeCommand::DataLength) {
         dataLengthParse(payload);
-        const quint32 pages = device->dataLength();
+        const quint32 pages = host.facts().dataLength;
         if (pages == 0) {
             DiagLog::plain(Q_FUNC_INFO) << " is empty";
             link.close();
@@ -69,7 +72,7 @@ bool ReadState::rxProcess(const QByteArray& reply)
     if (command == GaugeCommand::ClockRead) {
         // Whole seconds on both sides: the gauge counts no finer.
         m_readAt = QDateTime::fromSecsSinceEpoch(QDateTime::currentSecsSinceEpoch(), Qt::UTC);
-        m_gaugeClockAt = QDateTime::fromSecsSinceEpoch(qint64(word(payload)) + table().clockBase(), Qt::UTC);
+        m_gaugeClockAt = QDateTime::fromSecsSinceEpoch(clockOf(payload), Qt::UTC);
         if (stopsForCancel())
             return true;
         beginPages();
@@ -96,16 +99,15 @@ bool ReadState::rxProcess(const QByteArray& reply)
 quint64 ReadState::reservedPages() const
 {
     // A length beyond the whole memory is not believed for the reservation.
-    return qMin<quint64>(device->dataLength(), quint64(table().dumpEndPage));
+    return qMin<quint64>(host.facts().dataLength, quint64(table().dumpEndPage));
 }
 
 void ReadState::beginPages()
 {
     const ProtocolTable& t = table();
     QByteArray kept;
-    if (device->resumesReads()
-        && PartialReadFile::find(
-            t, folder, device->dataFileNamePrefix(serialText()), identity(), &m_partialPath, &kept)) {
+    if (host.facts().resumeReads
+        && PartialReadFile::find(t, folder, host.dataFileNamePrefix(serialText()), identity(), &m_partialPath, &kept)) {
         const int requestBytes = t.pagesPerRequest * ImageGeometry::PageSize;
         const quint64 keptRequests = quint64(kept.size() / requestBytes);
         // The requests this read makes: up to and including the one at the end.
@@ -155,7 +157,7 @@ bool ReadState::checkPassed(const QByteArray& payload)
     m_checkPages.clear();
     if (requestOf(payload) == expected) {
         // Counted from 1 at the first page: the one after the check request.
-        device->setResumedFromPage(qint64(address) - t.firstPage + t.pagesPerRequest + 1);
+        host.facts().resumedFromPage = qint64(address) - t.firstPage + t.pagesPerRequest + 1;
         return true;
     }
     startOver("ends");
@@ -184,21 +186,22 @@ int ReadState::percentDone() const
     // The recorded length counts from the first page of data, not from
     // page 0 of the memory: the pages before it hold no recording.
     const quint64 read = quint64(address) - quint64(table().firstPage);
-    return int(read * 100 / device->dataLength());
+    return int(read * 100 / host.facts().dataLength);
 }
 
 QString ReadState::filePath() const
 {
-    const bool stopTime =
-        table().dataFileNaming == ProtocolTable::FileNaming::SerialTextAndStopTime && device->stopTimeValid();
-    return serialFilePath(stopTime ? QDateTime::fromSecsSinceEpoch(device->stopTime()) : QDateTime::currentDateTime());
+    const std::optional<qint64> stopTime = table().dataFileNaming == ProtocolTable::FileNaming::SerialTextAndStopTime
+        ? host.fixedStopTime()
+        : std::nullopt;
+    return serialFilePath(stopTime ? QDateTime::fromSecsSinceEpoch(*stopTime) : QDateTime::currentDateTime());
 }
 
 QJsonObject ReadState::identity() const
 {
-    return QJsonObject{{QStringLiteral("model"), device->modelDisplayName()},
+    return QJsonObject{{QStringLiteral("model"), table().displayName},
                        {QStringLiteral("serial"), serialText()},
-                       {QStringLiteral("cyclogram"), CycloJson::toJson(device->cyclogramma())}};
+                       {QStringLiteral("cyclogram"), CycloJson::toJson(host.facts().cyclogramma)}};
 }
 
 QJsonObject ReadState::record() const
@@ -210,7 +213,7 @@ QJsonObject ReadState::record() const
         table().cycloParsing(readBack, m_cycloBlock);
         fields.insert(QStringLiteral("cyclogram"), CycloJson::toJson(readBack));
     }
-    const QString port = device->interfaceName();
+    const QString port = host.facts().port;
     const SerialPortCatalog::UsbIds ids = SerialPortCatalog::usbIds(port);
     fields.insert(QStringLiteral("software"), QCoreApplication::applicationName());
     fields.insert(QStringLiteral("softwareVersion"), QCoreApplication::applicationVersion());
@@ -220,10 +223,10 @@ QJsonObject ReadState::record() const
     fields.insert(QStringLiteral("readAt"), isoUtc(m_readAt));
     fields.insert(QStringLiteral("gaugeClockAt"), isoUtc(m_gaugeClockAt));
     fields.insert(QStringLiteral("clockOffsetSeconds"), double(m_readAt.secsTo(m_gaugeClockAt)));
-    fields.insert(QStringLiteral("recordedPages"), double(device->dataLength()));
+    fields.insert(QStringLiteral("recordedPages"), double(host.facts().dataLength));
     fields.insert(QStringLiteral("pagesRead"), double(m_transferred));
-    fields.insert(QStringLiteral("resumed"), device->resumedFromPage() > 0);
-    fields.insert(QStringLiteral("resumedFromPage"), double(device->resumedFromPage()));
+    fields.insert(QStringLiteral("resumed"), host.facts().resumedFromPage > 0);
+    fields.insert(QStringLiteral("resumedFromPage"), double(host.facts().resumedFromPage));
     return fields;
 }
 
@@ -244,7 +247,7 @@ void ReadState::finished()
     active = false;
     DiagLog::plain(Q_FUNC_INFO) << " counter: " << pagesRead;
     link.close();
-    device->emitDeviceUpdate();
+    host.updated();
 }
 
 void ReadState::timeout()
@@ -254,14 +257,14 @@ void ReadState::timeout()
         return;
     // Still checking: the partial it continues is the better copy, untouched.
     if (!m_checkPages.isEmpty() || !m_pagesArrived) {
-        device->setKeptPages(m_partialPath.isEmpty() ? 0 : m_partialPages);
+        host.facts().keptPages = m_partialPath.isEmpty() ? 0 : m_partialPages;
         return;
     }
-    device->setKeptPages(qint64(address) - table().firstPage);
+    host.facts().keptPages = qint64(address) - table().firstPage;
     const bool replaces = !m_partialPath.isEmpty();
     const QString path = replaces ? m_partialPath : PartialReadFile::claimFor(filePath());
     const QJsonObject fields = record();
-    device->keepPagesInBackground(path, !replaces, [fields](const QString& written) {
+    host.keepPagesInBackground(path, !replaces, [fields](const QString& written) {
         QString error;
         ReadRecordWriter::write(written, fields, &error);
         return error;

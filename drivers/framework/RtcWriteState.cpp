@@ -1,8 +1,9 @@
 #include "framework/RtcWriteState.h"
 
+#include "framework/GaugeFacts.h"
 #include "framework/IGaugeLink.h"
+#include "framework/IStateHost.h"
 #include "framework/ProtocolTable.h"
-#include "framework/TuvoDevice.h"
 #include "model/DiagLog.h"
 
 #include <QDateTime>
@@ -34,18 +35,14 @@ bool RtcWriteState::rxProcess(const QByteArray& reply)
         const quint32 result = word(payload);
         DiagLog::timed(Q_FUNC_INFO) << "status: " << result;
         if (t.clockWriteReportsRefusal && result == 0) {
-            device->setRtcTime(0);
+            host.facts().rtcTime = 0;
             link.close();
             active = false;
         } else {
             send(GaugeCommand::ClockRead, t.timeoutMs);
         }
     } else if (command == GaugeCommand::ClockRead) {
-        const quint32 clock = word(payload);
-        device->setRtcTime(qint64(clock) + t.clockBase());
-        DiagLog::timed(Q_FUNC_INFO) << "rtc_time: " << clock;
-        link.close();
-        active = false;
+        clockParse(payload, Q_FUNC_INFO);
     } else {
         DiagLog::timed(Q_FUNC_INFO);
         return false;
@@ -57,7 +54,7 @@ void RtcWriteState::finished()
 {
     DiagLog::timed(Q_FUNC_INFO);
     link.close();
-    device->emitDeviceUpdate();
+    host.updated();
 }
 
 void RtcWriteState::timeout()

@@ -1,8 +1,8 @@
 #include "framework/ScanState.h"
 
 #include "framework/IGaugeLink.h"
+#include "framework/IStateHost.h"
 #include "framework/ProtocolTable.h"
-#include "framework/TuvoDevice.h"
 #include "model/DiagLog.h"
 
 void ScanState::start()
@@ -19,7 +19,7 @@ bool ScanState::rxProcess(const QByteArray& reply)
     const QByteArray payload = reply.mid(1);
     const ProtocolTable& t = table();
     if (command == GaugeCommand::Descriptor) {
-        if (!device->isNeeded(payload)) {
+        if (!host.isNeeded(payload)) {
             active = false;
             found = false;
             DiagLog::timed(Q_FUNC_INFO) << "descriptor is not valid";
@@ -33,7 +33,7 @@ bool ScanState::rxProcess(const QByteArray& reply)
         dataLengthParse(payload);
         send(GaugeCommand::CalibrationRead, t.timeoutMs);
     } else if (command == GaugeCommand::CalibrationRead) {
-        device->parsingCalibration(payload);
+        host.parsingCalibration(payload);
         send(GaugeCommand::CycloRead, t.timeoutMs);
     } else if (command == GaugeCommand::CycloRead) {
         cycloParse(payload);
@@ -49,10 +49,7 @@ void ScanState::finished()
 {
     DiagLog::timed(Q_FUNC_INFO);
     link.close();
-    if (found)
-        device->emitToolFound();
-    else
-        device->emitAnotheToolFound();
+    host.searched(found);
 }
 
 void ScanState::timeout()

@@ -1,8 +1,9 @@
 #include "framework/SerialNumberState.h"
 
+#include "framework/GaugeFacts.h"
 #include "framework/IGaugeLink.h"
+#include "framework/IStateHost.h"
 #include "framework/ProtocolTable.h"
-#include "framework/TuvoDevice.h"
 #include "model/DiagLog.h"
 #include "model/WorkState.h"
 
@@ -25,7 +26,7 @@ bool SerialNumberState::rxProcess(const QByteArray& reply)
     const ProtocolTable& t = table();
     if (command == GaugeCommand::Status) {
         parseStatus(payload);
-        if (WorkState::isRecording(device->workState())) {
+        if (WorkState::isRecording(host.facts().workState)) {
             active = false;
         } else if (t.serialAsText) {
             link.setTxPayload(serialBytes);
@@ -36,7 +37,7 @@ bool SerialNumberState::rxProcess(const QByteArray& reply)
     } else if (command == GaugeCommand::SerialWrite) {
         send(GaugeCommand::Descriptor, t.timeoutMs);
     } else if (command == GaugeCommand::Descriptor) {
-        device->isNeeded(payload);
+        host.isNeeded(payload);
         active = false;
     } else {
         return false;
@@ -47,7 +48,7 @@ bool SerialNumberState::rxProcess(const QByteArray& reply)
 void SerialNumberState::finished()
 {
     link.close();
-    device->emitDeviceUpdate();
+    host.updated();
 }
 
 void SerialNumberState::timeout()

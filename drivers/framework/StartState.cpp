@@ -1,10 +1,11 @@
 #include "framework/StartState.h"
 
-#include "framework/TuvoDevice.h"
+#include "framework/GaugeFacts.h"
+#include "framework/IStateHost.h"
 #include "model/DiagLog.h"
 
-StartState::StartState(TuvoDevice* owner, IGaugeLink& gaugeLink)
-    : SwitchState(owner, gaugeLink, true)
+StartState::StartState(IStateHost& stateHost, IGaugeLink& gaugeLink)
+    : SwitchState(stateHost, gaugeLink, true)
 {
 }
 
@@ -16,5 +17,5 @@ void StartState::start()
 
 void StartState::timeout()
 {
-    DiagLog::plain(Q_FUNC_INFO) << device->id() << " " << device->interfaceName();
+    DiagLog::plain(Q_FUNC_INFO) << host.facts().id << " " << host.facts().port;
 }

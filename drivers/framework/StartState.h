@@ -6,7 +6,7 @@
 class StartState : public SwitchState
 {
 public:
-    StartState(TuvoDevice* owner, IGaugeLink& gaugeLink);
+    StartState(IStateHost& stateHost, IGaugeLink& gaugeLink);
 
     void start() override;
     void timeout() override;

@@ -1,9 +1,8 @@
 #include "framework/StatusState.h"
 
 #include "framework/IGaugeLink.h"
+#include "framework/IStateHost.h"
 #include "framework/ProtocolTable.h"
-#include "framework/TuvoDevice.h"
-#include "model/DiagLog.h"
 
 void StatusState::start()
 {
@@ -23,11 +22,7 @@ bool StatusState::rxProcess(const QByteArray& reply)
         else
             active = false;
     } else if (command == GaugeCommand::ClockRead && t.statusReadsClock) {
-        const quint32 clock = word(payload);
-        device->setRtcTime(qint64(clock) + t.clockBase());
-        DiagLog::timed(Q_FUNC_INFO) << "rtc_time: " << clock;
-        link.close();
-        active = false;
+        clockParse(payload, Q_FUNC_INFO);
     } else {
         return false;
     }
@@ -37,7 +32,7 @@ bool StatusState::rxProcess(const QByteArray& reply)
 void StatusState::finished()
 {
     link.close();
-    device->emitDeviceUpdate();
+    host.updated();
 }
 
 void StatusState::timeout() { }

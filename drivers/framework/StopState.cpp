@@ -1,7 +1,7 @@
 #include "framework/StopState.h"
 
-StopState::StopState(TuvoDevice* owner, IGaugeLink& gaugeLink)
-    : SwitchState(owner, gaugeLink, false)
+StopState::StopState(IStateHost& stateHost, IGaugeLink& gaugeLink)
+    : SwitchState(stateHost, gaugeLink, false)
 {
 }
 

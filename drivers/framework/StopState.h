@@ -6,7 +6,7 @@
 class StopState : public SwitchState
 {
 public:
-    StopState(TuvoDevice* owner, IGaugeLink& gaugeLink);
+    StopState(IStateHost& stateHost, IGaugeLink& gaugeLink);
 
     void timeout() override;
 };

@@ -1,11 +1,11 @@
 #include "framework/SwitchState.h"
 
 #include "framework/IGaugeLink.h"
+#include "framework/IStateHost.h"
 #include "framework/ProtocolTable.h"
-#include "framework/TuvoDevice.h"
 
-SwitchState::SwitchState(TuvoDevice* owner, IGaugeLink& gaugeLink, bool switchOn)
-    : IToolState(owner, gaugeLink)
+SwitchState::SwitchState(IStateHost& stateHost, IGaugeLink& gaugeLink, bool switchOn)
+    : IToolState(stateHost, gaugeLink)
     , on(switchOn)
 {
 }
@@ -34,5 +34,5 @@ bool SwitchState::rxProcess(const QByteArray& reply)
 void SwitchState::finished()
 {
     link.close();
-    device->emitDeviceUpdate();
+    host.updated();
 }

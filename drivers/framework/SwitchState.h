@@ -7,7 +7,7 @@
 class SwitchState : public IToolState
 {
 public:
-    SwitchState(TuvoDevice* owner, IGaugeLink& gaugeLink, bool switchOn);
+    SwitchState(IStateHost& stateHost, IGaugeLink& gaugeLink, bool switchOn);
 
     void start() override;
     void finished() override;

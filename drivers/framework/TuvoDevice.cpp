@@ -32,22 +32,23 @@ void TuvoDevice::begin(IToolState& state, bool isSearch)
     if (m_current || m_link.isOpen()) {
         // One operation at a time: the running one is left undisturbed.
         if (isSearch)
-            emit anotheToolFound(m_portName);
+            emit anotheToolFound(m_facts.port);
         else
-            emit timeOut(m_portName);
+            emit timeOut(m_facts.port);
         return;
     }
-    if (!m_link.open(m_portName)) {
-        DeviceLog::line(m_table, "begin", QStringLiteral(" cannot open %1: %2").arg(m_portName, m_link.errorString()));
+    if (!m_link.open(m_facts.port)) {
+        DeviceLog::line(
+            m_table, "begin", QStringLiteral(" cannot open %1: %2").arg(m_facts.port, m_link.errorString()));
         if (isSearch)
-            emit anotheToolFound(m_portName);
+            emit anotheToolFound(m_facts.port);
         else
-            emit timeOut(m_portName);
+            emit timeOut(m_facts.port);
         return;
     }
     // The link's reliability is told per sequence.
     m_link.resetCounts();
-    m_cancelRequested = false;
+    m_facts.cancelRequested = false;
     m_keepingPages = false;
     m_current = &state;
     state.start();
@@ -65,12 +66,12 @@ void TuvoDevice::cancel()
     if (m_current != &m_readState && m_current != &m_dumpState)
         return;
     DeviceLog::line(m_table, "cancel");
-    m_cancelRequested = true;
+    m_facts.cancelRequested = true;
 }
 
 qint64 TuvoDevice::recordedSeconds() const
 {
-    return CycloEstimate::recordingSeconds(m_cyclogramma, m_dataLength);
+    return CycloEstimate::recordingSeconds(m_facts.cyclogramma, m_facts.dataLength);
 }
 
 double TuvoDevice::powerConsumption(const Cyclogramma& cyclogram) const
@@ -81,13 +82,6 @@ double TuvoDevice::powerConsumption(const Cyclogramma& cyclogram) const
 int TuvoDevice::flashUsage(const Cyclogramma& cyclogram) const
 {
     return CycloEstimate::flashUsage(cyclogram, m_table.memoryPages());
-}
-
-void TuvoDevice::parseCyclogramma(const QByteArray& block)
-{
-    Cyclogramma parsed;
-    m_table.cycloParsing(parsed, block);
-    m_cyclogramma = parsed;
 }
 
 QByteArray TuvoDevice::packCyclogramma(const Cyclogramma& cyclogram) const
@@ -120,9 +114,9 @@ bool TuvoDevice::isNeeded(const QByteArray& block)
     }
     // A re-read after a serial-number write keeps the calibration learned before.
     Descriptor identity = found;
-    identity.calibration_date = m_descriptor.calibration_date;
-    identity.calibration_valid = m_descriptor.calibration_valid;
-    m_descriptor = identity;
+    identity.calibration_date = m_facts.descriptor.calibration_date;
+    identity.calibration_valid = m_facts.descriptor.calibration_valid;
+    m_facts.descriptor = identity;
     return true;
 }
 
@@ -135,13 +129,13 @@ void TuvoDevice::parsingCalibration(const QByteArray& block)
     }
     Calibration calibration;
     calibration.read(block, TuvoVersion::CalibrationFormatVersion);
-    m_descriptor.calibration_date = calibration.date();
-    m_descriptor.calibration_valid = calibration.date().isValid();
+    m_facts.descriptor.calibration_date = calibration.date();
+    m_facts.descriptor.calibration_valid = calibration.date().isValid();
 }
 
 void TuvoDevice::find(const QString& interfaceName)
 {
-    m_portName = interfaceName;
+    m_facts.port = interfaceName;
     begin(m_scanState, true);
 }
 
@@ -168,9 +162,9 @@ void TuvoDevice::forgetLastFile()
     // A read of an empty gauge must not leave the previous read's file to be
     // opened as if it were this one's.
     m_lastFileName.clear();
-    m_lastError.clear();
-    m_lastDamage.clear();
-    m_lastCopyCancelled = false;
+    m_facts.lastError.clear();
+    m_facts.lastDamage.clear();
+    m_facts.lastCopyCancelled = false;
 }
 
 void TuvoDevice::startWork()
@@ -210,8 +204,8 @@ bool TuvoDevice::refuseLonger(const char* what, int size, int limit)
         m_table,
         "refuseLonger",
         QStringLiteral(" %1 of %2 bytes refused, at most %3").arg(QLatin1String(what)).arg(size).arg(limit));
-    emit timeOut(m_portName);
-    emit deviceUpdate(m_id);
+    emit timeOut(m_facts.port);
+    emit deviceUpdate(m_facts.id);
     return true;
 }
 
@@ -256,7 +250,7 @@ void TuvoDevice::interfaceRemoved()
     DiagLog::timed(DiagSignature::member("virtual void ", m_table.deviceClass, "interfaceRemoved()").constData());
     m_link.stop();
     m_link.close();
-    m_id = -1;
+    m_facts.id = -1;
     // The state gets nothing more; the object may serve the next search.
     m_current = nullptr;
 }
@@ -273,7 +267,7 @@ void TuvoDevice::onReply(const QByteArray& reply)
     }
     if (m_current != state || state->isActive())
         return;
-    if (m_cancelRequested)
+    if (m_facts.cancelRequested)
         endSequence();
     else
         finishCurrent();
@@ -312,11 +306,11 @@ void TuvoDevice::endSequence()
         m_current = nullptr;
         DeviceLog::line(m_table, "onTimer", QStringLiteral(" anotheToolFound"));
         m_link.close();
-        emit anotheToolFound(m_portName);
+        emit anotheToolFound(m_facts.port);
         return;
     }
-    if (m_cancelRequested) {
-        m_lastCopyCancelled = true;
+    if (m_facts.cancelRequested) {
+        m_facts.lastCopyCancelled = true;
         DeviceLog::line(m_table, "endSequence", QStringLiteral(" cancelled"));
     }
     m_keepingPages = false;
@@ -325,8 +319,8 @@ void TuvoDevice::endSequence()
     if (m_keepingPages)
         return;
     m_current = nullptr;
-    emit timeOut(m_portName);
-    emit deviceUpdate(m_id);
+    emit timeOut(m_facts.port);
+    emit deviceUpdate(m_facts.id);
 }
 
 void TuvoDevice::onLinkLost()
@@ -370,25 +364,47 @@ qint64 TuvoDevice::memoryFileBytes() const
     return qint64(m_table.memoryPages()) * ImageGeometry::PageSize + 64 * 1024;
 }
 
+void TuvoDevice::fixStopTime()
+{
+    m_stopTimeValid = true;
+    m_stopTime = m_facts.rtcTime;
+}
+
+std::optional<qint64> TuvoDevice::fixedStopTime() const
+{
+    return m_stopTimeValid ? std::optional<qint64>(m_stopTime) : std::nullopt;
+}
+
+void TuvoDevice::searched(bool found)
+{
+    if (found)
+        emit toolFound(m_facts.id);
+    else
+        emit anotheToolFound(m_facts.port);
+}
+
 void TuvoDevice::writeBinInBackground(const QString& wantedPath, bool asDataFile, IToolState* state,
                                       const DataFileWriter::FollowUp& followUp)
 {
+    // The file is named: a later read must not take the same end of recording.
+    m_stopTimeValid = false;
     m_link.stop();
     const QString path = FileNameClaims::claim(wantedPath);
     const auto done = [this, path, state](const DataFileWriter::Outcome& outcome) {
         FileNameClaims::release(path);
         if (outcome.written) {
             m_lastFileName = path;
-            m_lastError.clear();
+            m_facts.lastError.clear();
         } else {
             // Never claim a file that is not there; say why it is not.
             m_lastFileName.clear();
-            m_lastError = QStringLiteral("%1: %2").arg(path, outcome.error);
-            DeviceLog::line(m_table, "writeBinInBackground", QStringLiteral(" not written ") + m_lastError);
+            m_facts.lastError = QStringLiteral("%1: %2").arg(path, outcome.error);
+            DeviceLog::line(m_table, "writeBinInBackground", QStringLiteral(" not written ") + m_facts.lastError);
         }
         if (!outcome.followUpError.isEmpty()) {
             // The data are safe; the operator learns what is missing beside them.
-            m_lastDamage += (m_lastDamage.isEmpty() ? QString() : QStringLiteral("; ")) + outcome.followUpError;
+            QString& damage = m_facts.lastDamage;
+            damage += (damage.isEmpty() ? QString() : QStringLiteral("; ")) + outcome.followUpError;
             DeviceLog::line(m_table, "writeBinInBackground", QStringLiteral(" ") + outcome.followUpError);
         }
         stateDone(state);
@@ -408,16 +424,17 @@ void TuvoDevice::keepPagesInBackground(const QString& path, bool claimed, const 
             DeviceLog::line(m_table, "keepPagesInBackground", QStringLiteral(" kept in ") + path);
         } else {
             failure = tr("the pages read could not be kept: %1").arg(failure);
-            m_keptPages = 0;
-            m_lastError += (m_lastError.isEmpty() ? QString() : QStringLiteral("; ")) + failure;
+            m_facts.keptPages = 0;
+            QString& error = m_facts.lastError;
+            error += (error.isEmpty() ? QString() : QStringLiteral("; ")) + failure;
             DeviceLog::line(m_table, "keepPagesInBackground", QStringLiteral(" ") + failure);
         }
         // Unplugged meanwhile: nobody waits for this sequence.
         if (m_current != state)
             return;
         m_current = nullptr;
-        emit timeOut(m_portName);
-        emit deviceUpdate(m_id);
+        emit timeOut(m_facts.port);
+        emit deviceUpdate(m_facts.id);
     };
     m_fileWriter.write(path, true, done, followUp);
 }

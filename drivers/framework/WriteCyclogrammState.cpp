@@ -1,8 +1,8 @@
 #include "framework/WriteCyclogrammState.h"
 
 #include "framework/IGaugeLink.h"
+#include "framework/IStateHost.h"
 #include "framework/ProtocolTable.h"
-#include "framework/TuvoDevice.h"
 #include "model/DiagLog.h"
 
 void WriteCyclogrammState::start()
@@ -39,7 +39,7 @@ void WriteCyclogrammState::finished()
 {
     DiagLog::timed(Q_FUNC_INFO);
     link.close();
-    device->emitDeviceUpdate();
+    host.updated();
 }
 
 void WriteCyclogrammState::timeout()

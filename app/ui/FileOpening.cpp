@@ -15,6 +15,7 @@ FileOpening::FileOpening(QObject* parent)
 {
     // The opener's percent crosses to this thread under its signal's name.
     qRegisterMetaType<uint32_t>("uint32_t");
+    m_thread.setMaxThreadCount(1);
     connect(m_watcher, &QFutureWatcher<Result>::finished, this, [this] {
         m_running = false;
         emit finished(m_watcher->result());
@@ -39,7 +40,8 @@ void FileOpening::start(IToolManager& tools, const QStringList& files, const Tim
     m_running = true;
     m_cancelled = false;
     m_title.clear();
-    m_watcher->setFuture(QtConcurrent::run([this, &tools, files, zone] { return openAll(tools, files, zone); }));
+    m_watcher->setFuture(
+        QtConcurrent::run(&m_thread, [this, &tools, files, zone] { return openAll(tools, files, zone); }));
 }
 
 void FileOpening::cancel()

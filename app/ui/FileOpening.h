@@ -7,6 +7,7 @@
 #include <QObject>
 #include <QString>
 #include <QStringList>
+#include <QThreadPool>
 
 #include <atomic>
 
@@ -53,6 +54,9 @@ private:
     Result openAll(IToolManager& tools, const QStringList& files, const TimeZoneChoice& zone);
     void relay(const QString& file, const QString& title, int percent);
 
+    // The opening's own thread: the opener spreads its pages over the
+    // global pool's threads, and would lose one of them to itself there.
+    QThreadPool m_thread;
     QFutureWatcher<Result>* m_watcher = nullptr;
     bool m_running = false;
     std::atomic_bool m_cancelled{false};

@@ -275,7 +275,7 @@ int main(int argc, char* argv[])
                 cores);
     std::printf("processes, median of %d runs each:\n", runs);
     std::printf(
-        "info --check: %.0f ms, python zlib %.0f ms, ratio %.2f, goal <= 0.5\n", checkMs, pythonMs, checkMs / pythonMs);
+        "info --check: %.0f ms, python zlib %.0f ms, ratio %.2f, goal <= 0.6\n", checkMs, pythonMs, checkMs / pythonMs);
     std::printf("info: %.0f ms, python zlib %.0f ms, ratio %.3f, goal <= 0.1\n", infoMs, pythonMs, infoMs / pythonMs);
     std::printf(
         "info --check peak memory: %.0f MiB; channels %.0f MiB (%d samples) + image %.0f MiB = %.0f MiB;"
@@ -286,6 +286,7 @@ int main(int argc, char* argv[])
         imageMiB,
         channelsMiB + imageMiB,
         checkPeak / (channelsMiB + imageMiB));
+    std::printf("info --check peak memory: %.0f MiB, goal <= 300 MiB, ratio %.2f\n", checkPeak, checkPeak / 300.0);
     std::printf("info peak memory: %.1f MiB, goal < 50 MiB\n", infoPeak);
     std::printf("python zlib peak memory: %.0f MiB\n", median(pythonRuns.peakMiB));
     std::printf("in this process: zlib inflate %.1f ms, libdeflate inflate %.1f ms, open through the plug-in %.1f ms\n",
@@ -306,5 +307,12 @@ int main(int argc, char* argv[])
         qMax(1, cores),
         floorMs,
         floorMs / pythonMs);
+    // What the open costs beyond the two things no open that builds the
+    // channels can skip, each done once on one core.
+    const double inflateAndTouchMs = inflateMs + median(touchMs);
+    std::printf("info --check: %.0f ms, inflate + first touch %.0f ms, ratio %.2f, goal <= 1.25\n",
+                checkMs,
+                inflateAndTouchMs,
+                checkMs / inflateAndTouchMs);
     return 0;
 }

@@ -131,6 +131,7 @@ private slots:
         read(*window);
         QVERIFY(!window->isEnabled());
         QTRY_VERIFY_WITH_TIMEOUT(window->isEnabled(), JobTimeoutMs);
+        QVERIFY(openingDone(*window));
 
         QVERIFY(m_dialogs->criticals.isEmpty());
         const QString file = window->source().fileName;
@@ -154,6 +155,7 @@ private slots:
         read(*window);
         QVERIFY(!window->isEnabled());
         QTRY_VERIFY_WITH_TIMEOUT(window->isEnabled(), JobTimeoutMs);
+        QVERIFY(openingDone(*window));
 
         QVERIFY(m_dialogs->criticals.isEmpty());
         QCOMPARE(QDir(m_dialogs->folder).entryList({QStringLiteral("*.kdt")}).size(), 2);
@@ -178,6 +180,7 @@ private slots:
         m_dialogs->folder = freshFolder();
         read(*window);
         QTRY_VERIFY_WITH_TIMEOUT(window->isEnabled(), JobTimeoutMs);
+        QVERIFY(openingDone(*window));
 
         // The failure box comes once the job has ended, which may be after
         // the window is given back.
@@ -235,6 +238,7 @@ private slots:
         m_dialogs->folder = freshFolder();
         read(*window);
         QTRY_VERIFY_WITH_TIMEOUT(window->isEnabled(), JobTimeoutMs);
+        QVERIFY(openingDone(*window));
         QVERIFY(plotDock(*window)->isVisible());
 
         selectGauges(*window, {first, second});

@@ -9,10 +9,11 @@ class QProgressBar;
 class QPushButton;
 class QVBoxLayout;
 
-// The one progress window of the program: a title, a percentage and the time
-// spent and left, shown while a job, a data file or a CSV import is being
-// worked on. A new title starts the clock. A task that can be stopped
-// half-way gets a Cancel button, which Esc presses too.
+// The progress window of the jobs: a title, a percentage and the time spent
+// and left, shown while a job is being worked on (and while a plug-in
+// without the extension opens a file; other opens show theirs in the status
+// bar). A new title starts the clock. A task that can be stopped half-way
+// gets a Cancel button, which Esc presses too.
 class ProgressForm : public QDialog
 {
     Q_OBJECT

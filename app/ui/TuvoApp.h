@@ -42,7 +42,8 @@ class aboutDlg;
 
 // The main window: the tool list, the cyclogram editor and the plot, the
 // commands that start jobs on the selected gauges, the opening and export
-// of data files, and one progress window for every long task.
+// of data files, one progress window for the jobs and the progress of an
+// opening in the status bar.
 class TuvoApp : public QMainWindow
 {
     Q_OBJECT
@@ -138,8 +139,8 @@ public slots:
 
 private slots:
     // The job manager's progress: the shared progress work, plus the state of
-    // the job this window asked for (data-file opening and CSV import report
-    // their progress through the shared slots only).
+    // the job this window asked for (a driver plug-in without the extension
+    // reports the progress of its opens through the shared slots only).
     void onJobTitleProgress(QString str);
     void onJobCloseProgress();
     void onJobRefused(QString reason);

@@ -1,9 +1,10 @@
 // LAS, TAB, BSP and CSV export of a log the size of the largest Tuvo-K1
 // data file (262140 pages of 30 samples, the seven channels a driver
-// builds), against the time the driver plug-in needs to open that file,
-// measured in the same run when the plug-ins are beside the benchmark, and
-// the time the disk takes to write as many bytes already formatted (the
-// floor no export of that size can go below).
+// builds), against copying the finished file to a new one through the page
+// cache and onto the disk (the floor no export of that size can go below,
+// and the goal's measure), and for reference against the time the driver
+// plug-in needs to open that file, measured in the same run when the
+// plug-ins are beside the benchmark.
 // Prints medians; never passes or fails on time.
 //   bench_export [--no-open] [las|tab|bsp|csv ...]   (default: all four)
 #include "bench/LargestK1File.h"
@@ -15,6 +16,7 @@
 #include "model/MeasurementText.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
@@ -31,8 +33,8 @@
 namespace {
 
 constexpr int Runs = 5;
-// Each export at most this share of the open time measured in the same run.
-constexpr double OpenShareGoal = 0.5;
+// Each export at most this many times a copy of the file it wrote.
+constexpr double CopyGoal = 1.5;
 
 double median(QVector<double> values)
 {
@@ -105,11 +107,43 @@ double writeOnlyMs(const QString& path, qint64 bytes)
     return ms;
 }
 
+// Copies the file as an export would leave it (a new file, committed to the
+// disk), reading it from the page cache; -1 when it cannot.
+double copyMs(const QString& from, const QString& to)
+{
+    QFile source(from);
+    if (!source.open(QIODevice::ReadOnly))
+        return -1.0;
+    QByteArray block(1 << 20, Qt::Uninitialized);
+    QElapsedTimer timer;
+    timer.start();
+    QSaveFile file(to);
+    if (!file.open(QIODevice::WriteOnly))
+        return -1.0;
+    for (;;) {
+        const qint64 length = source.read(block.data(), block.size());
+        if (length < 0)
+            return -1.0;
+        if (length == 0)
+            break;
+        if (file.write(block.constData(), length) != length)
+            return -1.0;
+    }
+    if (!file.commit())
+        return -1.0;
+    const double ms = timer.nsecsElapsed() / 1e6;
+    QFile::remove(to);
+    return ms;
+}
+
 struct Figures
 {
     QVector<double> wall;
     QVector<double> processor;
+    QVector<double> copy;
     qint64 bytes = 0;
+    // The file of the last run.
+    QString kept;
 };
 
 } // namespace
@@ -188,7 +222,14 @@ int main(int argc, char* argv[])
             figure.bytes = QFileInfo(path).size();
             // The next run writes a new file: replacing this one would add
             // the file system's freeing of hundreds of MiB to the figure.
-            QFile::remove(path);
+            // The last one is kept to be copied.
+            if (!figure.kept.isEmpty())
+                QFile::remove(figure.kept);
+            figure.kept = QFileInfo(path).dir().filePath(names.at(format) + QStringLiteral(".kept"));
+            if (!QFile::rename(path, figure.kept)) {
+                std::fprintf(stderr, "cannot keep %s\n", qPrintable(path));
+                return 1;
+            }
         }
     }
 
@@ -224,16 +265,29 @@ int main(int argc, char* argv[])
             std::printf(", %.2f x the open time", ms / openMs);
         std::printf("\n");
     }
+    // Copied apart from the exports, so that no copy waits on the disk
+    // still writing an export's file.
     for (ExportFormat::Format format : qAsConst(formats)) {
-        if (!open)
-            break;
+        Figures& figure = figures[format];
+        for (int run = 0; run < Runs; ++run) {
+            const double copied = copyMs(figure.kept, dir.filePath(QStringLiteral("copy.out")));
+            if (copied < 0) {
+                std::fprintf(stderr, "cannot copy %s\n", qPrintable(figure.kept));
+                return 1;
+            }
+            figure.copy << copied;
+        }
+        QFile::remove(figure.kept);
+    }
+    for (ExportFormat::Format format : qAsConst(formats)) {
         const double ms = median(figures[format].wall);
-        std::printf("%s: %.1f ms, open %.1f ms, ratio %.2f, goal <= %.1f\n",
+        const double copy = median(figures[format].copy);
+        std::printf("%s: %.1f ms, copy of the file written %.1f ms, ratio %.2f, goal <= %.1f\n",
                     qPrintable(names.at(format)),
                     ms,
-                    openMs,
-                    ms / openMs,
-                    OpenShareGoal);
+                    copy,
+                    ms / copy,
+                    CopyGoal);
     }
     return 0;
 }

@@ -184,11 +184,16 @@ int PseudoTerminal::unreadByProgram() const
     const int far = ::open(m_devicePath.toLocal8Bit().constData(), O_RDWR | O_NOCTTY | O_NONBLOCK);
     if (far < 0)
         return 0;
+    // What was written a moment ago may still wait in the kernel's buffer
+    // between the two ends, where the count below does not see it; a poll
+    // of this end moves it across first.
+    pollfd watched{far, POLLIN, 0};
+    const bool readable = ::poll(&watched, 1, 0) > 0 && (watched.revents & POLLIN);
     int unread = 0;
     if (::ioctl(far, FIONREAD, &unread) != 0)
         unread = 0;
     ::close(far);
-    return unread;
+    return readable ? qMax(unread, 1) : unread;
 }
 
 void PseudoTerminal::checkReopened()

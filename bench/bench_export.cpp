@@ -42,9 +42,11 @@ double median(QVector<double> values)
     return values.at(values.size() / 2);
 }
 
-LogChannel* channel(const QString& name, const QString& unit, int precision, bool visible, int samples)
+LogChannel* channel(const QString& name, const QString& unit, int precision, bool visible, int samples,
+                    ChannelValues::Type type = ChannelValues::Type::Double)
 {
     auto* result = new LogChannel(name, unit);
+    result->values = ChannelValues(type);
     result->precision = precision;
     result->visible = visible;
     result->values.resize(samples);
@@ -57,10 +59,12 @@ QSharedPointer<DataLog> largestLog()
 {
     const int samples = LargestK1File::Pages * LargestK1File::SamplesPerPage;
     auto* time = channel(LogText::Time, LogText::Sec, 0, false, samples);
-    auto* temperatureSignal = channel(MeasurementText::Temperature, LogText::Signal, 0, false, samples);
-    auto* pressureSignal = channel(MeasurementText::Pressure, LogText::Signal, 0, false, samples);
-    auto* cycloItem = channel(LogText::CycloItem, LogText::Signal, 0, false, samples);
-    auto* battery = channel(MeasurementText::Battary, LogText::Signal, 0, false, samples);
+    auto* temperatureSignal =
+        channel(MeasurementText::Temperature, LogText::Signal, 0, false, samples, ChannelValues::Type::UInt32);
+    auto* pressureSignal =
+        channel(MeasurementText::Pressure, LogText::Signal, 0, false, samples, ChannelValues::Type::UInt32);
+    auto* cycloItem = channel(LogText::CycloItem, LogText::Signal, 0, false, samples, ChannelValues::Type::UInt8);
+    auto* battery = channel(MeasurementText::Battary, LogText::Signal, 0, false, samples, ChannelValues::Type::UInt16);
     auto* temperature = channel(MeasurementText::Temperature, MeasurementText::Celsius, 5, true, samples);
     auto* pressure = channel(MeasurementText::Pressure, MeasurementText::MegaPascal, 3, true, samples);
     QRandomGenerator noise(2026);
@@ -68,13 +72,13 @@ QSharedPointer<DataLog> largestLog()
         const double phase = double(i) / 400000.0;
         const double t = std::floor(400000 + 150000 * std::sin(phase) + noise.bounded(40));
         const double p = std::floor(80000000 + 20000000 * std::cos(phase * 0.7) + noise.bounded(2000));
-        time->values[i] = 1700000000.0 + i;
-        temperatureSignal->values[i] = t;
-        pressureSignal->values[i] = p;
-        cycloItem->values[i] = 0;
-        battery->values[i] = 3600 - i / 30000;
-        temperature->values[i] = -40.0 + 2.0e-4 * t + 1.0e-12 * t * t;
-        pressure->values[i] = -12.0 + 1.2e-3 * (p / 1000.0) + 1.0e-6 * t;
+        time->values.set(i, 1700000000.0 + i);
+        temperatureSignal->values.set(i, t);
+        pressureSignal->values.set(i, p);
+        cycloItem->values.set(i, 0);
+        battery->values.set(i, 3600 - i / 30000);
+        temperature->values.set(i, -40.0 + 2.0e-4 * t + 1.0e-12 * t * t);
+        pressure->values.set(i, -12.0 + 1.2e-3 * (p / 1000.0) + 1.0e-6 * t);
     }
     auto log = QSharedPointer<DataLog>::create(QStringLiteral("Tuvo-K1"));
     for (LogChannel* c : {time, temperatureSignal, pressureSignal, cycloItem, battery, temperature, pressure}) {

@@ -17,6 +17,7 @@
 #include "bench/LargestK1File.h"
 #include "framework/DataFile.h"
 #include "gauges/ToolManager.h"
+#include "model/DataLog.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -230,7 +231,16 @@ int main(int argc, char* argv[])
         if (!log || log->size() == 0)
             return fail("the plug-in opened no samples");
         samples = log->size();
-        channelsMiB = double(log->count()) * samples * sizeof(double) / (1024.0 * 1024.0);
+        // In the types the channels are stored in.
+        const auto* dataLog = dynamic_cast<const DataLog*>(log.data());
+        if (!dataLog)
+            return fail("the plug-in's log holds no channels of its own");
+        qint64 stored = 0;
+        for (int c = 0; c < dataLog->count(); ++c) {
+            if (const LogChannel* channel = dataLog->channel(c))
+                stored += qint64(channel->values.size()) * channel->values.elementSize();
+        }
+        channelsMiB = stored / (1024.0 * 1024.0);
     }
 
     // Inflate alone, in this process, into a fresh buffer as a reader needs.

@@ -39,23 +39,27 @@ double median(QVector<double> values)
     return values.at(values.size() / 2);
 }
 
-LogChannel* sizedChannel(const QString& name, const QString& unit)
+LogChannel* sizedChannel(const QString& name, const QString& unit,
+                         ChannelValues::Type type = ChannelValues::Type::Double)
 {
     auto* channel = new LogChannel(name, unit);
+    channel->values = ChannelValues(type);
     channel->values.resize(Samples);
     return channel;
 }
 
-// The channels a driver builds from a full memory: one sample a second,
+// The channels a driver builds from a full memory, in the types it stores
+// them in: one sample a second,
 // temperature and pressure varying like a well test with sensor noise.
 QSharedPointer<DataLog> largestK1Log()
 {
     auto log = QSharedPointer<DataLog>::create(QStringLiteral("Tuvo-K1"));
     LogChannel* time = sizedChannel(LogText::Time, LogText::Sec);
-    LogChannel* rawTemperature = sizedChannel(MeasurementText::Temperature, LogText::Signal);
-    LogChannel* rawPressure = sizedChannel(MeasurementText::Pressure, LogText::Signal);
-    LogChannel* step = sizedChannel(LogText::CycloItem, LogText::Signal);
-    LogChannel* battery = sizedChannel(MeasurementText::Battary, LogText::Signal);
+    LogChannel* rawTemperature =
+        sizedChannel(MeasurementText::Temperature, LogText::Signal, ChannelValues::Type::UInt32);
+    LogChannel* rawPressure = sizedChannel(MeasurementText::Pressure, LogText::Signal, ChannelValues::Type::UInt32);
+    LogChannel* step = sizedChannel(LogText::CycloItem, LogText::Signal, ChannelValues::Type::UInt8);
+    LogChannel* battery = sizedChannel(MeasurementText::Battary, LogText::Signal, ChannelValues::Type::UInt16);
     LogChannel* temperature = sizedChannel(MeasurementText::Temperature, MeasurementText::Celsius);
     LogChannel* pressure = sizedChannel(MeasurementText::Pressure, MeasurementText::MegaPascal);
     QRandomGenerator noise(2026);
@@ -63,13 +67,13 @@ QSharedPointer<DataLog> largestK1Log()
         const double phase = i / 400000.0;
         const double temperatureCount = 400000 + 150000 * std::sin(phase) + noise.bounded(40);
         const double pressureCount = 80000000 + 20000000 * std::cos(phase * 0.7) + noise.bounded(2000);
-        time->values[i] = 1700000000.0 + i;
-        rawTemperature->values[i] = temperatureCount;
-        rawPressure->values[i] = pressureCount;
-        step->values[i] = 0;
-        battery->values[i] = 3600 - i / SamplesPerPage / 1000;
-        temperature->values[i] = -40.0 + 2.0e-4 * temperatureCount + 1.0e-12 * temperatureCount * temperatureCount;
-        pressure->values[i] = -12.0 + 4.0e-7 * pressureCount + 1.0e-17 * pressureCount * pressureCount;
+        time->values.set(i, 1700000000.0 + i);
+        rawTemperature->values.set(i, temperatureCount);
+        rawPressure->values.set(i, pressureCount);
+        step->values.set(i, 0);
+        battery->values.set(i, 3600 - i / SamplesPerPage / 1000);
+        temperature->values.set(i, -40.0 + 2.0e-4 * temperatureCount + 1.0e-12 * temperatureCount * temperatureCount);
+        pressure->values.set(i, -12.0 + 4.0e-7 * pressureCount + 1.0e-17 * pressureCount * pressureCount);
     }
     for (LogChannel* channel : {time, rawTemperature, rawPressure, step, battery, temperature, pressure}) {
         channel->recalcRange();

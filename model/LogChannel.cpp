@@ -10,7 +10,9 @@ void LogChannel::recalcRange()
 {
     double hi = std::numeric_limits<double>::lowest();
     double lo = std::numeric_limits<double>::max();
-    for (double v : qAsConst(values)) {
+    const int n = values.size();
+    for (int i = 0; i < n; ++i) {
+        const double v = values.at(i);
         if (v > hi)
             hi = v;
         if (v < lo)

@@ -1,7 +1,8 @@
 #pragma once
 
+#include "model/ChannelValues.h"
+
 #include <QString>
-#include <QVector>
 
 #include <limits>
 
@@ -23,7 +24,7 @@ public:
     // For builders that wrote into a pre-sized vector.
     void recalcRange();
 
-    QVector<double> values;
+    ChannelValues values;
     qint32 precision = 0;
     double maximum = std::numeric_limits<double>::lowest();
     double minimum = std::numeric_limits<double>::max();

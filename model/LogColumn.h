@@ -1,22 +1,65 @@
 #pragma once
 
+#include "model/ChannelValues.h"
 #include "model/IDataLog.h"
 
 // One channel of a log read in place. A DataLog hands out its values
-// directly, so the hot loops over millions of samples make no virtual call;
-// any other IDataLog is read through the interface.
+// directly, in the type they are stored in, so the hot loops over millions
+// of samples make no virtual call; any other IDataLog is read through the
+// interface.
 class LogColumn
 {
 public:
     LogColumn(const IDataLog& log, int channel);
 
-    double at(int index) const { return m_values ? m_values[index] : m_log->value(m_channel, index); }
+    double at(int index) const
+    {
+        switch (m_source) {
+        case Source::Double:
+            return static_cast<const double*>(m_data)[index];
+        case Source::UInt32:
+            return static_cast<const quint32*>(m_data)[index];
+        case Source::UInt16:
+            return static_cast<const quint16*>(m_data)[index];
+        case Source::UInt8:
+            return static_cast<const quint8*>(m_data)[index];
+        case Source::Interface:
+            break;
+        }
+        return m_log->value(m_channel, index);
+    }
 
-    // Null when the log is read through the interface.
-    const double* values() const { return m_values; }
+    // Calls use(read) with a reader of an index to its value made for the
+    // stored type, so that a loop inlined in use reads it without a switch
+    // per sample; returns what use returns.
+    template <typename Use> decltype(auto) withReader(const Use& use) const
+    {
+        switch (m_source) {
+        case Source::Double:
+            return use(typed<double>());
+        case Source::UInt32:
+            return use(typed<quint32>());
+        case Source::UInt16:
+            return use(typed<quint16>());
+        case Source::UInt8:
+            return use(typed<quint8>());
+        case Source::Interface:
+            break;
+        }
+        return use([this](int index) { return m_log->value(m_channel, index); });
+    }
 
 private:
+    enum class Source : quint8 { Double, UInt32, UInt16, UInt8, Interface };
+
+    template <typename T> auto typed() const
+    {
+        const T* data = static_cast<const T*>(m_data);
+        return [data](int index) { return double(data[index]); };
+    }
+
     const IDataLog* m_log;
     int m_channel;
-    const double* m_values = nullptr;
+    const void* m_data = nullptr;
+    Source m_source = Source::Interface;
 };

@@ -1,8 +1,11 @@
 #include "model/DataLog.h"
+#include "model/LogColumn.h"
 
 #include <QtTest>
 
 #include <limits>
+
+Q_DECLARE_METATYPE(ChannelValues::Type)
 
 class TestDataLog : public QObject
 {
@@ -27,8 +30,8 @@ private slots:
         LogChannel channel(QStringLiteral("T"), QStringLiteral("C"));
         channel.append(10);
         channel.append(20);
-        channel.values[0] = -5;
-        channel.values[1] = 7;
+        channel.values.set(0, -5);
+        channel.values.set(1, 7);
         channel.recalcRange();
         QCOMPARE(channel.minimum, -5.0);
         QCOMPARE(channel.maximum, 7.0);
@@ -79,6 +82,57 @@ private slots:
         QCOMPARE(log.size(), 2);
         QCOMPARE(log.timeChannel(), 0);
         QCOMPARE(log.deviceName(), QStringLiteral("Tuvo-K1"));
+    }
+
+    void storedTypeHoldsItsWidestValues_data()
+    {
+        QTest::addColumn<ChannelValues::Type>("type");
+        QTest::addColumn<QVector<double>>("values");
+        QTest::newRow("double") << ChannelValues::Type::Double << QVector<double>({-1.5e300, 0.1, 1e-300});
+        QTest::newRow("32 bits") << ChannelValues::Type::UInt32 << QVector<double>({0, 4294967295.0, 2147483648.0});
+        QTest::newRow("16 bits") << ChannelValues::Type::UInt16 << QVector<double>({65535, 0, 32768});
+        QTest::newRow("8 bits") << ChannelValues::Type::UInt8 << QVector<double>({255, 128, 0});
+    }
+
+    // Values written in place, appended or after a resize read back the same
+    // through the values, the log and a column of it.
+    void storedTypeHoldsItsWidestValues()
+    {
+        QFETCH(ChannelValues::Type, type);
+        QFETCH(QVector<double>, values);
+        auto* channel = new LogChannel(QStringLiteral("Values"), QStringLiteral("signal"));
+        channel->values = ChannelValues::unset(type, values.size() - 1);
+        for (int i = 0; i + 1 < values.size(); ++i)
+            channel->values.set(i, values.at(i));
+        channel->values.append(values.last());
+        QCOMPARE(channel->values.type(), type);
+        QCOMPARE(channel->values.toDoubles(), values);
+
+        channel->values.resize(values.size() + 2);
+        QVector<double> grown = values;
+        grown << 0 << 0;
+        QCOMPARE(channel->values.toDoubles(), grown);
+        channel->values.resize(values.size());
+        QCOMPARE(channel->values.toDoubles(), values);
+
+        auto* time = new LogChannel(QStringLiteral("Time"), QStringLiteral("sec"));
+        for (int i = 0; i < values.size(); ++i)
+            time->append(i);
+        DataLog log;
+        log.addChannel(0, time);
+        log.addChannel(1, channel);
+        const LogColumn column(log, 1);
+        const QVector<double> read = column.withReader([&values](const auto& at) {
+            QVector<double> result;
+            for (int i = 0; i < values.size(); ++i)
+                result << at(i);
+            return result;
+        });
+        QCOMPARE(read, values);
+        for (int i = 0; i < values.size(); ++i) {
+            QCOMPARE(column.at(i), values.at(i));
+            QCOMPARE(log.value(1, i), values.at(i));
+        }
     }
 
     void sharedLogOutlivesItsBuilder()

@@ -1216,7 +1216,7 @@ private slots:
     {
         const auto log = gaugeLog(100, wave, wave, [](int) { return 0.0; });
         auto* time = const_cast<LogChannel*>(log->channel(0));
-        time->values[50] = Start - 10;
+        time->values.set(50, Start - 10);
         time->recalcRange();
         EnvelopeSeriesData data(log, 5, 0, 100, [] { return 3; });
         data.setRectOfInterest(QRectF(QPointF((Start + 10) * 1000.0, 0), QPointF((Start + 20) * 1000.0, 1)));

@@ -91,7 +91,7 @@ QByteArray payload(const QByteArray& cyclo, const QByteArray& calibrationBlock, 
 
 QVector<double> values(const LogChannel* channel)
 {
-    return channel ? channel->values : QVector<double>();
+    return channel ? channel->values.toDoubles() : QVector<double>();
 }
 
 void parseAll(TuvoVersion& version)
@@ -603,6 +603,46 @@ private slots:
         QCOMPARE(values(version.pressureSignal()), QVector<double>({20.0 / 3}));
     }
 
+    // Counts, step and battery are stored in their own widths: the widest
+    // values of each must come back whole, in a data file of either model.
+    void widestValuesReadBackWhole_data()
+    {
+        QTest::addColumn<Model>("model");
+        QTest::addColumn<quint8>("step");
+        QTest::addColumn<quint16>("battery");
+        QTest::addColumn<quint32>("temperature");
+        QTest::addColumn<quint32>("pressure");
+        QTest::newRow("K1 highest") << K1 << quint8(255) << quint16(65535) << quint32(0xFFFFFFFF)
+                                    << quint32(0xFFFFFFFE);
+        QTest::newRow("K1 above 31 bits")
+            << K1 << quint8(128) << quint16(32768) << quint32(0x80000000) << quint32(0x80000001);
+        QTest::newRow("K1 zero") << K1 << quint8(0) << quint16(0) << quint32(0) << quint32(0);
+        QTest::newRow("K2 highest") << K2 << quint8(255) << quint16(65535) << quint32(0xFFFFFFFF)
+                                    << quint32(0xFFFFFFFE);
+    }
+
+    void widestValuesReadBackWhole()
+    {
+        QFETCH(Model, model);
+        QFETCH(quint8, step);
+        QFETCH(quint16, battery);
+        QFETCH(quint32, temperature);
+        QFETCH(quint32, pressure);
+        const QString path = writeDataFile(model,
+                                           cycloBlock(model, {}),
+                                           identityCalibration(),
+                                           {page(0, 1, step, battery, {{temperature, pressure}, {1, 2}})});
+        auto version = makeVersion(model);
+        QVERIFY(version->openFile(path));
+        parseAll(*version);
+        QCOMPARE(values(version->cycloItemChannel()), QVector<double>({double(step), double(step)}));
+        QCOMPARE(values(version->batteryChannel()), QVector<double>({double(battery), double(battery)}));
+        QCOMPARE(values(version->temperatureSignal()), QVector<double>({double(temperature), 1}));
+        QCOMPARE(values(version->pressureSignal()), QVector<double>({double(pressure), 2}));
+        QCOMPARE(version->temperatureSignal()->maximum, qMax(double(temperature), 1.0));
+        QCOMPARE(version->batteryChannel()->minimum, double(battery));
+    }
+
     void conversion_data()
     {
         QTest::addColumn<Model>("model");
@@ -633,9 +673,9 @@ private slots:
         const LogChannel* temperature = version->temperature();
         const LogChannel* pressure = version->pressure();
         QVERIFY(temperature && pressure);
-        QCOMPARE(temperature->values, QVector<double>({15.0, 35.0, 55.0}));
+        QCOMPARE(temperature->values.toDoubles(), QVector<double>({15.0, 35.0, 55.0}));
         const QVector<double> pressures{ticksHz / 131072000 - 48000 + 5.0, 10.0, ticksHz / 16384000 - 48000 + 15.0};
-        QCOMPARE(pressure->values, pressures);
+        QCOMPARE(pressure->values.toDoubles(), pressures);
         QCOMPARE(temperature->maximum, 55.0);
         QCOMPARE(temperature->minimum, 15.0);
         QCOMPARE(pressure->minimum, *std::min_element(pressures.cbegin(), pressures.cend()));
@@ -679,10 +719,10 @@ private slots:
         const QList<LogChannel*> channels = version.takeChannels();
         QCOMPARE(channels.size(), 7);
         const LogChannel* temperature = channels.at(5);
-        QCOMPARE(temperature->values, QVector<double>({15.0, 0.0, 0.0}));
+        QCOMPARE(temperature->values.toDoubles(), QVector<double>({15.0, 0.0, 0.0}));
         QCOMPARE(temperature->minimum, 0.0);
         QCOMPARE(temperature->maximum, 15.0);
-        QCOMPARE(channels.at(6)->values.mid(1), QVector<double>({0.0, 0.0}));
+        QCOMPARE(channels.at(6)->values.toDoubles().mid(1), QVector<double>({0.0, 0.0}));
         qDeleteAll(channels);
     }
 

@@ -74,15 +74,16 @@ QVector<int> stepBoundaries(const IDataLog& log)
             stepChannel = c;
     }
     if (stepChannel >= 0 && samples > 0) {
-        const LogColumn steps(log, stepChannel);
-        double current = steps.at(0);
-        for (int k = 1; k < samples; ++k) {
-            const double step = steps.at(k);
-            if (step != current && !(std::isnan(step) && std::isnan(current))) {
-                bounds.append(k);
-                current = step;
+        LogColumn(log, stepChannel).withReader([&bounds, samples](const auto& steps) {
+            double current = steps(0);
+            for (int k = 1; k < samples; ++k) {
+                const double step = steps(k);
+                if (step != current && !(std::isnan(step) && std::isnan(current))) {
+                    bounds.append(k);
+                    current = step;
+                }
             }
-        }
+        });
     }
     bounds.append(samples);
     if (bounds.size() - 1 > MaxSegments) {

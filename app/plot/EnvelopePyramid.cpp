@@ -58,10 +58,7 @@ EnvelopePyramid::EnvelopePyramid(const LogColumn& values, int begin, int end, co
     : m_values(values)
     , m_begin(begin)
 {
-    if (const double* direct = values.values())
-        m_complete = build([direct](int i) { return direct[i]; }, begin, end, stop);
-    else
-        m_complete = build([&values](int i) { return values.at(i); }, begin, end, stop);
+    m_complete = values.withReader([&](const auto& read) { return build(read, begin, end, stop); });
 }
 
 template <typename Read>
@@ -97,9 +94,7 @@ bool EnvelopePyramid::build(const Read& read, int begin, int end, const std::ato
 
 EnvelopePyramid::Extremes EnvelopePyramid::extremes(int from, int to) const
 {
-    if (const double* direct = m_values.values())
-        return find([direct](int i) { return direct[i]; }, from, to);
-    return find([this](int i) { return m_values.at(i); }, from, to);
+    return m_values.withReader([&](const auto& read) { return find(read, from, to); });
 }
 
 // Whole blocks inside [from, to) at the coarsest level they fit, finer ones
@@ -139,9 +134,6 @@ template <typename Read> EnvelopePyramid::Extremes EnvelopePyramid::find(const R
 EnvelopePyramid::Extremes EnvelopePyramid::scan(const LogColumn& values, int from, int to)
 {
     Running running;
-    if (const double* direct = values.values())
-        running.samples([direct](int i) { return direct[i]; }, from, to);
-    else
-        running.samples([&values](int i) { return values.at(i); }, from, to);
+    values.withReader([&](const auto& read) { running.samples(read, from, to); });
     return running.result(from);
 }

@@ -40,20 +40,25 @@ std::unique_ptr<LogChannel> makeChannel(const QString& name, const QString& unit
 // Their values are left unset, not filled with zeros first, because every
 // kept value is written before anyone reads it (the parse writes the base
 // channels' samples and cuts them to what it wrote; what the conversion did
-// not reach is zeroed when the results are finished): a pass over 440 MiB
-// saved on the largest file. QVector has no resize that leaves the values
-// unset; it takes an allocation of its own kind instead.
-void presizeUnset(LogChannel* channel, int samples)
+// not reach is zeroed when the results are finished): a pass over 260 MiB
+// saved on the largest file.
+void presizeUnset(LogChannel* channel, ChannelValues::Type type, int samples)
 {
-    if (samples <= 0) {
-        channel->values = QVector<double>();
-        return;
-    }
-    QTypedArrayData<double>* data = QTypedArrayData<double>::allocate(std::size_t(samples));
-    Q_CHECK_PTR(data);
-    data->size = samples;
-    FreshMemory::map(data->data(), qint64(samples) * qint64(sizeof(double)));
-    channel->values = QVector<double>(QArrayDataPointerRef<double>{data});
+    channel->values = ChannelValues::unset(type, samples);
+    if (samples > 0)
+        FreshMemory::map(channel->values.data(), qint64(samples) * channel->values.elementSize());
+}
+
+// Values in a block of doubles: in place where they are stored so, else
+// converted into buffer.
+const double* asDoubles(const ChannelValues& values, int first, int n, double* buffer)
+{
+    if (values.type() == ChannelValues::Type::Double)
+        return values.constData<double>() + first;
+    const quint32* counts = values.constData<quint32>() + first;
+    for (int i = 0; i < n; ++i)
+        buffer[i] = counts[i];
+    return buffer;
 }
 
 // The range of what a piece wrote, kept as it is written: a pass of its own
@@ -133,14 +138,10 @@ bool TuvoVersion::openFile(const QString& path)
             ++recorded;
         m_pageCount = recorded;
     }
-    // A data file's channels were sized while it was inflated; a dump's are
-    // sized here, for its recording only.
-    const int capacity = int(m_pageCount) * G::MaxSamplesPerPage;
-    if (m_time->values.size() != capacity) {
-        const QList<LogChannel*> channels{
-            m_time.get(), m_temperatureSignal.get(), m_pressureSignal.get(), m_cycloItem.get(), m_battery.get()};
-        QtConcurrent::blockingMap(channels, [capacity](LogChannel* channel) { presizeUnset(channel, capacity); });
-    }
+    // A data file's channels were sized while it was inflated, as counts;
+    // a dump's are sized here, for its recording only, and averaged
+    // signals again as doubles.
+    presizeBase(int(m_pageCount) * G::MaxSamplesPerPage);
     if (m_pageCount == 0)
         finishParsing();
     return true;
@@ -182,11 +183,9 @@ bool TuvoVersion::readPayload(const QString& path, bool* dump)
     const int imageOffset = G::pagesOffset(m_constants);
     if (!*dump && header.payloadSize > imageOffset && DataFile::lengthBelieved(header.payloadSize, reader.fileSize())) {
         const int capacity = int((header.payloadSize - imageOffset) / G::PageSize) * G::MaxSamplesPerPage;
-        const QList<LogChannel*> channels{
-            m_time.get(), m_temperatureSignal.get(), m_pressureSignal.get(), m_cycloItem.get(), m_battery.get()};
-        presized = QtConcurrent::run([channels, capacity] {
-            for (LogChannel* channel : channels)
-                presizeUnset(channel, capacity);
+        presized = QtConcurrent::run([this, capacity] {
+            for (int c = 0; c < BaseChannels; ++c)
+                presizeUnset(baseChannels().at(std::size_t(c)), baseType(c), capacity);
         });
     }
     const bool read = reader.readPayload(&m_payload);
@@ -194,12 +193,50 @@ bool TuvoVersion::readPayload(const QString& path, bool* dump)
     presized.waitForFinished();
     if (!read) {
         m_openFailure = DamageText::unreadable();
-        for (LogChannel* channel :
-             {m_time.get(), m_temperatureSignal.get(), m_pressureSignal.get(), m_cycloItem.get(), m_battery.get()})
-            channel->values = QVector<double>();
+        for (LogChannel* channel : baseChannels())
+            channel->values = ChannelValues();
         return false;
     }
     return true;
+}
+
+std::array<LogChannel*, TuvoVersion::BaseChannels> TuvoVersion::baseChannels() const
+{
+    return {m_time.get(), m_temperatureSignal.get(), m_pressureSignal.get(), m_cycloItem.get(), m_battery.get()};
+}
+
+// The narrowest type that holds a base channel: a sample's counts are 32
+// bits, the battery 16, the step 8. A count divided by an averaging count
+// other than 1 is no longer whole and stays a double.
+ChannelValues::Type TuvoVersion::baseType(int channel) const
+{
+    switch (channel) {
+    case TemperatureSignal:
+    case PressureSignal: {
+        const bool averaged = std::any_of(m_averaging.begin(), m_averaging.end(), [](qint32 n) { return n != 1; });
+        return averaged ? ChannelValues::Type::Double : ChannelValues::Type::UInt32;
+    }
+    case Step:
+        return ChannelValues::Type::UInt8;
+    case Battery:
+        return ChannelValues::Type::UInt16;
+    default:
+        return ChannelValues::Type::Double;
+    }
+}
+
+void TuvoVersion::presizeBase(int capacity)
+{
+    QVector<int> stale;
+    const std::array<LogChannel*, BaseChannels> channels = baseChannels();
+    for (int c = 0; c < BaseChannels; ++c) {
+        const ChannelValues& values = channels.at(std::size_t(c))->values;
+        if (values.size() != capacity || values.type() != baseType(c))
+            stale << c;
+    }
+    QtConcurrent::blockingMap(stale, [this, &channels, capacity](int c) {
+        presizeUnset(channels.at(std::size_t(c)), baseType(c), capacity);
+    });
 }
 
 bool TuvoVersion::ownFile(const DataFileHeader& header, const VersionConstants& constants)
@@ -322,11 +359,12 @@ void TuvoVersion::parsePages(quint64 count)
         const PieceCount& piece = found.at(index);
         const int at = base + int(ParallelRanges::boundary(first, last, pieces, index) - first) * G::MaxSamplesPerPage;
         if (at != n) {
-            for (LogChannel* channel :
-                 {m_time.get(), m_temperatureSignal.get(), m_pressureSignal.get(), m_cycloItem.get(), m_battery.get()})
-                std::memmove(channel->values.data() + n,
-                             channel->values.constData() + at,
-                             std::size_t(piece.samples) * sizeof(double));
+            for (LogChannel* channel : baseChannels()) {
+                const int size = channel->values.elementSize();
+                char* bytes = static_cast<char*>(channel->values.data());
+                std::memmove(
+                    bytes + std::size_t(n) * size, bytes + std::size_t(at) * size, std::size_t(piece.samples) * size);
+            }
         }
         n += piece.samples;
         for (int c = 0; c < BaseChannels; ++c)
@@ -343,12 +381,23 @@ void TuvoVersion::parsePages(quint64 count)
 
 TuvoVersion::PieceCount TuvoVersion::parseRange(quint64 from, quint64 to, int out) const
 {
+    // Signals are whole counts unless the steps average them.
+    if (m_temperatureSignal->values.type() == ChannelValues::Type::UInt32) {
+        return parseRange(
+            from, to, out, m_temperatureSignal->values.data<quint32>(), m_pressureSignal->values.data<quint32>());
+    }
+    return parseRange(
+        from, to, out, m_temperatureSignal->values.data<double>(), m_pressureSignal->values.data<double>());
+}
+
+template <typename Signal>
+TuvoVersion::PieceCount TuvoVersion::parseRange(quint64 from, quint64 to, int out, Signal* temperatures,
+                                                Signal* pressures) const
+{
     PieceCount count;
-    double* times = m_time->values.data();
-    double* temperatures = m_temperatureSignal->values.data();
-    double* pressures = m_pressureSignal->values.data();
-    double* steps = m_cycloItem->values.data();
-    double* batteries = m_battery->values.data();
+    double* times = m_time->values.data<double>();
+    quint8* steps = m_cycloItem->values.data<quint8>();
+    quint16* batteries = m_battery->values.data<quint16>();
     int n = out;
     const auto* image = reinterpret_cast<const quint8*>(m_payload.constData()) + G::pagesOffset(m_constants);
     for (quint64 index = from; index < to; ++index) {
@@ -376,7 +425,7 @@ TuvoVersion::PieceCount TuvoVersion::parseRange(quint64 from, quint64 to, int ou
         const quint64 period = samples < 2 ? 0 : (quint64(std::round(double(span) / (samples - 1))) + span) / samples;
         const quint8 step = page[G::StepOffset];
         const double averaging = m_averaging[step];
-        const double battery = qFromLittleEndian<quint16>(page + G::BatteryOffset);
+        const quint16 battery = qFromLittleEndian<quint16>(page + G::BatteryOffset);
         widen(step, count.range[Step].low, count.range[Step].high);
         widen(battery, count.range[Battery].low, count.range[Battery].high);
         for (quint32 i = 0; i < samples; ++i, ++n) {
@@ -386,8 +435,8 @@ TuvoVersion::PieceCount TuvoVersion::parseRange(quint64 from, quint64 to, int ou
             const double temperature = qFromLittleEndian<quint32>(sample) / averaging;
             const double pressure = qFromLittleEndian<quint32>(sample + 4) / averaging;
             times[n] = t;
-            temperatures[n] = temperature;
-            pressures[n] = pressure;
+            temperatures[n] = Signal(temperature);
+            pressures[n] = Signal(pressure);
             steps[n] = step;
             batteries[n] = battery;
             widen(t, count.range[Time].low, count.range[Time].high);
@@ -457,18 +506,20 @@ std::array<TuvoVersion::Range, 2> TuvoVersion::convertRange(quint64 from, quint6
     std::array<Range, 2> range;
     const int first = int(from);
     const int total = int(to - from);
-    const double* temperatures = m_temperatureSignal->values.constData() + first;
-    const double* pressures = m_pressureSignal->values.constData() + first;
-    double* celsius = m_temperature->values.data() + first;
-    double* megapascals = m_pressure->values.data() + first;
+    double* celsius = m_temperature->values.data<double>() + first;
+    double* megapascals = m_pressure->values.data<double>() + first;
+    double temperatureBlock[PolynomialEvaluator::Block];
+    double pressureBlock[PolynomialEvaluator::Block];
     double frequencies[PolynomialEvaluator::Block];
     for (int done = 0; done < total; done += PolynomialEvaluator::Block) {
         const int n = qMin(PolynomialEvaluator::Block, total - done);
+        const double* temperatures = asDoubles(m_temperatureSignal->values, first + done, n, temperatureBlock);
+        const double* pressures = asDoubles(m_pressureSignal->values, first + done, n, pressureBlock);
         for (int i = 0; i < n; ++i)
-            frequencies[i] = m_frequency.frequency(pressures[done + i]);
-        const double* temperatureArguments[] = {temperatures + done};
+            frequencies[i] = m_frequency.frequency(pressures[i]);
+        const double* temperatureArguments[] = {temperatures};
         m_temperatureEvaluator.evaluate(temperatureArguments, celsius + done, n);
-        const double* pressureArguments[] = {temperatures + done, frequencies};
+        const double* pressureArguments[] = {temperatures, frequencies};
         m_pressureEvaluator.evaluate(pressureArguments, megapascals + done, n);
         for (int i = done; i < done + n; ++i) {
             widen(celsius[i], range[0].low, range[0].high);
@@ -496,7 +547,7 @@ void TuvoVersion::createResultChannels()
     const QList<LogChannel*> channels{m_temperature.get(), m_pressure.get()};
     QtConcurrent::blockingMap(channels, [samples](LogChannel* channel) {
         channel->visible = true;
-        presizeUnset(channel, samples);
+        presizeUnset(channel, ChannelValues::Type::Double, samples);
     });
     m_pageCount = quint64(samples);
     m_position = 0;
@@ -514,7 +565,8 @@ void TuvoVersion::finishResults()
             continue;
         // Samples not converted read 0, which the range then holds too.
         if (m_position < m_pageCount) {
-            std::fill(channel->values.begin() + int(m_position), channel->values.end(), 0.0);
+            double* values = channel->values.data<double>();
+            std::fill(values + m_position, values + channel->values.size(), 0.0);
             channel->recalcRange();
         } else {
             channel->minimum = m_resultRange[c].low;

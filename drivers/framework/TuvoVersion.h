@@ -168,8 +168,15 @@ private:
     };
 
     bool readPayload(const QString& path, bool* dump);
+    std::array<LogChannel*, BaseChannels> baseChannels() const;
+    // The type a base channel is stored in, for the averaging counts read.
+    ChannelValues::Type baseType(int channel) const;
+    // Sizes the base channels whose type or length is not yet the one given.
+    void presizeBase(int capacity);
     // Decodes pages [from, to) into the base channels from sample index out.
     PieceCount parseRange(quint64 from, quint64 to, int out) const;
+    template <typename Signal>
+    PieceCount parseRange(quint64 from, quint64 to, int out, Signal* temperatures, Signal* pressures) const;
     static void join(const Range& piece, Range& whole);
     // Converts samples [from, to); the range of the temperatures and of the
     // pressures it made.

@@ -18,7 +18,8 @@ LogChannel* channel(const QString& name, const QString& unit, int decimals, QVec
     auto* result = new LogChannel(name, unit);
     result->precision = decimals;
     result->visible = true;
-    result->values.swap(values);
+    result->values = ChannelValues(values);
+    values = QVector<double>();
     result->recalcRange();
     return result;
 }

@@ -232,17 +232,17 @@ bool TuvoKX_ImportCSV::readFile(const QString& fileName)
     }
     if (calibrated && !time->values.isEmpty()) {
         emit titleProgress(QStringLiteral("Calibrating data"));
-        const QVector<double>& rawTemperature = temperatureSignal->values;
-        const QVector<double>& rawPressure = pressureSignal->values;
+        const ChannelValues& rawTemperature = temperatureSignal->values;
+        const ChannelValues& rawPressure = pressureSignal->values;
         const int n = rawTemperature.size();
         temperature = channel(MeasurementText::Temperature, MeasurementText::Celsius, TemperatureDecimals, true);
         pressure = channel(MeasurementText::Pressure, MeasurementText::Pascal, PressureDecimals, true);
         temperature->values.resize(n);
         pressure->values.resize(n);
-        const QVector<double> smooth = smoothed(rawTemperature);
+        const QVector<double> smooth = smoothed(rawTemperature.toDoubles());
         const bool ratioForm = rawPressure.size() > 10 && rawPressure.at(9) < RatioFormLimit;
-        double* temperatureOut = temperature->values.data();
-        double* pressureOut = pressure->values.data();
+        double* temperatureOut = temperature->values.data<double>();
+        double* pressureOut = pressure->values.data<double>();
         int percentShown = -1;
         for (int i = 0; i < n; ++i) {
             const int percent = int(qint64(i) * 100 / n);
@@ -269,7 +269,7 @@ bool TuvoKX_ImportCSV::readFile(const QString& fileName)
             if (!std::isfinite(temperatureOut[i]) || !std::isfinite(pressureOut[i]))
                 continue;
             for (LogChannel* c : all)
-                c->values[kept] = c->values.at(i);
+                c->values.set(kept, c->values.at(i));
             ++kept;
         }
         if (kept < n) {

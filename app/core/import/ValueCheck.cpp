@@ -1,8 +1,8 @@
 #include "import/ValueCheck.h"
 
 #include "export/ChannelNames.h"
-#include "model/DataLog.h"
 #include "model/DiagLog.h"
+#include "model/LogColumn.h"
 #include "model/MeasurementText.h"
 #include "model/TranslateAtUse.h"
 #include "text/IsoTime.h"
@@ -35,36 +35,15 @@ QString number(double value)
     return QString::number(value, 'g', 10);
 }
 
-// A column read without a virtual call per sample where the log allows it.
-class Column
-{
-public:
-    Column(const IDataLog& log, int channel)
-        : m_log(log)
-        , m_channel(channel)
-    {
-        if (const auto* own = dynamic_cast<const DataLog*>(&log)) {
-            if (const LogChannel* column = own->channel(channel))
-                m_values = column->values.constData();
-        }
-    }
-    double operator[](int index) const { return m_values ? m_values[index] : m_log.value(m_channel, index); }
-
-private:
-    const IDataLog& m_log;
-    int m_channel;
-    const double* m_values = nullptr;
-};
-
-void scanRange(const Column& values, const Column& times, int size, ValueCheck::Finding* finding)
+void scanRange(const LogColumn& values, const LogColumn& times, int size, ValueCheck::Finding* finding)
 {
     for (int i = 0; i < size; ++i) {
-        const double v = values[i];
+        const double v = values.at(i);
         // Written so that a value that is not a number counts as outside.
         if (v >= finding->low && v <= finding->high)
             continue;
         if (finding->samples++ == 0) {
-            finding->firstTime = times[i];
+            finding->firstTime = times.at(i);
             finding->firstValue = v;
         }
     }
@@ -79,14 +58,14 @@ ValueCheck ValueCheck::of(const IDataLog& log)
     if (size == 0)
         return check;
     const int timeKey = log.timeChannel();
-    const Column times(log, timeKey);
+    const LogColumn times(log, timeKey);
 
     // One pass over the times for both of their faults.
     Finding outside = finding(Kind::OutOfRange, log.name(timeKey), QString(), EarliestTime, LatestTime);
     Finding backwards = finding(Kind::TimeBackwards, log.name(timeKey));
-    double before = times[0];
+    double before = times.at(0);
     for (int i = 0; i < size; ++i) {
-        const double t = times[i];
+        const double t = times.at(i);
         if (!(t >= EarliestTime && t <= LatestTime) && outside.samples++ == 0) {
             outside.firstTime = t;
             outside.firstValue = t;
@@ -123,7 +102,7 @@ ValueCheck ValueCheck::of(const IDataLog& log)
         }
         // A pass even when the log's range looks sound: that range skips
         // values that are not numbers.
-        scanRange(Column(log, key), times, size, &range);
+        scanRange(LogColumn(log, key), times, size, &range);
         if (range.samples > 0)
             check.m_findings << range;
     }

@@ -9,6 +9,13 @@
 // interface.
 class LogColumn
 {
+    // An index's value in samples stored as T.
+    template <typename T> struct Typed
+    {
+        const T* data;
+        double operator()(int index) const { return double(data[index]); }
+    };
+
 public:
     LogColumn(const IDataLog& log, int channel);
 
@@ -36,13 +43,13 @@ public:
     {
         switch (m_source) {
         case Source::Double:
-            return use(typed<double>());
+            return use(Typed<double>{static_cast<const double*>(m_data)});
         case Source::UInt32:
-            return use(typed<quint32>());
+            return use(Typed<quint32>{static_cast<const quint32*>(m_data)});
         case Source::UInt16:
-            return use(typed<quint16>());
+            return use(Typed<quint16>{static_cast<const quint16*>(m_data)});
         case Source::UInt8:
-            return use(typed<quint8>());
+            return use(Typed<quint8>{static_cast<const quint8*>(m_data)});
         case Source::Interface:
             break;
         }
@@ -51,12 +58,6 @@ public:
 
 private:
     enum class Source : quint8 { Double, UInt32, UInt16, UInt8, Interface };
-
-    template <typename T> auto typed() const
-    {
-        const T* data = static_cast<const T*>(m_data);
-        return [data](int index) { return double(data[index]); };
-    }
 
     const IDataLog* m_log;
     int m_channel;

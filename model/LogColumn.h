@@ -19,48 +19,31 @@ class LogColumn
 public:
     LogColumn(const IDataLog& log, int channel);
 
-    double at(int index) const
-    {
-        switch (m_source) {
-        case Source::Double:
-            return static_cast<const double*>(m_data)[index];
-        case Source::UInt32:
-            return static_cast<const quint32*>(m_data)[index];
-        case Source::UInt16:
-            return static_cast<const quint16*>(m_data)[index];
-        case Source::UInt8:
-            return static_cast<const quint8*>(m_data)[index];
-        case Source::Interface:
-            break;
-        }
-        return m_log->value(m_channel, index);
-    }
+    double at(int index) const { return m_values ? m_values->at(index) : m_log->value(m_channel, index); }
 
     // Calls use(read) with a reader of an index to its value made for the
     // stored type, so that a loop inlined in use reads it without a switch
     // per sample; returns what use returns.
     template <typename Use> decltype(auto) withReader(const Use& use) const
     {
-        switch (m_source) {
-        case Source::Double:
-            return use(Typed<double>{static_cast<const double*>(m_data)});
-        case Source::UInt32:
-            return use(Typed<quint32>{static_cast<const quint32*>(m_data)});
-        case Source::UInt16:
-            return use(Typed<quint16>{static_cast<const quint16*>(m_data)});
-        case Source::UInt8:
-            return use(Typed<quint8>{static_cast<const quint8*>(m_data)});
-        case Source::Interface:
-            break;
+        if (m_values) {
+            switch (m_values->type()) {
+            case ChannelValues::Type::Double:
+                return use(Typed<double>{m_values->constData<double>()});
+            case ChannelValues::Type::UInt32:
+                return use(Typed<quint32>{m_values->constData<quint32>()});
+            case ChannelValues::Type::UInt16:
+                return use(Typed<quint16>{m_values->constData<quint16>()});
+            case ChannelValues::Type::UInt8:
+                return use(Typed<quint8>{m_values->constData<quint8>()});
+            }
         }
         return use([this](int index) { return m_log->value(m_channel, index); });
     }
 
 private:
-    enum class Source : quint8 { Double, UInt32, UInt16, UInt8, Interface };
-
     const IDataLog* m_log;
     int m_channel;
-    const void* m_data = nullptr;
-    Source m_source = Source::Interface;
+    // The channel's own values, when read in place.
+    const ChannelValues* m_values = nullptr;
 };

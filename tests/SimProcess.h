@@ -63,10 +63,12 @@ public:
     QString link() const { return m_link; }
     bool running() const { return m_process.state() != QProcess::NotRunning; }
 
-    // Command codes of the requests received so far, in order.
+    // Command codes of the requests received so far, in order. The line for
+    // a request the test has had its answer to may still be in the pipe
+    // rather than in QProcess's buffer, so the pipe is drained first.
     QList<int> requests()
     {
-        m_log += m_process.readAll();
+        log();
         static const QRegularExpression rx(QStringLiteral(" rx #\\d+ ([0-9a-f]{2})"));
         QList<int> codes;
         auto it = rx.globalMatch(QString::fromUtf8(m_log));

@@ -20,8 +20,13 @@ class TestDevices : public QObject
     Q_OBJECT
 
 private:
-    // Reply time-outs at a fifth: 100 ms for most requests, 1.6 s for the slow ones.
+    // Reply time-outs at a fifth: 100 ms for most requests, 1.6 s for the slow
+    // ones, so that the cases of a silent gauge end quickly.
     static constexpr double TimeoutScale = 0.2;
+    // The cases that compare the exact requests a gauge saw wait the whole
+    // time-out: on a loaded machine a reply now and then takes longer than
+    // 100 ms, and the request sent again would be counted as one more.
+    static constexpr double FullTimeouts = 1.0;
 
     QTemporaryDir m_ports;
     QTemporaryDir m_files;
@@ -38,10 +43,19 @@ private:
         IDeviceId id = -1;
     };
 
-    // Starts a simulated gauge and waits until the tool manager registered it.
-    Plugged plug(const QString& model, const QStringList& extra = {})
+    // For the devices made from now on.
+    void scaleTimeouts(double scale)
+    {
+        for (const auto& entry : m_tools->loadedDrivers())
+            qobject_cast<IDriverExtension*>(m_tools->driver(entry.id).data())->setTimeoutScale(scale);
+    }
+
+    // Starts a simulated gauge and waits until the tool manager registered it;
+    // its device waits for replies with the time-outs scaled by `scale`.
+    Plugged plug(const QString& model, const QStringList& extra = {}, double scale = TimeoutScale)
     {
         Plugged result;
+        scaleTimeouts(scale);
         const QString name = QStringLiteral("%1-%2").arg(model).arg(++m_counter);
         auto sim = SimProcess::start(m_ports.path(), model, name, extra);
         if (!sim)
@@ -112,6 +126,7 @@ private slots:
             sim->stop();
         m_sims.clear();
         m_tools->refresh();
+        scaleTimeouts(TimeoutScale);
     }
 
     void cleanupTestCase() { m_tools.reset(); }
@@ -129,7 +144,7 @@ private slots:
     {
         QFETCH(QString, model);
         QFETCH(QList<int>, codes);
-        const Plugged gauge = plug(model);
+        const Plugged gauge = plug(model, {}, FullTimeouts);
         QVERIFY(gauge.device);
         QList<int> seen = gauge.sim->requests();
         // The first driver asks for its own descriptor first and gives up on a
@@ -200,7 +215,8 @@ private slots:
         QCOMPARE(k1.device->workState(), 0);
         QVERIFY(qAbs(k1.device->rtcTime() - QDateTime::currentSecsSinceEpoch()) <= 5);
 
-        const Plugged k2 = plug(QStringLiteral("k2"), {QStringLiteral("--clock-off"), QStringLiteral("100")});
+        const Plugged k2 =
+            plug(QStringLiteral("k2"), {QStringLiteral("--clock-off"), QStringLiteral("100")}, FullTimeouts);
         QVERIFY(k2.device);
         QSignalSpy k2Updates(k2.device, &IDevice::deviceUpdate);
         k2.device->syncTime();
@@ -212,7 +228,7 @@ private slots:
         QVERIFY(qAbs(k2.device->rtcTime() - QDateTime::currentSecsSinceEpoch()) <= 5);
         QCOMPARE(k2.sim->requests().mid(k2.sim->requests().size() - 4), (QList<int>{4, 3, 4, 3}));
 
-        const Plugged refusing = plug(QStringLiteral("k2"), {QStringLiteral("--refuse-clock")});
+        const Plugged refusing = plug(QStringLiteral("k2"), {QStringLiteral("--refuse-clock")}, FullTimeouts);
         QVERIFY(refusing.device);
         QSignalSpy refused(refusing.device, &IDevice::deviceUpdate);
         refusing.device->syncTime();
@@ -234,7 +250,7 @@ private slots:
     {
         QFETCH(QString, model);
         QFETCH(QStringList, extra);
-        const Plugged gauge = plug(model, extra);
+        const Plugged gauge = plug(model, extra, FullTimeouts);
         QVERIFY(gauge.device);
         const int before = gauge.sim->requests().size();
         const Cyclogramma written = program({{3600, 1, 10, 0}, {7200, 0, 1, 0}, {600, 1, 5, 1}});
@@ -330,7 +346,7 @@ private slots:
 
     void readOfAnEmptyGaugeWritesNothing()
     {
-        const Plugged gauge = plug(QStringLiteral("k2"));
+        const Plugged gauge = plug(QStringLiteral("k2"), {}, FullTimeouts);
         QVERIFY(gauge.device);
         const int before = gauge.sim->requests().size();
         const QString folder = freshFolder();
@@ -357,7 +373,7 @@ private slots:
         QFETCH(QString, model);
         QFETCH(int, eraseCode);
         QFETCH(int, sectors);
-        const Plugged gauge = plug(model, {QStringLiteral("--record-length"), QStringLiteral("600")});
+        const Plugged gauge = plug(model, {QStringLiteral("--record-length"), QStringLiteral("600")}, FullTimeouts);
         QVERIFY(gauge.device);
         const int before = gauge.sim->requests().size();
         QSignalSpy updates(gauge.device, &IDevice::deviceUpdate);

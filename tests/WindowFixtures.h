@@ -117,6 +117,9 @@ public:
         return yes;
     }
     void critical(QWidget*, const QString& title, const QString& text) override { criticals << Message{title, text}; }
+    // Whether an export handed to the window is waited for before the
+    // wizard's run returns.
+    bool waitForExport = true;
     // Export wizards: "Create" with what they offer at first, but for the log.
     void run(QDialog& dialog) override
     {
@@ -128,8 +131,23 @@ public:
         for (int i = 0; i < wizard->sourceBox()->count(); ++i)
             offeredLogs << wizard->sourceBox()->itemText(i);
         wizard->sourceBox()->setCurrentIndex(logChoice);
+        std::unique_ptr<QSignalSpy> windowDone;
+        if (wizard->windowExport() && waitForExport)
+            windowDone = std::make_unique<QSignalSpy>(wizard->windowExport(), &BackgroundExport::finished);
         create->click();
-        // The file is written on a worker thread; the wizard says when it is done.
+        // The window's wizard hands the file to the window's export, which
+        // tells when it has ended; on its own, the wizard writes on a worker
+        // thread and says so itself.
+        if (!wizard->handedOff().isEmpty()) {
+            if (!windowDone)
+                return;
+            if (windowDone->isEmpty())
+                windowDone->wait(60000);
+            const auto result = windowDone->value(0).value(0).value<BackgroundExport::Result>();
+            exported = result.written ? result.path : QString();
+            exportError = result.error;
+            return;
+        }
         QSignalSpy done(wizard, &ExportDialogBase::exportFinished);
         if (wizard->isWriting())
             done.wait(60000);
@@ -193,10 +211,9 @@ private:
     }
 };
 
-// A log as the drivers make it, with samples one second apart from start.
-inline QSharedPointer<IDataLog> gaugeLog(int samples, double start = 1700000000.0)
+// Fills log as the drivers do, with samples one second apart from start.
+inline void fillGaugeLog(DataLog& log, int samples, double start = 1700000000.0)
 {
-    auto log = QSharedPointer<DataLog>::create(QStringLiteral("Tuvo-K1"));
     auto channel = [samples](const QString& name, const QString& unit, bool visible, double base, double slope) {
         auto* c = new LogChannel(name, unit);
         for (int i = 0; i < samples; ++i)
@@ -204,10 +221,17 @@ inline QSharedPointer<IDataLog> gaugeLog(int samples, double start = 1700000000.
         c->visible = visible;
         return c;
     };
-    log->addChannel(0, channel(LogText::Time, LogText::Sec, false, start, 1.0));
-    log->addChannel(1, channel(LogText::CycloItem, LogText::Signal, false, 0.0, 0.0));
-    log->addChannel(2, channel(MeasurementText::Temperature, MeasurementText::Celsius, true, 20.0, 0.01));
-    log->addChannel(3, channel(MeasurementText::Pressure, MeasurementText::MegaPascal, true, 10.0, 0.002));
+    log.addChannel(0, channel(LogText::Time, LogText::Sec, false, start, 1.0));
+    log.addChannel(1, channel(LogText::CycloItem, LogText::Signal, false, 0.0, 0.0));
+    log.addChannel(2, channel(MeasurementText::Temperature, MeasurementText::Celsius, true, 20.0, 0.01));
+    log.addChannel(3, channel(MeasurementText::Pressure, MeasurementText::MegaPascal, true, 10.0, 0.002));
+}
+
+// A log as the drivers make it, with samples one second apart from start.
+inline QSharedPointer<IDataLog> gaugeLog(int samples, double start = 1700000000.0)
+{
+    auto log = QSharedPointer<DataLog>::create(QStringLiteral("Tuvo-K1"));
+    fillGaugeLog(*log, samples, start);
     return log;
 }
 

@@ -63,6 +63,33 @@ public:
     }
 };
 
+// A log whose export waits until the test lets it: while held, its
+// channels' names are held on any thread but the window's, and the writers
+// ask for them first.
+class HeldLog : public DataLog
+{
+public:
+    std::atomic_bool hold{false};
+    mutable std::atomic_bool entered{false};
+
+    HeldLog()
+        : DataLog(QStringLiteral("Tuvo-K1"))
+    {
+    }
+
+    QString name(int channel) const override
+    {
+        if (hold && QThread::currentThread() != qApp->thread()) {
+            entered = true;
+            QElapsedTimer held;
+            held.start();
+            while (hold && held.elapsed() < 20000)
+                QThread::msleep(5);
+        }
+        return DataLog::name(channel);
+    }
+};
+
 } // namespace
 
 class TestDeskWindow : public QObject
@@ -434,6 +461,72 @@ private slots:
                  qPrintable(window->statusBar()->currentMessage()));
         window.reset();
         appContext.setToolManager(m_tools.get());
+    }
+
+    // An export goes on beside the window, the log it writes outlives its
+    // closing, and one cancelled (from the status bar, or not by closing
+    // the window) leaves the file of that name as it was.
+    void exportRunsBesideTheWindow()
+    {
+        const QString source = dataFile(QStringLiteral("held.kdt"), -1);
+        auto held = QSharedPointer<HeldLog>::create();
+        fillGaugeLog(*held, 30);
+        m_tools->files.insert(source, held);
+        const QString written = m_dir.filePath(QStringLiteral("held.LAS"));
+        QFile::remove(written);
+        auto window = makeWindow();
+        QVERIFY(openAndWait(*window, {source}));
+        auto* las = window->findChild<QAction*>(QStringLiteral("actionSave_as_LAS_file"));
+        auto* strip = window->findChild<QWidget*>(QStringLiteral("exportStrip"));
+        m_dialogs->waitForExport = false;
+        QSignalSpy exported(window.get(), &TuvoApp::exportFinished);
+
+        held->hold = true;
+        las->trigger();
+        QTRY_VERIFY(held->entered);
+        QVERIFY(window->isExporting());
+        QVERIFY(strip->isVisible());
+        QCOMPARE(window->findChild<QLabel*>(QStringLiteral("exportStripText"))->text(), QStringLiteral("held.LAS"));
+        QVERIFY(!las->isEnabled());
+        window->findChild<QAction*>(QStringLiteral("actionAbout"))->trigger();
+        QVERIFY(window->about()->isVisible());
+        window->about()->close();
+        window->closeLog(source);
+        QVERIFY(window->logs().isEmpty());
+        held->hold = false;
+        QTRY_COMPARE(exported.size(), 1);
+        QCOMPARE(exported.first().first().toBool(), true);
+        QVERIFY(!strip->isVisible());
+        QVERIFY(window->statusBar()->currentMessage().contains(QDir::toNativeSeparators(written)));
+        QFile file(written);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray first = file.readAll();
+        file.close();
+        QVERIFY(first.startsWith("~VERSION"));
+
+        held->entered = false;
+        QVERIFY(openAndWait(*window, {source}));
+        QVERIFY(las->isEnabled());
+        held->hold = true;
+        las->trigger();
+        QTRY_VERIFY(held->entered);
+        m_dialogs->yes = false;
+        QVERIFY(!window->close());
+        QCOMPARE(m_dialogs->cautiousQuestions.size(), 1);
+        QVERIFY2(m_dialogs->cautiousQuestions.first().contains(QStringLiteral("held.LAS")),
+                 qPrintable(m_dialogs->cautiousQuestions.first()));
+        QVERIFY(window->isVisible());
+        QVERIFY(window->isExporting());
+        window->findChild<QPushButton*>(QStringLiteral("exportStripCancel"))->click();
+        held->hold = false;
+        QTRY_COMPARE(exported.size(), 2);
+        QCOMPARE(exported.last().first().toBool(), false);
+        QVERIFY(m_dialogs->criticals.isEmpty());
+        QVERIFY2(window->statusBar()->currentMessage().contains(QStringLiteral("cancelled")),
+                 qPrintable(window->statusBar()->currentMessage()));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), first);
+        QVERIFY(las->isEnabled());
     }
 
     void droppedFiles()

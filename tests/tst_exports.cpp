@@ -162,6 +162,8 @@ private slots:
     void csvImportedLog();
     void progress_data();
     void progress();
+    void cancelledExportLeavesNoFile_data();
+    void cancelledExportLeavesNoFile();
     void exportFormat();
     void manyRowsInOrder_data();
     void manyRowsInOrder();
@@ -671,7 +673,10 @@ void TstExports::progress()
     QVERIFY(ExportFormat::fromName(format, &kind));
     QVector<int> seen;
     ExportOptions options;
-    options.progress = [&seen](int percent) { seen << percent; };
+    options.progress = [&seen](int percent) {
+        seen << percent;
+        return true;
+    };
     // Every row writes the same name.
     options.replace = true;
     QString path;
@@ -679,6 +684,60 @@ void TstExports::progress()
     QVERIFY2(ExportFormat::write(*log, m_dir.filePath(QStringLiteral("progress.kdt")), kind, options, &path, &error),
              qPrintable(error));
     QCOMPARE(seen, percentages);
+}
+
+void TstExports::cancelledExportLeavesNoFile_data()
+{
+    QTest::addColumn<QString>("format");
+    QTest::addColumn<bool>("existing");
+    for (const QString format : {"las", "tab", "bsp", "csv"}) {
+        QTest::addRow("%s", qPrintable(format)) << format << false;
+        QTest::addRow("%s over an earlier file", qPrintable(format)) << format << true;
+    }
+}
+
+// An export stopped halfway leaves neither a part of the file nor a
+// temporary one, and a file of that name from before stays as it was.
+void TstExports::cancelledExportLeavesNoFile()
+{
+    QFETCH(QString, format);
+    QFETCH(bool, existing);
+    const int samples = 250;
+    QVector<double> times(samples);
+    std::iota(times.begin(), times.end(), MarchStart);
+    const auto log = makeLog(
+        times, {{MeasurementText::Pressure, MeasurementText::MegaPascal, 3, true, QVector<double>(samples, 1.0)}});
+    ExportFormat::Format kind = ExportFormat::Csv;
+    QVERIFY(ExportFormat::fromName(format, &kind));
+    const QDir dir(m_dir.filePath(QStringLiteral("cancelled-%1").arg(QTest::currentDataTag())));
+    QVERIFY(dir.mkpath(QStringLiteral(".")));
+    const QString target = dir.filePath(QStringLiteral("source.") + ExportFormat::suffix(kind));
+    if (existing) {
+        QFile earlier(target);
+        QVERIFY(earlier.open(QIODevice::WriteOnly));
+        earlier.write("earlier");
+    }
+    ExportOptions options;
+    options.replace = true;
+    int last = -1;
+    options.progress = [&last](int percent) {
+        last = percent;
+        return percent < 50;
+    };
+    QString path;
+    QString error;
+    QVERIFY(!ExportFormat::write(*log, dir.filePath(QStringLiteral("source.kdt")), kind, options, &path, &error));
+    QVERIFY2(error.contains(QStringLiteral("cancelled")), qPrintable(error));
+    // Asked to stop, the writer asks no more.
+    QCOMPARE(last, 50);
+    QVERIFY(path.isEmpty());
+    QCOMPARE(dir.entryList(QDir::Files | QDir::Hidden),
+             existing ? QStringList{QFileInfo(target).fileName()} : QStringList());
+    if (existing) {
+        QFile earlier(target);
+        QVERIFY(earlier.open(QIODevice::ReadOnly));
+        QCOMPARE(earlier.readAll(), QByteArray("earlier"));
+    }
 }
 
 void TstExports::exportFormat()

@@ -11,14 +11,12 @@
 #include <QDir>
 #include <QDoubleSpinBox>
 #include <QFileInfo>
-#include <QFutureWatcher>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSpacerItem>
 #include <QVBoxLayout>
-#include <QtConcurrent>
 
 ExportDialogBase::ExportDialogBase(QWidget* parent)
     : QDialog(parent)
@@ -27,8 +25,8 @@ ExportDialogBase::ExportDialogBase(QWidget* parent)
 
 ExportDialogBase::~ExportDialogBase()
 {
-    // The writing thread reports its progress through this object.
-    m_running.waitForFinished();
+    // Its thread tells the progress through this object: it goes first.
+    delete m_ownExport;
 }
 
 void ExportDialogBase::addSourceRow(QVBoxLayout* layout)
@@ -181,20 +179,34 @@ UserDialogs& ExportDialogBase::dialogs()
 
 void ExportDialogBase::startWriting(const QString& path, const Writing& write)
 {
-    setWriting(true);
     m_errorLine->hide();
+    if (m_windowExport) {
+        const LogSource* chosen = source();
+        const QString remark = chosen && !chosen->values.isClean() ? chosen->values.note() : QString();
+        if (!m_windowExport->start(path, write, remark)) {
+            finish(false, path, tr("another export is being written"));
+            return;
+        }
+        m_handedOff = path;
+        accept();
+        return;
+    }
+    if (!m_ownExport) {
+        m_ownExport = new BackgroundExport(this);
+        connect(
+            m_ownExport,
+            &BackgroundExport::progress,
+            this,
+            [this](const QString&, int percent) { emit progressed(percent); },
+            Qt::DirectConnection);
+        connect(m_ownExport, &BackgroundExport::finished, this, [this](const BackgroundExport::Result& result) {
+            setWriting(false);
+            finish(result.written, result.path, result.error);
+        });
+    }
+    setWriting(true);
     m_progress->setValue(0);
-    auto error = std::make_shared<QString>();
-    auto* watcher = new QFutureWatcher<bool>(this);
-    connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher, path, error] {
-        const bool written = watcher->result();
-        watcher->deleteLater();
-        setWriting(false);
-        finish(written, path, *error);
-    });
-    m_running = QtConcurrent::run(
-        [this, write, error] { return write([this](int percent) { emit progressed(percent); }, error.get()); });
-    watcher->setFuture(m_running);
+    m_ownExport->start(path, write);
 }
 
 void ExportDialogBase::setWriting(bool writing)

@@ -3,10 +3,10 @@
 #include "export/ExportProgress.h"
 #include "export/ExportWindow.h"
 #include "text/TimeZoneChoice.h"
+#include "ui/BackgroundExport.h"
 #include "ui/LogSource.h"
 
 #include <QDialog>
-#include <QFuture>
 #include <QList>
 #include <QString>
 #include <QVector>
@@ -30,8 +30,10 @@ class UserDialogs;
 // "Cancel"; a line that names values of the chosen log no gauge records
 // (they are written as they are); and a line that says why a file was not written (the dialog then
 // stays open instead of closing as if it had worked). The file is written on
-// a worker thread: the window stays responsive and the bar moves, and the
-// wizard cannot be closed until the writing has ended.
+// a worker thread. Given the main window's export, "Create" hands the
+// writing to it and the wizard closes: the window shows how far it has come.
+// On its own, the wizard writes the file itself, its bar moves, and it
+// cannot be closed until the writing has ended.
 class ExportDialogBase : public QDialog
 {
     Q_OBJECT
@@ -54,6 +56,11 @@ public:
     bool isWriting() const { return m_writing; }
     // Who asks before an existing file is replaced; a default one when not set.
     void setUserDialogs(UserDialogs* dialogs) { m_dialogs = dialogs; }
+    // Where "Create" hands the writing; null: the wizard writes itself.
+    void setWindowExport(BackgroundExport* windowExport) { m_windowExport = windowExport; }
+    BackgroundExport* windowExport() const { return m_windowExport; }
+    // The file the last "Create" handed to the window's export; empty when none.
+    QString handedOff() const { return m_handedOff; }
     // Esc and the window's close button wait while the file is written.
     void reject() override;
 
@@ -66,7 +73,7 @@ signals:
 protected:
     // What a wizard writes, run on a worker thread: it may only read the
     // log and its own copies of the choices. False with the reason on failure.
-    using Writing = std::function<bool(const ExportProgress::Callback& progress, QString* error)>;
+    using Writing = BackgroundExport::Writing;
 
     explicit ExportDialogBase(QWidget* parent);
 
@@ -79,7 +86,8 @@ protected:
     // not a regular file are refused (shown as a failure), an existing file
     // is replaced only after the operator agrees.
     bool mayWrite(const QString& path);
-    // Runs write for path off the GUI thread; finish() follows on this one.
+    // Runs write for path off the GUI thread, here or in the window's
+    // export; in this wizard finish() follows on this thread.
     void startWriting(const QString& path, const Writing& write);
     void retranslateButtons();
     // The part of the chosen log the choices leave.
@@ -122,7 +130,10 @@ private:
     QString m_written;
     QString m_error;
     bool m_writing = false;
-    QFuture<bool> m_running;
+    BackgroundExport* m_windowExport = nullptr;
+    // Made on the first "Create" of a wizard on its own.
+    BackgroundExport* m_ownExport = nullptr;
+    QString m_handedOff;
     // What the writing disabled, to enable again afterwards.
     QList<QWidget*> m_frozen;
 };

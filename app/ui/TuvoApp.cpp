@@ -25,6 +25,7 @@
 #include "ui/DataPackDialog.h"
 #include "ui/ExportBSPDialog.h"
 #include "ui/ExportCsvDialog.h"
+#include "ui/ExportStrip.h"
 #include "ui/ExportTabDialog.h"
 #include "ui/GradientPanel.h"
 #include "ui/JobLogPanel.h"
@@ -162,6 +163,15 @@ TuvoApp::TuvoApp(QWidget* parent)
     connect(m_opening, &FileOpening::progress, m_openStrip, &OpenStrip::showProgress);
     connect(m_opening, &FileOpening::finished, this, &TuvoApp::onFilesOpened);
     connect(m_openStrip, &OpenStrip::cancelRequested, this, &TuvoApp::cancelOpening);
+    m_export = new BackgroundExport(this);
+    m_exportStrip = new ExportStrip(this);
+    ui->statusBar->addPermanentWidget(m_exportStrip);
+    m_exportStrip->hide();
+    connect(m_export, &BackgroundExport::progress, m_exportStrip, [this](const QString& path, int percent) {
+        m_exportStrip->showProgress(path, QString(), percent);
+    });
+    connect(m_export, &BackgroundExport::finished, this, &TuvoApp::onExportFinished);
+    connect(m_exportStrip, &ExportStrip::cancelRequested, m_export, &BackgroundExport::cancel);
 
     connectManagers();
     connectActions();
@@ -730,10 +740,12 @@ QString TuvoApp::openFilter(const QStringList& suffixes)
 void TuvoApp::updateActions()
 {
     const bool hasLog = !m_source.log.isNull();
-    ui->actionSave_as_LAS_file->setEnabled(hasLog);
-    ui->actionSave_as_TAB_file->setEnabled(hasLog);
-    ui->actionSave_as_BSP_file->setEnabled(hasLog);
-    m_saveCsv->setEnabled(hasLog);
+    // One export at a time: the strip shows the one being written.
+    const bool mayExport = hasLog && !m_export->isRunning();
+    ui->actionSave_as_LAS_file->setEnabled(mayExport);
+    ui->actionSave_as_TAB_file->setEnabled(mayExport);
+    ui->actionSave_as_BSP_file->setEnabled(mayExport);
+    m_saveCsv->setEnabled(mayExport);
     ui->action_Open->setEnabled(true);
 }
 
@@ -1206,6 +1218,15 @@ void TuvoApp::openDropped(const QList<QUrl>& urls)
 
 void TuvoApp::closeEvent(QCloseEvent* event)
 {
+    if (m_export->isRunning()) {
+        const QString question =
+            tr("%1 is still being written. Stop the export and close?").arg(QDir::toNativeSeparators(m_export->path()));
+        if (!m_dialogs->questionYesDefaultNo(this, windowTitle(), question)) {
+            event->ignore();
+            return;
+        }
+        m_export->cancel();
+    }
     QSettings settings;
     settings.setValue(QString::fromLatin1(KeyGeometry), saveGeometry());
     settings.setValue(QString::fromLatin1(KeyState), saveState());
@@ -1380,16 +1401,33 @@ void TuvoApp::runExport(ExportDialogBase& dialog)
     }
     dialog.setUserDialogs(m_dialogs.get());
     dialog.setZone(m_zone);
+    dialog.setWindowExport(m_export);
     m_dialogs->run(dialog);
-    if (dialog.writtenFile().isEmpty())
+    if (dialog.handedOff().isEmpty())
         return;
-    QString message = tr("Written: %1").arg(QDir::toNativeSeparators(dialog.writtenFile()));
-    // The export writes the values as recorded; what in them no gauge
-    // records is said again beside the file it went into.
-    const LogSource* written = dialog.source();
-    if (written && !written->values.isClean())
-        message += QStringLiteral("; ") + written->values.note();
-    ui->statusBar->showMessage(message);
+    m_exportStrip->showProgress(dialog.handedOff(), QString(), 0);
+    m_exportStrip->show();
+    updateActions();
+}
+
+void TuvoApp::onExportFinished(const BackgroundExport::Result& result)
+{
+    m_exportStrip->hide();
+    updateActions();
+    const QString path = QDir::toNativeSeparators(result.path);
+    if (result.written) {
+        QString message = tr("Written: %1").arg(path);
+        // The export writes the values as recorded; what in them no gauge
+        // records is said again beside the file it went into.
+        if (!result.remark.isEmpty())
+            message += QStringLiteral("; ") + result.remark;
+        ui->statusBar->showMessage(message);
+    } else if (result.cancelled) {
+        ui->statusBar->showMessage(tr("Export cancelled: %1 was not written").arg(path));
+    } else {
+        m_dialogs->critical(this, trUse(InterfaceText::Error), tr("%1 was not written: %2").arg(path, result.error));
+    }
+    emit exportFinished(result.written);
 }
 
 void TuvoApp::onAboutShow()

@@ -4,6 +4,7 @@
 #include "jobs/JobReport.h"
 #include "model/DeviceIds.h"
 #include "text/TimeZoneChoice.h"
+#include "ui/BackgroundExport.h"
 #include "ui/FileOpening.h"
 #include "ui/LogSource.h"
 
@@ -26,6 +27,7 @@ class ExportDialogBase;
 class JobLogPanel;
 class QDockWidget;
 class Language;
+class ExportStrip;
 class OpenStrip;
 class ProgramFileActions;
 class ProgressForm;
@@ -67,6 +69,9 @@ public:
     // Asked while another opening runs, it waits its turn.
     void openFiles(const QStringList& files, bool add);
     bool isOpening() const;
+    // An export wizard's "Create" hands the file to the window, which writes
+    // it off its thread with the progress and a Cancel in the status bar.
+    bool isExporting() const { return m_export->isRunning(); }
     // What a drop brings: its data files are added to the plot, anything
     // else (folders, other files) is named in the status bar.
     void openDropped(const QList<QUrl>& urls);
@@ -111,6 +116,9 @@ signals:
     // false when a file failed (the message about it answered) or the
     // opening was cancelled.
     void filesOpened(bool allOpened);
+    // An export handed to the window has ended and what it came to is
+    // shown: the file named in the status bar, or why it was not written.
+    void exportFinished(bool written);
 
 public slots:
     void onReadData();
@@ -216,6 +224,7 @@ private:
     void chooseOtherZone();
     void showJobLine(const JobReport& report);
     void onFilesOpened(const FileOpening::Result& result);
+    void onExportFinished(const BackgroundExport::Result& result);
     void openNext();
     // Stops the opening running and drops those waiting.
     void cancelOpening();
@@ -228,6 +237,8 @@ private:
     ProgressForm* m_progress = nullptr;
     FileOpening* m_opening = nullptr;
     OpenStrip* m_openStrip = nullptr;
+    BackgroundExport* m_export = nullptr;
+    ExportStrip* m_exportStrip = nullptr;
     struct PendingOpen
     {
         QStringList files;

@@ -6,6 +6,7 @@ include_guard(GLOBAL)
 add_library(vandrel_widgets STATIC
     ${CMAKE_CURRENT_LIST_DIR}/ArchivePanel.cpp ${CMAKE_CURRENT_LIST_DIR}/ArchivePanel.h
     ${CMAKE_CURRENT_LIST_DIR}/ArchiveSettingsDialog.cpp ${CMAKE_CURRENT_LIST_DIR}/ArchiveSettingsDialog.h
+    ${CMAKE_CURRENT_LIST_DIR}/BackgroundExport.cpp ${CMAKE_CURRENT_LIST_DIR}/BackgroundExport.h
     ${CMAKE_CURRENT_LIST_DIR}/CheckBoxCell.cpp ${CMAKE_CURRENT_LIST_DIR}/CheckBoxCell.h
     ${CMAKE_CURRENT_LIST_DIR}/CycloGrammaEditor.cpp ${CMAKE_CURRENT_LIST_DIR}/CycloGrammaEditor.h
     ${CMAKE_CURRENT_LIST_DIR}/CycloProgramRules.cpp ${CMAKE_CURRENT_LIST_DIR}/CycloProgramRules.h

@@ -240,6 +240,10 @@
 <context>
     <name>ExportDialogBase</name>
     <message>
+        <source>another export is being written</source>
+        <translation>записывается другой экспорт</translation>
+    </message>
+    <message>
         <source>Log:</source>
         <translation>Журнал:</translation>
     </message>
@@ -345,6 +349,10 @@
 </context>
 <context>
     <name>QObject</name>
+    <message>
+        <source>the export was cancelled</source>
+        <translation>экспорт отменён</translation>
+    </message>
     <message>
         <source>Time zone</source>
         <translation>Часовой пояс</translation>
@@ -907,6 +915,18 @@ or cyclo size is big</source>
 </context>
 <context>
     <name>TuvoApp</name>
+    <message>
+        <source>%1 is still being written. Stop the export and close?</source>
+        <translation>%1 ещё записывается. Прервать экспорт и закрыть окно?</translation>
+    </message>
+    <message>
+        <source>%1 was not written: %2</source>
+        <translation>%1 не записан: %2</translation>
+    </message>
+    <message>
+        <source>Export cancelled: %1 was not written</source>
+        <translation>Экспорт отменён: %1 не записан</translation>
+    </message>
     <message>
         <source>Gradient survey...</source>
         <translation>Градиентное исследование...</translation>
@@ -2808,6 +2828,13 @@ or cyclo size is big</source>
     <message>
         <source>Cancel opening</source>
         <translation>Отменить открытие</translation>
+    </message>
+</context>
+<context>
+    <name>ExportStrip</name>
+    <message>
+        <source>Cancel export</source>
+        <translation>Отменить экспорт</translation>
     </message>
 </context>
 </TS>

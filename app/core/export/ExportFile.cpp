@@ -90,6 +90,13 @@ void ExportFile::failed()
         m_reason = code != 0 ? qt_error_string(code) : m_file.errorString();
 }
 
+void ExportFile::stop(const QString& reason)
+{
+    m_failed = true;
+    if (m_reason.isEmpty())
+        m_reason = reason;
+}
+
 void ExportFile::appendRows(int count, const RowFormatter& format, ExportProgress& progress)
 {
     write(*this);
@@ -112,6 +119,10 @@ void ExportFile::appendRows(int count, const RowFormatter& format, ExportProgres
             const int end = int(qMin<qint64>(count, qint64(begin) + BlockRows));
             for (int row = begin; row < end; ++row)
                 progress.at(row);
+            if (progress.stopped()) {
+                stop(QObject::tr("the export was cancelled"));
+                break;
+            }
             TextBuffer& out = blocks[size_t(submitted % inFlight)].text;
             auto task =
                 std::make_shared<std::packaged_task<void()>>([&format, &out, begin, end] { format(out, begin, end); });
@@ -120,6 +131,8 @@ void ExportFile::appendRows(int count, const RowFormatter& format, ExportProgres
             next = end;
             ++submitted;
         }
+        if (running.empty())
+            break;
         running.front().get();
         running.pop_front();
         write(blocks[size_t(written % inFlight)].text);

@@ -33,7 +33,8 @@ public:
     static bool hasRows(const RowSelection& rows, QString* error);
 
     // Appends the lines of rows [0, count); progress is told before each row
-    // on the calling thread.
+    // on the calling thread. When it asks to stop, no more rows are
+    // formatted and commit() fails as cancelled.
     void appendRows(int count, const RowFormatter& format, ExportProgress& progress);
 
     // Writes what is left and replaces the target; false with the reason on any failure.
@@ -43,6 +44,7 @@ private:
     void write(TextBuffer& text);
     // Marks the file failed and keeps the first reason.
     void failed();
+    void stop(const QString& reason);
 
     QSaveFile m_file;
     bool m_failed = false;

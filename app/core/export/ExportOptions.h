@@ -20,7 +20,7 @@ struct ExportOptions
     ExportWindow window;
     // LAS, TAB and BSP local times; CSV writes UTC whatever is chosen.
     TimeZoneChoice zone;
-    // LAS, TAB and BSP report their percentage here.
+    // Every format reports its percentage here; false stops the export.
     ExportProgress::Callback progress;
     // An existing file of the export's name is replaced (else refused).
     bool replace = false;

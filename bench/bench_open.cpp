@@ -9,8 +9,12 @@
 // shares until it runs its program. In-process figures of the inflate and
 // of the plug-in's open follow for reference, and the floor of this
 // machine: the inflate plus the first touch of as much fresh memory as the
-// channels take, which no open that builds them can beat. Never passes or
-// fails on time.
+// channels take, which no open that builds them can beat. Last, huge pages:
+// "info --check" with glibc's malloc asking for transparent huge pages
+// (GLIBC_TUNABLES=glibc.malloc.hugetlb=1) against without, warm (runs back
+// to back) and cold (each run after another process touched and gave back
+// 2 GiB), and the first touch alone with and without MADV_HUGEPAGE. Never
+// passes or fails on time.
 //   bench_open [--file PATH] [--runs N]
 // With --file, an existing PATH is used as it is and a missing one is built
 // there and kept.
@@ -65,13 +69,15 @@ struct Series
 // Milliseconds one core takes to touch this much fresh memory for the
 // first time: work that no open building channels of that size can skip on
 // this machine, whatever it decodes. Negative when it cannot be mapped.
-double firstTouchMs(qint64 bytes)
+double firstTouchMs(qint64 bytes, bool hugePages = false)
 {
     QElapsedTimer timer;
     timer.start();
     void* memory = mmap(nullptr, std::size_t(bytes), PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     if (memory == MAP_FAILED)
         return -1.0;
+    if (hugePages)
+        madvise(memory, std::size_t(bytes), MADV_HUGEPAGE);
     std::memset(memory, 1, std::size_t(bytes));
     munmap(memory, std::size_t(bytes));
     return timer.nsecsElapsed() / 1e6;
@@ -92,8 +98,8 @@ QString loadAverage()
 }
 
 // One process to its end, its output thrown away: wall time from spawn to
-// reaped, and its own peak resident set.
-Child run(const QStringList& command, const QString& report)
+// reaped, and its own peak resident set. extra is added to its environment.
+Child run(const QStringList& command, const QString& report, const QByteArrayList& extra = {})
 {
     QVector<QByteArray> arguments{QByteArrayLiteral("/usr/bin/time"),
                                   QByteArrayLiteral("-f"),
@@ -106,6 +112,13 @@ Child run(const QStringList& command, const QString& report)
     for (QByteArray& argument : arguments)
         argv << argument.data();
     argv << nullptr;
+    QVector<char*> environment;
+    for (char** variable = environ; *variable; ++variable)
+        environment << *variable;
+    QByteArrayList extraCopy = extra;
+    for (QByteArray& variable : extraCopy)
+        environment << variable.data();
+    environment << nullptr;
 
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
@@ -115,7 +128,7 @@ Child run(const QStringList& command, const QString& report)
     QElapsedTimer timer;
     timer.start();
     pid_t pid = 0;
-    const int spawned = posix_spawn(&pid, argv.first(), &actions, nullptr, argv.data(), environ);
+    const int spawned = posix_spawn(&pid, argv.first(), &actions, nullptr, argv.data(), environment.data());
     posix_spawn_file_actions_destroy(&actions);
     if (spawned != 0)
         return child;
@@ -324,5 +337,49 @@ int main(int argc, char* argv[])
                 checkMs,
                 inflateAndTouchMs,
                 checkMs / inflateAndTouchMs);
+
+    // Huge pages, the two kinds taking turns.
+    const QByteArrayList huge{QByteArrayLiteral("GLIBC_TUNABLES=glibc.malloc.hugetlb=1")};
+    const QStringList churn{QStringLiteral("/usr/bin/python3"),
+                            QStringLiteral("-c"),
+                            QStringLiteral("b = bytearray(2 << 30)\nb[::4096] = b'\\1' * len(b[::4096])")};
+    Series warmPlain;
+    Series warmHuge;
+    Series coldPlain;
+    Series coldHuge;
+    for (int round = 0; round < runs; ++round) {
+        warmPlain.add(run(check, report));
+        warmHuge.add(run(check, report, huge));
+    }
+    for (int round = 0; round < runs; ++round) {
+        run(churn, report);
+        coldPlain.add(run(check, report));
+        run(churn, report);
+        coldHuge.add(run(check, report, huge));
+    }
+    if (!warmPlain.ok || !warmHuge.ok || !coldPlain.ok || !coldHuge.ok)
+        return fail("a measured process failed with or without huge pages");
+    QVector<double> touchHugeMs;
+    QVector<double> touchPlainMs;
+    for (int round = 0; round < qMin(runs, 5); ++round) {
+        touchPlainMs << firstTouchMs(qint64(channelsMiB * 1024 * 1024));
+        touchHugeMs << firstTouchMs(qint64(channelsMiB * 1024 * 1024), true);
+    }
+    std::printf(
+        "huge pages (glibc.malloc.hugetlb=1), info --check: warm %.0f ms against %.0f ms without, ratio %.2f;"
+        " cold %.0f ms against %.0f ms, ratio %.2f; peak %.0f MiB against %.0f MiB\n",
+        median(warmHuge.ms),
+        median(warmPlain.ms),
+        median(warmHuge.ms) / median(warmPlain.ms),
+        median(coldHuge.ms),
+        median(coldPlain.ms),
+        median(coldHuge.ms) / median(coldPlain.ms),
+        median(warmHuge.peakMiB),
+        median(warmPlain.peakMiB));
+    std::printf("huge pages, first touch of %.0f MiB: %.0f ms with MADV_HUGEPAGE, %.0f ms without, ratio %.2f\n",
+                channelsMiB,
+                median(touchHugeMs),
+                median(touchPlainMs),
+                median(touchHugeMs) / median(touchPlainMs));
     return 0;
 }

@@ -11,6 +11,14 @@
 // calibration block, which the read logs), the span the client's requests
 // cover; the data file is compressed and written after that, and how long
 // that took is printed beside it.
+//
+// Last, a whole Tuvo-K1 (262,140 pages, the memory of the largest data
+// file given to the simulator) with a 1 ms reply delay read by
+// `vandrel-cli read` as the operator runs it, from the command's start to
+// its end (plug-ins, search, read, file written), against the minimal
+// client's read of the same memory: the requests times the delay and the
+// simulator's own turnaround. --no-whole leaves it out (it takes minutes).
+#include "bench/LargestK1File.h"
 #include "gauges/ToolManager.h"
 #include "model/IDevice.h"
 
@@ -105,18 +113,40 @@ QByteArray word(const Model& model, quint32 value)
     return bytes;
 }
 
+// The port opened raw, as a serial line to a gauge; -1 when it cannot be.
+int openRaw(const QString& port)
+{
+    const int fd = ::open(QFile::encodeName(port).constData(), O_RDWR | O_NOCTTY);
+    if (fd < 0)
+        return fd;
+    termios raw{};
+    tcgetattr(fd, &raw);
+    cfmakeraw(&raw);
+    tcsetattr(fd, TCSANOW, &raw);
+    return fd;
+}
+
+// The simulator builds its memory on the first request: one asked before
+// the timed reads. False when the gauge did not answer.
+bool askLength(const Model& model, const QString& port)
+{
+    const int fd = openRaw(port);
+    if (fd < 0)
+        return false;
+    QByteArray reply;
+    const bool answered = exchange(fd, QByteArray(1, char(model.lengthCode)), reply, 5);
+    ::close(fd);
+    return answered;
+}
+
 // The same requests the driver's read sends for the memory, one at a time.
 // Negative seconds when the gauge did not answer.
 Timing minimalClient(const Model& model, const QString& port, quint32* pages)
 {
     Timing timing;
-    const int fd = ::open(QFile::encodeName(port).constData(), O_RDWR | O_NOCTTY);
+    const int fd = openRaw(port);
     if (fd < 0)
         return timing;
-    termios raw{};
-    tcgetattr(fd, &raw);
-    cfmakeraw(&raw);
-    tcsetattr(fd, TCSANOW, &raw);
     QByteArray reply;
     QElapsedTimer timer;
     const double cpuBefore = threadCpuSeconds();
@@ -218,11 +248,9 @@ bool measure(const Model& model, const Case& c, const QString& portsFolder, cons
     if (!waitForLink(port))
         return fail("the simulated gauge did not plug in");
 
-    // The simulator builds its memory on the first request: a read before
-    // the timed ones.
-    quint32 pages = 0;
-    if (minimalClient(model, port, &pages).seconds < 0)
+    if (!askLength(model, port))
         return fail("the simulated gauge did not answer the minimal client");
+    quint32 pages = 0;
 
     ToolManager::Options options = ToolManager::Options::standard();
     options.listPorts = [port] { return QStringList{port}; };
@@ -276,6 +304,91 @@ bool measure(const Model& model, const Case& c, const QString& portsFolder, cons
     return true;
 }
 
+// `vandrel-cli read` of a whole Tuvo-K1 against the minimal client. False,
+// with the reason on standard error, when either could not read it.
+bool measureWholeRead(const QString& portsFolder, const QString& filesFolder, int runs)
+{
+    const Model& model = Models[0];
+    constexpr int DelayMs = 1;
+    // Every page of the memory recorded.
+    const QString full = QDir(filesFolder).filePath(QStringLiteral("largest-k1.kdt"));
+    QString error;
+    if (!LargestK1File::write(full, &error)) {
+        std::fprintf(stderr, "cannot write %s: %s\n", qPrintable(full), qPrintable(error));
+        return false;
+    }
+    const QString binaries = QCoreApplication::applicationDirPath();
+    const QString name = QStringLiteral("bench-whole");
+    const QString port = QDir(portsFolder).filePath(name);
+    QProcess gauge;
+    gauge.setStandardOutputFile(QProcess::nullDevice());
+    gauge.setStandardErrorFile(QProcess::nullDevice());
+    gauge.start(QDir(binaries).filePath(QStringLiteral("vandrel-gauge-sim")),
+                {QStringLiteral("--model"),
+                 QLatin1String(model.id),
+                 QStringLiteral("--port"),
+                 name,
+                 QStringLiteral("--from-file"),
+                 full,
+                 QStringLiteral("--reply-delay"),
+                 QString::number(DelayMs)});
+    const auto fail = [&](const QString& why) {
+        std::fprintf(stderr, "whole %s read: %s\n", model.name, qPrintable(why));
+        gauge.terminate();
+        gauge.waitForFinished(5000);
+        return false;
+    };
+    if (!waitForLink(port))
+        return fail(QStringLiteral("the simulated gauge did not plug in"));
+    if (!askLength(model, port))
+        return fail(QStringLiteral("the simulated gauge did not answer"));
+
+    std::vector<double> client;
+    std::vector<double> command;
+    quint32 pages = 0;
+    for (int run = 0; run < runs; ++run) {
+        const Timing clientRun = minimalClient(model, port, &pages);
+        if (clientRun.seconds < 0)
+            return fail(QStringLiteral("the minimal client lost the gauge"));
+        client.push_back(clientRun.seconds);
+
+        const QString folder = QDir(filesFolder).filePath(QStringLiteral("whole-%1").arg(run));
+        QDir().mkpath(folder);
+        QProcess cli;
+        QElapsedTimer timer;
+        timer.start();
+        cli.start(QDir(binaries).filePath(QStringLiteral("vandrel-cli")),
+                  {QStringLiteral("read"), QStringLiteral("--folder"), folder});
+        if (!cli.waitForFinished(30 * 60 * 1000))
+            return fail(QStringLiteral("vandrel-cli read did not end"));
+        command.push_back(timer.nsecsElapsed() / 1e9);
+        if (cli.exitStatus() != QProcess::NormalExit || cli.exitCode() != 0)
+            return fail(QStringLiteral("vandrel-cli read failed: ")
+                        + QString::fromLocal8Bit(cli.readAllStandardError()));
+        if (QDir(folder).entryList(QDir::Files).isEmpty())
+            return fail(QStringLiteral("vandrel-cli read wrote no file"));
+    }
+    gauge.terminate();
+    gauge.waitForFinished(5000);
+    const double requests = 2.0 + pages / model.pagesPerRequest;
+    const double clientSeconds = median(client);
+    const double commandSeconds = median(command);
+    std::printf(
+        "whole %s, reply delay %d ms: vandrel-cli read %.1f s, minimal client %.1f s"
+        " (%s pages, %s requests, %.3f ms each), ratio %.3f, goal \u2264 1.1 (medians of %d)\n",
+        model.name,
+        DelayMs,
+        commandSeconds,
+        clientSeconds,
+        qPrintable(QLocale(QLocale::English).toString(pages)),
+        qPrintable(QLocale(QLocale::English).toString(qlonglong(requests))),
+        clientSeconds / requests * 1e3,
+        commandSeconds / clientSeconds,
+        runs);
+    std::fflush(stdout);
+    return true;
+}
+
 } // namespace
 
 int main(int argc, char* argv[])
@@ -292,11 +405,14 @@ int main(int argc, char* argv[])
             std::fprintf(stderr, "%s\n", qPrintable(text));
     });
 
+    const QStringList arguments = app.arguments();
     for (const Case& c : Cases) {
         for (const Model& model : Models) {
             if (!measure(model, c, ports.path(), files.path()))
                 return 1;
         }
     }
-    return 0;
+    if (arguments.contains(QStringLiteral("--no-whole")))
+        return 0;
+    return measureWholeRead(ports.path(), files.path(), 1) ? 0 : 1;
 }

@@ -4,6 +4,8 @@
 #include <QRandomGenerator>
 #include <QtTest>
 
+#include <zlib.h>
+
 namespace {
 
 QByteArray inflate(const QByteArray& stream, int expectedLength)
@@ -41,9 +43,20 @@ private slots:
         compressor.convert(input);
         const QByteArray stream = compressor.result();
         QVERIFY(stream.size() >= 8);
+        // A zlib header: deflate with a 32 KiB window, its check bits right.
         QCOMPARE(quint8(stream.at(0)), quint8(0x78));
-        QCOMPARE(quint8(stream.at(1)), quint8(0xDA));
+        QCOMPARE((quint8(stream.at(0)) * 256 + quint8(stream.at(1))) % 31, 0);
         QCOMPARE(inflate(stream, input.size()), input);
+        // Whatever reads the files with zlib itself reads it back too.
+        QByteArray read(input.size(), '\0');
+        uLongf produced = uLongf(read.size());
+        QCOMPARE(uncompress(reinterpret_cast<Bytef*>(read.data()),
+                            &produced,
+                            reinterpret_cast<const Bytef*>(stream.constData()),
+                            uLong(stream.size())),
+                 Z_OK);
+        QCOMPARE(int(produced), input.size());
+        QCOMPARE(read, input);
     }
 
     void damagedOrMismatchedStreamsGiveEmptyResult_data()

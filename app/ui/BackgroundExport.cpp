@@ -51,6 +51,7 @@ bool BackgroundExport::start(const QString& path, const Writing& write, const QS
         };
         return write(progressed, &m_error);
     }));
+    emit started(path);
     return true;
 }
 

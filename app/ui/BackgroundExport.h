@@ -50,6 +50,8 @@ public:
     QString path() const { return m_result.path; }
 
 signals:
+    // On the window's thread, from start().
+    void started(const QString& path);
     // Emitted on the export's thread: connect queued, or forward at once.
     void progress(const QString& path, int percent);
     void finished(const BackgroundExport::Result& result);

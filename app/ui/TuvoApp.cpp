@@ -170,6 +170,11 @@ TuvoApp::TuvoApp(QWidget* parent)
     connect(m_export, &BackgroundExport::progress, m_exportStrip, [this](const QString& path, int percent) {
         m_exportStrip->showProgress(path, QString(), percent);
     });
+    connect(m_export, &BackgroundExport::started, this, [this](const QString& path) {
+        m_exportStrip->showProgress(path, QString(), 0);
+        m_exportStrip->show();
+        updateActions();
+    });
     connect(m_export, &BackgroundExport::finished, this, &TuvoApp::onExportFinished);
     connect(m_exportStrip, &ExportStrip::cancelRequested, m_export, &BackgroundExport::cancel);
 
@@ -1403,11 +1408,6 @@ void TuvoApp::runExport(ExportDialogBase& dialog)
     dialog.setZone(m_zone);
     dialog.setWindowExport(m_export);
     m_dialogs->run(dialog);
-    if (dialog.handedOff().isEmpty())
-        return;
-    m_exportStrip->showProgress(dialog.handedOff(), QString(), 0);
-    m_exportStrip->show();
-    updateActions();
 }
 
 void TuvoApp::onExportFinished(const BackgroundExport::Result& result)

@@ -177,6 +177,13 @@ UserDialogs& ExportDialogBase::dialogs()
     return *m_ownDialogs;
 }
 
+void ExportDialogBase::setWindowExport(BackgroundExport* windowExport)
+{
+    m_windowExport = windowExport;
+    if (m_progress)
+        m_progress->setVisible(!windowExport);
+}
+
 void ExportDialogBase::startWriting(const QString& path, const Writing& write)
 {
     m_errorLine->hide();

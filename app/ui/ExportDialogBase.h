@@ -56,8 +56,9 @@ public:
     bool isWriting() const { return m_writing; }
     // Who asks before an existing file is replaced; a default one when not set.
     void setUserDialogs(UserDialogs* dialogs) { m_dialogs = dialogs; }
-    // Where "Create" hands the writing; null: the wizard writes itself.
-    void setWindowExport(BackgroundExport* windowExport) { m_windowExport = windowExport; }
+    // Where "Create" hands the writing; null: the wizard writes itself. The
+    // window shows the progress then, and the wizard's own bar is hidden.
+    void setWindowExport(BackgroundExport* windowExport);
     BackgroundExport* windowExport() const { return m_windowExport; }
     // The file the last "Create" handed to the window's export; empty when none.
     QString handedOff() const { return m_handedOff; }

@@ -4,6 +4,7 @@
 #include "export/ExportFormat.h"
 #include "export/LasWriter.h"
 #include "export/TabWriter.h"
+#include "export/WriteBehind.h"
 #include "import/TuvoKX_ImportCSV.h"
 #include "model/DataLog.h"
 #include "model/LogChannel.h"
@@ -24,8 +25,12 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <cerrno>
 #include <charconv>
 #include <numeric>
+#ifdef Q_OS_LINUX
+#include <unistd.h>
+#endif
 
 namespace {
 
@@ -171,6 +176,8 @@ private slots:
     void localClockMatchesQDateTime_data();
     void localClockMatchesQDateTime();
     void wholeSeconds();
+    void writeBehindErrors_data();
+    void writeBehindErrors();
 
 private:
     QTemporaryDir m_dir;
@@ -899,6 +906,65 @@ void TstExports::wholeSeconds()
     QCOMPARE(LocalClock::wholeSeconds(1710400830.9), qint64(1710400830));
     QCOMPARE(LocalClock::wholeSeconds(-10.9), qint64(-10));
     QCOMPARE(LocalClock::wholeSeconds(std::numeric_limits<double>::quiet_NaN()), qint64(0));
+}
+
+void TstExports::writeBehindErrors_data()
+{
+    QTest::addColumn<QString>("target");
+    QTest::addColumn<qint64>("bytes");
+    QTest::addColumn<int>("error");
+
+#ifdef Q_OS_LINUX
+    QTest::newRow("regular file, flushed") << "file" << WriteBehind::FlushStep << 0;
+    // The commit flushes what such a file system allows; the export goes on.
+    QTest::newRow("pipe, which cannot be flushed") << "pipe" << WriteBehind::FlushStep << 0;
+    QTest::newRow("failing flush") << "closed" << WriteBehind::FlushStep << int(EBADF);
+    QTest::newRow("failing flush, two steps") << "closed" << 2 * WriteBehind::FlushStep << int(EBADF);
+    QTest::newRow("too little for a flush") << "closed" << WriteBehind::FlushStep - 1 << 0;
+#else
+    QSKIP("only Linux flushes behind the writing");
+#endif
+}
+
+void TstExports::writeBehindErrors()
+{
+    // Only the counting matters here, not the bytes: the flush of a file
+    // that cannot be written (a descriptor already closed) must come back
+    // as the export's failure.
+#ifdef Q_OS_LINUX
+    QFETCH(QString, target);
+    QFETCH(qint64, bytes);
+    QFETCH(int, error);
+    QTemporaryDir dir;
+    QFile file(dir.filePath(QStringLiteral("behind.txt")));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QVERIFY(file.write("some text") == 9);
+    QVERIFY(file.flush());
+    int descriptor = file.handle();
+    int pipeEnds[2] = {-1, -1};
+    if (target == QLatin1String("pipe")) {
+        QCOMPARE(::pipe(pipeEnds), 0);
+        descriptor = pipeEnds[1];
+    } else if (target == QLatin1String("closed")) {
+        // A descriptor number no file holds.
+        descriptor = ::dup(file.handle());
+        QVERIFY(descriptor >= 0);
+        QCOMPARE(::close(descriptor), 0);
+    }
+    {
+        WriteBehind behind(descriptor);
+        for (qint64 left = bytes; left > 0; left -= WriteBehind::FlushStep / 4) {
+            behind.written(qMin(left, WriteBehind::FlushStep / 4));
+            // Each flush is waited for, so that every step starts one.
+            behind.finish();
+        }
+        QCOMPARE(behind.error(), error);
+    }
+    for (int end : pipeEnds) {
+        if (end >= 0)
+            ::close(end);
+    }
+#endif
 }
 
 QTEST_GUILESS_MAIN(TstExports)

@@ -2,20 +2,23 @@
 
 #include "export/ExportProgress.h"
 #include "export/RowSelection.h"
+#include "export/WriteBehind.h"
 #include "text/TextBuffer.h"
 
 #include <QSaveFile>
 #include <QString>
 
 #include <functional>
+#include <optional>
 
 // Text file of an export, written through QSaveFile: an existing file is
 // replaced only when the whole new one is on disk. Header lines are appended
 // to the file itself; the lines of the samples are formatted in blocks, on
 // as many threads as the machine has cores (a log of millions of samples
 // makes hundreds of MiB of text), and written in order by the calling
-// thread while the threads format the blocks after them. A write error is
-// remembered and reported by commit().
+// thread while the threads format the blocks after them, and flushed to the
+// disk behind the writing. A write error is remembered and reported by
+// commit().
 class ExportFile : public TextBuffer
 {
 public:
@@ -41,10 +44,13 @@ public:
 
 private:
     void write(TextBuffer& text);
-    // Marks the file failed and keeps the first reason.
-    void failed();
+    // Marks the file failed and keeps the first reason: the system's error
+    // code, or the file's own error text when there is none.
+    void failed(int code);
 
     QSaveFile m_file;
     bool m_failed = false;
     QString m_reason;
+    // Declared after the file: its flush ends before the file is closed.
+    std::optional<WriteBehind> m_behind;
 };

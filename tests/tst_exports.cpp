@@ -840,9 +840,29 @@ void TstExports::decimalTextMatchesToChars()
                            1.7976931348623157e308,
                            -2.5e-7,
                            9.9999999,
+                           // Rounding carries through every digit, and
+                           // numbers at the edges of a count of digits.
+                           9.9995,
+                           0.9995,
+                           99999999.5,
+                           99999999.49,
+                           99999999.0,
+                           100000000.0,
+                           100000001.0,
+                           9999999999999999.0,
+                           999999999999999.9,
+                           1e17,
+                           12345678.123456789,
+                           0.00000001,
+                           -0.5,
+                           std::numeric_limits<double>::denorm_min(),
                            std::numeric_limits<double>::infinity(),
                            -std::numeric_limits<double>::infinity(),
                            std::numeric_limits<double>::quiet_NaN()};
+    for (double power = 1.0; power < 1e17; power *= 10.0) {
+        for (double near : {power - 1.0, power, power + 1.0, power * 0.5, power - 0.5})
+            values << near << -near;
+    }
     for (int i = 0; i < 200000; ++i) {
         const double magnitude = std::pow(10.0, random.bounded(-8.0) + random.bounded(16.0));
         double v = (random.bounded(2) ? -1.0 : 1.0) * magnitude * random.generateDouble();

@@ -11,7 +11,9 @@
 #include "model/LogText.h"
 #include "model/MeasurementText.h"
 #include "text/DecimalText.h"
+#include "text/IsoTimeText.h"
 #include "text/LocalClock.h"
+#include "text/LocalTimeText.h"
 
 #include <QDateTime>
 #include <QFile>
@@ -176,6 +178,8 @@ private slots:
     void localClockMatchesQDateTime_data();
     void localClockMatchesQDateTime();
     void wholeSeconds();
+    void timeTextsMatchFreshOnes_data();
+    void timeTextsMatchFreshOnes();
     void writeBehindErrors_data();
     void writeBehindErrors();
 
@@ -926,6 +930,57 @@ void TstExports::wholeSeconds()
     QCOMPARE(LocalClock::wholeSeconds(1710400830.9), qint64(1710400830));
     QCOMPARE(LocalClock::wholeSeconds(-10.9), qint64(-10));
     QCOMPARE(LocalClock::wholeSeconds(std::numeric_limits<double>::quiet_NaN()), qint64(0));
+}
+
+void TstExports::timeTextsMatchFreshOnes_data()
+{
+    QTest::addColumn<QString>("zone");
+    QTest::addColumn<double>("start");
+    QTest::addColumn<double>("step");
+    QTest::addColumn<int>("count");
+
+    // 2024-03-14 23:58:00 in Moscow.
+    const double beforeMidnight = 1710446280.0;
+    QTest::newRow("seconds across minutes and midnight") << "local" << beforeMidnight << 1.0 << 300;
+    QTest::newRow("samples minutes apart") << "local" << beforeMidnight << 61.0 << 300;
+    QTest::newRow("quarter seconds") << "local" << MarchStart + 0.25 << 0.25 << 600;
+    // Milliseconds that round up to the next second, and minute.
+    QTest::newRow("fractions rounding up") << "UTC" << MarchStart + 29.9993 << 0.0001 << 200;
+    QTest::newRow("going back in time") << "local" << beforeMidnight << -7.0 << 300;
+    QTest::newRow("before 1970") << "UTC" << -200.5 << 0.7 << 600;
+    QTest::newRow("before 1970, going back") << "UTC" << -0.5 << -1.0 << 200;
+    // Clocks go back at 01:00 UTC: the local minutes repeat.
+    QTest::newRow("Berlin, summer time ends") << "Europe/Berlin" << 1698537600.0 << 13.0 << 800;
+    // An offset of -0:44:30: local minutes start at UTC's half minutes.
+    QTest::newRow("Monrovia, minutes at half minutes") << "Africa/Monrovia" << 63590000.0 << 1.0 << 400;
+    QTest::newRow("Kathmandu") << "Asia/Kathmandu" << MarchStart << 17.0 << 300;
+}
+
+void TstExports::timeTextsMatchFreshOnes()
+{
+    // The texts written once a minute and patched for each second must be
+    // what a clock asked afresh for every sample writes.
+    QFETCH(QString, zone);
+    QFETCH(double, start);
+    QFETCH(double, step);
+    QFETCH(int, count);
+    TimeZoneChoice choice;
+    QVERIFY(TimeZoneChoice::fromName(zone, &choice));
+    const LocalTimeText::Layout layout = [](char* out, const LocalClock::Fields& f) {
+        return out + std::sprintf(out, "%04d-%02d-%02d %02d:%02d:%02d", f.year, f.month, f.day, f.hour, f.minute, f.second);
+    };
+    LocalTimeText local(choice, layout);
+    IsoTimeText iso;
+    for (int i = 0; i < count; ++i) {
+        const double t = start + i * step;
+        char text[LocalTimeText::MaxLength];
+        char expected[LocalTimeText::MaxLength];
+        LocalClock fresh(choice);
+        QCOMPARE(QByteArray(text, int(local.write(text, t) - text)),
+                 QByteArray(expected, int(layout(expected, fresh.fields(LocalClock::wholeSeconds(t))) - expected)));
+        char isoText[IsoTime::MaxLength];
+        QCOMPARE(QByteArray(isoText, int(iso.write(isoText, t) - isoText)), IsoTime::format(t));
+    }
 }
 
 void TstExports::writeBehindErrors_data()

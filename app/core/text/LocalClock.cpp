@@ -48,7 +48,7 @@ int LocalClock::offsetAt(qint64 utcSeconds) const
     return int(QDateTime(local.date(), local.time(), Qt::UTC).toSecsSinceEpoch() - utcSeconds);
 }
 
-LocalClock::Fields LocalClock::fields(qint64 utcSeconds)
+qint64 LocalClock::localSeconds(qint64 utcSeconds)
 {
     const qint64 block = floorDiv(utcSeconds, BlockSeconds);
     if (!m_haveBlock || block != m_block) {
@@ -58,9 +58,13 @@ LocalClock::Fields LocalClock::fields(qint64 utcSeconds)
         m_block = block;
         m_haveBlock = true;
     }
-    const qint64 local = utcSeconds + (m_blockUniform ? m_blockOffset : offsetAt(utcSeconds));
-    const qint64 days = floorDiv(local, 86400);
-    const int rest = int(local - days * 86400);
+    return utcSeconds + (m_blockUniform ? m_blockOffset : offsetAt(utcSeconds));
+}
+
+LocalClock::Fields LocalClock::localFields(qint64 localSeconds)
+{
+    const qint64 days = floorDiv(localSeconds, 86400);
+    const int rest = int(localSeconds - days * 86400);
     if (!m_haveDay || days != m_day) {
         CivilDate::fromDays(days, m_date.year, m_date.month, m_date.day);
         m_day = days;

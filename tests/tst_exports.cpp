@@ -667,6 +667,8 @@ void TstExports::progress_data()
     QVector<int> all(100);
     std::iota(all.begin(), all.end(), 0);
     QTest::newRow("las, 250 samples") << "las" << 250 << all;
+    // Told block by block: each percentage once, also across blocks.
+    QTest::newRow("tab, 40000 samples") << "tab" << 40000 << all;
 }
 
 void TstExports::progress()

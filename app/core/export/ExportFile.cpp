@@ -117,8 +117,7 @@ void ExportFile::appendRows(int count, const RowFormatter& format, ExportProgres
         while (next < count && !m_failed && submitted - written < inFlight) {
             const int begin = next;
             const int end = int(qMin<qint64>(count, qint64(begin) + BlockRows));
-            for (int row = begin; row < end; ++row)
-                progress.at(row);
+            progress.run(begin, end);
             TextBuffer& out = blocks[size_t(submitted % inFlight)].text;
             auto task =
                 std::make_shared<std::packaged_task<void()>>([&format, &out, begin, end] { format(out, begin, end); });

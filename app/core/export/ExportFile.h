@@ -35,8 +35,8 @@ public:
     // The check after it: false with the reason when a time window left no row.
     static bool hasRows(const RowSelection& rows, QString* error);
 
-    // Appends the lines of rows [0, count); progress is told before each row
-    // on the calling thread.
+    // Appends the lines of rows [0, count); progress is told of each row
+    // before its block, on the calling thread.
     void appendRows(int count, const RowFormatter& format, ExportProgress& progress);
 
     // Writes what is left and replaces the target; false with the reason on any failure.

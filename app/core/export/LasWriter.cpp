@@ -4,6 +4,7 @@
 #include "export/ExportFile.h"
 #include "export/ExportProgress.h"
 #include "export/ExportWindow.h"
+#include "export/RowValues.h"
 #include "model/IDataLog.h"
 #include "model/LogColumn.h"
 #include "model/MeasurementText.h"
@@ -241,23 +242,27 @@ bool LasWriter::write(const QString& path, QString* error) const
     appendLine(file, "~ASCII LOG DATA");
 
     std::vector<LogColumn> columns;
-    for (const Curve& curve : qAsConst(curves))
+    int lineRoom = 2;
+    for (const Curve& curve : qAsConst(curves)) {
         columns.emplace_back(m_log, curve.key);
+        lineRoom += TextBuffer::numberRoom(curve.width) + 1;
+    }
     ExportProgress progress(m_progress, samples);
     const RowSelection& rows = m_rows;
     file.appendRows(
         samples,
-        [&curves, &columns, &rows](TextBuffer& out, int begin, int end) {
-            for (int i = begin; i < end; ++i) {
-                const int row = rows.at(i);
+        [&curves, &columns, &rows, lineRoom](TextBuffer& out, int begin, int end) {
+            RowValues values(rows, columns);
+            values.forRows(begin, end, [&](int i) {
+                char* line = out.end(lineRoom);
                 for (int c = 0; c < curves.size(); ++c) {
                     const Curve& curve = curves.at(c);
-                    out.appendNumber(
-                        (columns[size_t(c)].at(row) - curve.offset) * curve.scale, curve.format, curve.width);
-                    out.append(' ');
+                    line = TextBuffer::writeNumber(
+                        line, (values.value(c, i) - curve.offset) * curve.scale, curve.format, curve.width);
+                    *line++ = ' ';
                 }
-                out.endLine();
-            }
+                out.setEnd(TextBuffer::writeLineEnd(line));
+            });
         },
         progress);
     return file.commit(error);

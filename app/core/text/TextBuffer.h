@@ -6,8 +6,8 @@
 
 #include <cstring>
 
-// Growing buffer of export text with the appends the writers make tens of
-// millions of times, inline: text, padded fields, numbers, CR LF.
+// Growing buffer of export text, with what the writers write tens of
+// millions of times inline: padded numbers and CR LF, a line at a time.
 class TextBuffer
 {
 public:
@@ -26,14 +26,7 @@ public:
         *reserve(1) = c;
         ++m_used;
     }
-    // Left-aligned in a field of width characters; a longer text is written whole.
-    void appendPadded(const QByteArray& text, int width);
     void appendSpaces(int count);
-    // A number written by format (see DecimalText), padded like appendPadded.
-    void appendNumber(double value, DecimalText::Formatter format, int width = 0)
-    {
-        setEnd(writeNumber(end(numberRoom(width)), value, format, width));
-    }
 
     // For a writer that formats a whole line at a time: the end of the text
     // with room for that many characters, to write at directly; setEnd()
@@ -43,7 +36,8 @@ public:
 
     // Room that writeNumber() needs for a number padded to width.
     static constexpr int numberRoom(int width) { return DecimalText::MaxLength + (width > 0 ? width : 0) + SpaceRun; }
-    // Writes a number at out like appendNumber() and returns the end.
+    // Writes a number by format (see DecimalText) at out, left-aligned in a
+    // field of width characters (a longer one whole), and returns the end.
     static char* writeNumber(char* out, double value, DecimalText::Formatter format, int width)
     {
         char* end = format(out, value);

@@ -177,6 +177,8 @@ private slots:
     void decimalTextMatchesToChars();
     void localClockMatchesQDateTime_data();
     void localClockMatchesQDateTime();
+    void localClockMatchesQDateTimeOverTheYears_data();
+    void localClockMatchesQDateTimeOverTheYears();
     void wholeSeconds();
     void timeTextsMatchFreshOnes_data();
     void timeTextsMatchFreshOnes();
@@ -907,6 +909,11 @@ void TstExports::localClockMatchesQDateTime_data()
     QTest::newRow("Moscow, before 1970") << QByteArray("Europe/Moscow") << qint64(0);
     // Monrovia left its -0:44:30 at 00:44:30 UTC, inside a quarter of an hour.
     QTest::newRow("Monrovia 1972") << QByteArray("Africa/Monrovia") << qint64(63593070);
+    // Half an hour of summer time; and the end of 2037, where Qt stops
+    // taking the system's local time as it is.
+    QTest::newRow("Lord Howe, summer time 2020") << QByteArray("Australia/Lord_Howe") << qint64(1601737200);
+    QTest::newRow("Berlin, end of 2037") << QByteArray("Europe/Berlin") << qint64(2145916800);
+    QTest::newRow("New York, end of 2037") << QByteArray("America/New_York") << qint64(2145916800);
 }
 
 void TstExports::localClockMatchesQDateTime()
@@ -917,6 +924,35 @@ void TstExports::localClockMatchesQDateTime()
     LocalClock clock;
     // Every second near the change, a sample every 97 s for two days around it.
     for (qint64 t = change - 2 * 86400; t < change + 2 * 86400; t += qAbs(t - change) < 1000 ? 1 : 97) {
+        const LocalClock::Fields f = clock.fields(t);
+        const QDateTime expected = QDateTime::fromSecsSinceEpoch(t, Qt::LocalTime);
+        const QDateTime actual(QDate(f.year, f.month, f.day), QTime(f.hour, f.minute, f.second));
+        if (actual.date() != expected.date() || actual.time() != expected.time())
+            QFAIL(qPrintable(QStringLiteral("%1: %2, expected %3")
+                                 .arg(t)
+                                 .arg(actual.toString(Qt::ISODate), expected.toString(Qt::ISODate))));
+    }
+}
+
+void TstExports::localClockMatchesQDateTimeOverTheYears_data()
+{
+    QTest::addColumn<QByteArray>("zone");
+
+    QTest::newRow("Moscow") << QByteArray("Europe/Moscow");
+    QTest::newRow("Sao Paulo") << QByteArray("America/Sao_Paulo");
+    QTest::newRow("Lord Howe") << QByteArray("Australia/Lord_Howe");
+    QTest::newRow("Tehran") << QByteArray("Asia/Tehran");
+}
+
+void TstExports::localClockMatchesQDateTimeOverTheYears()
+{
+    // The clock reads the system's local time itself where Qt would, and
+    // leaves the rest to Qt: from 1938 to 2042, at a different hour of the
+    // week each time, both must agree.
+    QFETCH(QByteArray, zone);
+    const ZoneGuard guard(zone);
+    LocalClock clock;
+    for (qint64 t = -1000000000; t < 2300000000; t += 7 * 86400 + 3607) {
         const LocalClock::Fields f = clock.fields(t);
         const QDateTime expected = QDateTime::fromSecsSinceEpoch(t, Qt::LocalTime);
         const QDateTime actual(QDate(f.year, f.month, f.day), QTime(f.hour, f.minute, f.second));
@@ -969,7 +1005,8 @@ void TstExports::timeTextsMatchFreshOnes()
     TimeZoneChoice choice;
     QVERIFY(TimeZoneChoice::fromName(zone, &choice));
     const LocalTimeText::Layout layout = [](char* out, const LocalClock::Fields& f) {
-        return out + std::sprintf(out, "%04d-%02d-%02d %02d:%02d:%02d", f.year, f.month, f.day, f.hour, f.minute, f.second);
+        return out
+            + std::sprintf(out, "%04d-%02d-%02d %02d:%02d:%02d", f.year, f.month, f.day, f.hour, f.minute, f.second);
     };
     LocalTimeText local(choice, layout);
     IsoTimeText iso;

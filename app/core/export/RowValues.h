@@ -29,9 +29,13 @@ public:
                 row(i);
         }
     }
-    double value(int column, int i) const { return m_values[size_t(column) * Run + size_t(i)]; }
+    double value(int column, int i) const { return m_values[size_t(column) * Stride + size_t(i)]; }
 
 private:
+    // Apart by more than a run: columns 4 KiB apart made the processor take
+    // a row's loads for the writes of the line before them.
+    static constexpr int Stride = Run + 8;
+
     void read(int first, int count);
 
     const RowSelection& m_rows;

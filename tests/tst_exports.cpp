@@ -30,9 +30,7 @@
 #include <cerrno>
 #include <charconv>
 #include <numeric>
-#ifdef Q_OS_LINUX
 #include <unistd.h>
-#endif
 
 namespace {
 
@@ -1028,16 +1026,19 @@ void TstExports::writeBehindErrors_data()
     QTest::addColumn<qint64>("bytes");
     QTest::addColumn<int>("error");
 
+    // Only Linux flushes behind the writing; elsewhere nothing can fail
+    // before the commit.
 #ifdef Q_OS_LINUX
+    const int failedFlush = EBADF;
+#else
+    const int failedFlush = 0;
+#endif
     QTest::newRow("regular file, flushed") << "file" << WriteBehind::FlushStep << 0;
     // The commit flushes what such a file system allows; the export goes on.
     QTest::newRow("pipe, which cannot be flushed") << "pipe" << WriteBehind::FlushStep << 0;
-    QTest::newRow("failing flush") << "closed" << WriteBehind::FlushStep << int(EBADF);
-    QTest::newRow("failing flush, two steps") << "closed" << 2 * WriteBehind::FlushStep << int(EBADF);
+    QTest::newRow("failing flush") << "closed" << WriteBehind::FlushStep << failedFlush;
+    QTest::newRow("failing flush, two steps") << "closed" << 2 * WriteBehind::FlushStep << failedFlush;
     QTest::newRow("too little for a flush") << "closed" << WriteBehind::FlushStep - 1 << 0;
-#else
-    QSKIP("only Linux flushes behind the writing");
-#endif
 }
 
 void TstExports::writeBehindErrors()
@@ -1045,7 +1046,6 @@ void TstExports::writeBehindErrors()
     // Only the counting matters here, not the bytes: the flush of a file
     // that cannot be written (a descriptor already closed) must come back
     // as the export's failure.
-#ifdef Q_OS_LINUX
     QFETCH(QString, target);
     QFETCH(qint64, bytes);
     QFETCH(int, error);
@@ -1078,7 +1078,6 @@ void TstExports::writeBehindErrors()
         if (end >= 0)
             ::close(end);
     }
-#endif
 }
 
 QTEST_GUILESS_MAIN(TstExports)

@@ -17,15 +17,13 @@ char* digits(char* out, int value, int width)
 
 } // namespace
 
-IsoTime::Instant IsoTime::instant(double secondsSinceEpoch)
+IsoTime::Instant IsoTime::rounded(double secondsSinceEpoch)
 {
     // Beyond what a gauge or a file can hold, and keeps the fields in range.
-    const double clamped =
-        std::isfinite(secondsSinceEpoch) ? qBound(-62135596800.0, secondsSinceEpoch, 253402300799.0) : 0.0;
+    const double clamped = std::isfinite(secondsSinceEpoch) ? qBound(First, secondsSinceEpoch, Last) : 0.0;
     const double whole = std::floor(clamped);
     Instant time;
     time.seconds = qint64(whole);
-    // Most sample times are whole seconds: no rounding call for them.
     const double fraction = clamped - whole;
     time.millis = fraction == 0.0 ? 0 : int(std::lround(fraction * 1000.0));
     if (time.millis == 1000) {

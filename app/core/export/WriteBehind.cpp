@@ -6,6 +6,7 @@
 #endif
 
 #include <chrono>
+#include <system_error>
 
 namespace {
 
@@ -57,7 +58,12 @@ void WriteBehind::written(qint64 bytes)
             return;
     }
     m_unflushed = 0;
-    m_flush = std::async(std::launch::async, flushData, m_descriptor);
+    try {
+        m_flush = std::async(std::launch::async, flushData, m_descriptor);
+    } catch (const std::system_error&) {
+        // No thread to be had: the commit flushes everything instead.
+        m_descriptor = -1;
+    }
 }
 
 void WriteBehind::finish()

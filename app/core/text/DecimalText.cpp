@@ -154,7 +154,7 @@ template <int Decimals> char* writeFixed(char* out, double value)
         // Added to 2^52, where the spacing of doubles is 1, the value is
         // rounded to the nearest integer by the addition itself, and that
         // integer is the sum's mantissa: no conversions to and from an
-        // integer register, which cost more than the digits.
+        // integer register, which cost about as much as the digits.
         const double sum = scaled + RoundingShift;
         const double off = scaled - (sum - RoundingShift);
         // The product is off the exact one by at most half an ulp; a tie or

@@ -12,3 +12,19 @@ LogColumn::LogColumn(const IDataLog& log, int channel)
             m_values = &column->values;
     }
 }
+
+void LogColumn::read(int first, int count, double* out) const
+{
+    withReader([first, count, out](const auto& value) {
+        for (int i = 0; i < count; ++i)
+            out[i] = value(first + i);
+    });
+}
+
+void LogColumn::read(const int* indices, int count, double* out) const
+{
+    withReader([indices, count, out](const auto& value) {
+        for (int i = 0; i < count; ++i)
+            out[i] = value(indices[i]);
+    });
+}

@@ -21,6 +21,11 @@ public:
 
     double at(int index) const { return m_values ? m_values->at(index) : m_log->value(m_channel, index); }
 
+    // The values of count indices from first, or of the count indices
+    // listed, into out: one loop over the stored type for all of them.
+    void read(int first, int count, double* out) const;
+    void read(const int* indices, int count, double* out) const;
+
     // Calls use(read) with a reader of an index to its value made for the
     // stored type, so that a loop inlined in use reads it without a switch
     // per sample; returns what use returns.

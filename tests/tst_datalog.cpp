@@ -129,6 +129,17 @@ private slots:
             return result;
         });
         QCOMPARE(read, values);
+        // Read block-wise: a run from the second value, and listed indices,
+        // the last first.
+        QVector<double> run(values.size() - 1);
+        column.read(1, run.size(), run.data());
+        QCOMPARE(run, values.mid(1));
+        QVector<int> backwards;
+        for (int i = values.size() - 1; i >= 0; --i)
+            backwards << i;
+        QVector<double> listed(values.size());
+        column.read(backwards.constData(), backwards.size(), listed.data());
+        QCOMPARE(listed, QVector<double>(values.crbegin(), values.crend()));
         for (int i = 0; i < values.size(); ++i) {
             QCOMPARE(column.at(i), values.at(i));
             QCOMPARE(log.value(1, i), values.at(i));

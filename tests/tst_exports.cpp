@@ -4,13 +4,16 @@
 #include "export/ExportFormat.h"
 #include "export/LasWriter.h"
 #include "export/TabWriter.h"
+#include "export/WriteBehind.h"
 #include "import/TuvoKX_ImportCSV.h"
 #include "model/DataLog.h"
 #include "model/LogChannel.h"
 #include "model/LogText.h"
 #include "model/MeasurementText.h"
 #include "text/DecimalText.h"
+#include "text/IsoTimeText.h"
 #include "text/LocalClock.h"
+#include "text/LocalTimeText.h"
 
 #include <QDateTime>
 #include <QFile>
@@ -24,8 +27,10 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <cerrno>
 #include <charconv>
 #include <numeric>
+#include <unistd.h>
 
 namespace {
 
@@ -172,7 +177,13 @@ private slots:
     void decimalTextMatchesToChars();
     void localClockMatchesQDateTime_data();
     void localClockMatchesQDateTime();
+    void localClockMatchesQDateTimeOverTheYears_data();
+    void localClockMatchesQDateTimeOverTheYears();
     void wholeSeconds();
+    void timeTextsMatchFreshOnes_data();
+    void timeTextsMatchFreshOnes();
+    void writeBehindErrors_data();
+    void writeBehindErrors();
 
 private:
     QTemporaryDir m_dir;
@@ -658,6 +669,8 @@ void TstExports::progress_data()
     QVector<int> all(100);
     std::iota(all.begin(), all.end(), 0);
     QTest::newRow("las, 250 samples") << "las" << 250 << all;
+    // Told block by block: each percentage once, also across blocks.
+    QTest::newRow("tab, 40000 samples") << "tab" << 40000 << all;
 }
 
 void TstExports::progress()
@@ -892,9 +905,29 @@ void TstExports::decimalTextMatchesToChars()
                            1.7976931348623157e308,
                            -2.5e-7,
                            9.9999999,
+                           // Rounding carries through every digit, and
+                           // numbers at the edges of a count of digits.
+                           9.9995,
+                           0.9995,
+                           99999999.5,
+                           99999999.49,
+                           99999999.0,
+                           100000000.0,
+                           100000001.0,
+                           9999999999999999.0,
+                           999999999999999.9,
+                           1e17,
+                           12345678.123456789,
+                           0.00000001,
+                           -0.5,
+                           std::numeric_limits<double>::denorm_min(),
                            std::numeric_limits<double>::infinity(),
                            -std::numeric_limits<double>::infinity(),
                            std::numeric_limits<double>::quiet_NaN()};
+    for (double power = 1.0; power < 1e17; power *= 10.0) {
+        for (double near : {power - 1.0, power, power + 1.0, power * 0.5, power - 0.5})
+            values << near << -near;
+    }
     for (int i = 0; i < 200000; ++i) {
         const double magnitude = std::pow(10.0, random.bounded(-8.0) + random.bounded(16.0));
         double v = (random.bounded(2) ? -1.0 : 1.0) * magnitude * random.generateDouble();
@@ -933,6 +966,11 @@ void TstExports::localClockMatchesQDateTime_data()
     QTest::newRow("Moscow, before 1970") << QByteArray("Europe/Moscow") << qint64(0);
     // Monrovia left its -0:44:30 at 00:44:30 UTC, inside a quarter of an hour.
     QTest::newRow("Monrovia 1972") << QByteArray("Africa/Monrovia") << qint64(63593070);
+    // Half an hour of summer time; and the end of 2037, where Qt stops
+    // taking the system's local time as it is.
+    QTest::newRow("Lord Howe, summer time 2020") << QByteArray("Australia/Lord_Howe") << qint64(1601737200);
+    QTest::newRow("Berlin, end of 2037") << QByteArray("Europe/Berlin") << qint64(2145916800);
+    QTest::newRow("New York, end of 2037") << QByteArray("America/New_York") << qint64(2145916800);
 }
 
 void TstExports::localClockMatchesQDateTime()
@@ -953,11 +991,152 @@ void TstExports::localClockMatchesQDateTime()
     }
 }
 
+void TstExports::localClockMatchesQDateTimeOverTheYears_data()
+{
+    QTest::addColumn<QByteArray>("zone");
+
+    QTest::newRow("Moscow") << QByteArray("Europe/Moscow");
+    QTest::newRow("Sao Paulo") << QByteArray("America/Sao_Paulo");
+    QTest::newRow("Lord Howe") << QByteArray("Australia/Lord_Howe");
+    QTest::newRow("Tehran") << QByteArray("Asia/Tehran");
+}
+
+void TstExports::localClockMatchesQDateTimeOverTheYears()
+{
+    // The clock reads the system's local time itself where Qt would, and
+    // leaves the rest to Qt: from 1938 to 2042, at a different hour of the
+    // week each time, both must agree.
+    QFETCH(QByteArray, zone);
+    const ZoneGuard guard(zone);
+    LocalClock clock;
+    for (qint64 t = -1000000000; t < 2300000000; t += 7 * 86400 + 3607) {
+        const LocalClock::Fields f = clock.fields(t);
+        const QDateTime expected = QDateTime::fromSecsSinceEpoch(t, Qt::LocalTime);
+        const QDateTime actual(QDate(f.year, f.month, f.day), QTime(f.hour, f.minute, f.second));
+        if (actual.date() != expected.date() || actual.time() != expected.time())
+            QFAIL(qPrintable(QStringLiteral("%1: %2, expected %3")
+                                 .arg(t)
+                                 .arg(actual.toString(Qt::ISODate), expected.toString(Qt::ISODate))));
+    }
+}
+
 void TstExports::wholeSeconds()
 {
     QCOMPARE(LocalClock::wholeSeconds(1710400830.9), qint64(1710400830));
     QCOMPARE(LocalClock::wholeSeconds(-10.9), qint64(-10));
     QCOMPARE(LocalClock::wholeSeconds(std::numeric_limits<double>::quiet_NaN()), qint64(0));
+}
+
+void TstExports::timeTextsMatchFreshOnes_data()
+{
+    QTest::addColumn<QString>("zone");
+    QTest::addColumn<double>("start");
+    QTest::addColumn<double>("step");
+    QTest::addColumn<int>("count");
+
+    // 2024-03-14 23:58:00 in Moscow.
+    const double beforeMidnight = 1710446280.0;
+    QTest::newRow("seconds across minutes and midnight") << "local" << beforeMidnight << 1.0 << 300;
+    QTest::newRow("samples minutes apart") << "local" << beforeMidnight << 61.0 << 300;
+    QTest::newRow("quarter seconds") << "local" << MarchStart + 0.25 << 0.25 << 600;
+    // Milliseconds that round up to the next second, and minute.
+    QTest::newRow("fractions rounding up") << "UTC" << MarchStart + 29.9993 << 0.0001 << 200;
+    QTest::newRow("going back in time") << "local" << beforeMidnight << -7.0 << 300;
+    QTest::newRow("before 1970") << "UTC" << -200.5 << 0.7 << 600;
+    QTest::newRow("before 1970, going back") << "UTC" << -0.5 << -1.0 << 200;
+    // Clocks go back at 01:00 UTC: the local minutes repeat.
+    QTest::newRow("Berlin, summer time ends") << "Europe/Berlin" << 1698537600.0 << 13.0 << 800;
+    // An offset of -0:44:30: local minutes start at UTC's half minutes.
+    QTest::newRow("Monrovia, minutes at half minutes") << "Africa/Monrovia" << 63590000.0 << 1.0 << 400;
+    QTest::newRow("Kathmandu") << "Asia/Kathmandu" << MarchStart << 17.0 << 300;
+}
+
+void TstExports::timeTextsMatchFreshOnes()
+{
+    // The texts written once a minute and patched for each second must be
+    // what a clock asked afresh for every sample writes.
+    QFETCH(QString, zone);
+    QFETCH(double, start);
+    QFETCH(double, step);
+    QFETCH(int, count);
+    TimeZoneChoice choice;
+    QVERIFY(TimeZoneChoice::fromName(zone, &choice));
+    const LocalTimeText::Layout layout = [](char* out, const LocalClock::Fields& f) {
+        return out
+            + std::sprintf(out, "%04d-%02d-%02d %02d:%02d:%02d", f.year, f.month, f.day, f.hour, f.minute, f.second);
+    };
+    LocalTimeText local(choice, layout);
+    IsoTimeText iso;
+    for (int i = 0; i < count; ++i) {
+        const double t = start + i * step;
+        char text[LocalTimeText::MaxLength];
+        char expected[LocalTimeText::MaxLength];
+        LocalClock fresh(choice);
+        QCOMPARE(QByteArray(text, int(local.write(text, t) - text)),
+                 QByteArray(expected, int(layout(expected, fresh.fields(LocalClock::wholeSeconds(t))) - expected)));
+        char isoText[IsoTime::MaxLength];
+        QCOMPARE(QByteArray(isoText, int(iso.write(isoText, t) - isoText)), IsoTime::format(t));
+    }
+}
+
+void TstExports::writeBehindErrors_data()
+{
+    QTest::addColumn<QString>("target");
+    QTest::addColumn<qint64>("bytes");
+    QTest::addColumn<int>("error");
+
+    // Only Linux flushes behind the writing; elsewhere nothing can fail
+    // before the commit.
+#ifdef Q_OS_LINUX
+    const int failedFlush = EBADF;
+#else
+    const int failedFlush = 0;
+#endif
+    QTest::newRow("regular file, flushed") << "file" << WriteBehind::FlushStep << 0;
+    // The commit flushes what such a file system allows; the export goes on.
+    QTest::newRow("pipe, which cannot be flushed") << "pipe" << WriteBehind::FlushStep << 0;
+    QTest::newRow("failing flush") << "closed" << WriteBehind::FlushStep << failedFlush;
+    QTest::newRow("failing flush, two steps") << "closed" << 2 * WriteBehind::FlushStep << failedFlush;
+    QTest::newRow("too little for a flush") << "closed" << WriteBehind::FlushStep - 1 << 0;
+}
+
+void TstExports::writeBehindErrors()
+{
+    // Only the counting matters here, not the bytes: the flush of a file
+    // that cannot be written (a descriptor already closed) must come back
+    // as the export's failure.
+    QFETCH(QString, target);
+    QFETCH(qint64, bytes);
+    QFETCH(int, error);
+    QTemporaryDir dir;
+    QFile file(dir.filePath(QStringLiteral("behind.txt")));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QVERIFY(file.write("some text") == 9);
+    QVERIFY(file.flush());
+    int descriptor = file.handle();
+    int pipeEnds[2] = {-1, -1};
+    if (target == QLatin1String("pipe")) {
+        QCOMPARE(::pipe(pipeEnds), 0);
+        descriptor = pipeEnds[1];
+    } else if (target == QLatin1String("closed")) {
+        // A descriptor number no file holds.
+        descriptor = ::dup(file.handle());
+        QVERIFY(descriptor >= 0);
+        QCOMPARE(::close(descriptor), 0);
+    }
+    {
+        WriteBehind behind(descriptor);
+        for (qint64 left = bytes; left > 0; left -= WriteBehind::FlushStep / 4) {
+            behind.written(qMin(left, WriteBehind::FlushStep / 4));
+            // Each flush is waited for, so that every step starts one.
+            behind.finish();
+        }
+        QCOMPARE(behind.error(), error);
+    }
+    for (int end : pipeEnds) {
+        if (end >= 0)
+            ::close(end);
+    }
 }
 
 QTEST_GUILESS_MAIN(TstExports)

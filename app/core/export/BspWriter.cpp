@@ -2,8 +2,9 @@
 
 #include "export/ExportColumn.h"
 #include "export/ExportFile.h"
+#include "export/RowValues.h"
 #include "model/IDataLog.h"
-#include "text/LocalClock.h"
+#include "text/LocalTimeText.h"
 #include "text/TwoDigits.h"
 
 #include <cstring>
@@ -17,20 +18,17 @@ constexpr int PressureDecimals = 2;
 constexpr int OtherDecimals = 1;
 
 // "dd-MMM-yy  hh:mm:ss"
-void appendTime(TextBuffer& file, LocalClock& clock, double seconds)
+char* writeTime(char* out, const LocalClock::Fields& f)
 {
-    const LocalClock::Fields f = clock.fields(LocalClock::wholeSeconds(seconds));
-    char text[19];
-    char* p = writeTwoDigits(text, f.day);
-    *p++ = '-';
-    std::memcpy(p, Months[f.month - 1], 3);
-    p += 3;
-    *p++ = '-';
-    p = writeTwoDigits(p, ((f.year % 100) + 100) % 100);
-    *p++ = ' ';
-    *p++ = ' ';
-    writeClockTime(p, f.hour, f.minute, f.second);
-    file.append(text, int(sizeof text));
+    out = writeTwoDigits(out, f.day);
+    *out++ = '-';
+    std::memcpy(out, Months[f.month - 1], 3);
+    out += 3;
+    *out++ = '-';
+    out = writeTwoDigits(out, ((f.year % 100) + 100) % 100);
+    *out++ = ' ';
+    *out++ = ' ';
+    return writeClockTime(out, f.hour, f.minute, f.second);
 }
 
 } // namespace
@@ -65,28 +63,37 @@ bool BspWriter::write(const QString& path, QString* error) const
     file.append(units);
     file.endLine();
 
-    const LogColumn times(m_log, m_log.timeChannel());
+    // The times first, then the columns in their order.
+    std::vector<LogColumn> read{LogColumn(m_log, m_log.timeChannel())};
+    int lineRoom = LocalTimeText::MaxLength + 3;
+    for (const ExportColumn& column : columns) {
+        read.push_back(column.values);
+        lineRoom += TextBuffer::numberRoom(0) + 2;
+    }
     const DecimalText::Formatter pressureText = DecimalText::formatter(PressureDecimals);
     const DecimalText::Formatter otherText = DecimalText::formatter(OtherDecimals);
     ExportProgress progress(m_progress, samples);
     file.appendRows(
         samples,
         [&](TextBuffer& out, int begin, int end) {
-            LocalClock clock(m_zone);
-            for (int i = begin; i < end; ++i) {
-                const int row = m_rows.at(i);
-                appendTime(out, clock, times.at(row));
-                out.append(' ');
-                for (const ExportColumn& column : columns) {
-                    const double value = column.values.at(row);
+            LocalTimeText time(m_zone, &writeTime);
+            RowValues values(m_rows, read);
+            values.forRows(begin, end, [&](int i) {
+                char* line = time.write(out.end(lineRoom), values.value(0, i));
+                *line++ = ' ';
+                for (size_t c = 0; c < columns.size(); ++c) {
+                    const ExportColumn& column = columns[c];
+                    const double value = values.value(int(c) + 1, i);
                     if (column.pressure)
-                        out.appendNumber(ChannelNames::megapascals(value, column.scale) * 1000.0, pressureText);
+                        line = TextBuffer::writeNumber(
+                            line, ChannelNames::megapascals(value, column.scale) * 1000.0, pressureText, 0);
                     else
-                        out.appendNumber(value, otherText);
-                    out.append("  ", 2);
+                        line = TextBuffer::writeNumber(line, value, otherText, 0);
+                    *line++ = ' ';
+                    *line++ = ' ';
                 }
-                out.endLine();
-            }
+                out.setEnd(TextBuffer::writeLineEnd(line));
+            });
         },
         progress);
     return file.commit(error);

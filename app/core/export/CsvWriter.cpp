@@ -1,9 +1,10 @@
 #include "export/CsvWriter.h"
 
 #include "export/ExportFile.h"
+#include "export/RowValues.h"
 #include "model/IDataLog.h"
 #include "model/LogColumn.h"
-#include "text/IsoTime.h"
+#include "text/IsoTimeText.h"
 
 #include <vector>
 
@@ -21,7 +22,6 @@ QByteArray quoted(const QString& field)
 
 struct Column
 {
-    LogColumn values;
     DecimalText::Formatter format;
     bool time;
 };
@@ -45,35 +45,36 @@ bool CsvWriter::write(const IDataLog& log, const RowSelection& rows, const QStri
         return false;
     const int channels = log.count();
     std::vector<Column> columns;
+    std::vector<LogColumn> read;
+    int lineRoom = 2;
     for (int c = 0; c < channels; ++c) {
         if (c)
             file.append(',');
         file.append(quoted(QStringLiteral("%1 [%2]").arg(log.name(c), log.unit(c))));
-        columns.push_back({LogColumn(log, c),
-                           DecimalText::formatter(qBound(0, log.precision(c), DecimalText::MaxDecimals)),
-                           c == log.timeChannel()});
+        const bool time = c == log.timeChannel();
+        columns.push_back({DecimalText::formatter(qBound(0, log.precision(c), DecimalText::MaxDecimals)), time});
+        read.emplace_back(log, c);
+        lineRoom += (time ? IsoTime::MaxLength : TextBuffer::numberRoom(0)) + 1;
     }
     file.endLine();
 
     ExportProgress shown(progress, qMax(1, rows.count()));
     file.appendRows(
         rows.count(),
-        [&columns, &rows](TextBuffer& out, int begin, int end) {
-            char time[IsoTime::MaxLength];
-            for (int r = begin; r < end; ++r) {
-                const int i = rows.at(r);
-                bool first = true;
-                for (const Column& column : columns) {
-                    if (!first)
-                        out.append(',');
-                    first = false;
-                    if (column.time)
-                        out.append(time, int(IsoTime::write(time, column.values.at(i)) - time));
-                    else
-                        out.appendNumber(column.values.at(i), column.format);
+        [&columns, &rows, &read, lineRoom](TextBuffer& out, int begin, int end) {
+            IsoTimeText time;
+            RowValues values(rows, read);
+            values.forRows(begin, end, [&](int i) {
+                char* line = out.end(lineRoom);
+                for (size_t c = 0; c < columns.size(); ++c) {
+                    if (c > 0)
+                        *line++ = ',';
+                    const double value = values.value(int(c), i);
+                    line = columns[c].time ? time.write(line, value)
+                                           : TextBuffer::writeNumber(line, value, columns[c].format, 0);
                 }
-                out.endLine();
-            }
+                out.setEnd(TextBuffer::writeLineEnd(line));
+            });
         },
         shown);
     return file.commit(error);

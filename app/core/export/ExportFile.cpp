@@ -52,6 +52,7 @@ bool ExportFile::open(QString* error)
     }
     m_failed = false;
     m_reason.clear();
+    m_behind.emplace(m_file.handle());
     return true;
 }
 
@@ -75,16 +76,22 @@ bool ExportFile::hasRows(const RowSelection& rows, QString* error)
 
 void ExportFile::write(TextBuffer& text)
 {
-    if (text.size() > 0 && !m_failed && m_file.write(text.data(), text.size()) != text.size())
-        failed();
+    if (text.size() > 0 && !m_failed) {
+        // Taken at once: QSaveFile reports a full disk as "Unknown error",
+        // the system's reason is in errno only until the next call.
+        errno = 0;
+        if (!m_behind || m_file.write(text.data(), text.size()) != text.size())
+            failed(errno);
+        else
+            m_behind->written(text.size());
+        if (m_behind && m_behind->error() != 0)
+            failed(m_behind->error());
+    }
     text.clear();
 }
 
-void ExportFile::failed()
+void ExportFile::failed(int code)
 {
-    // Taken at once: QSaveFile reports a full disk as "Unknown error", the
-    // system's reason is in errno only until the next call.
-    const int code = errno;
     m_failed = true;
     if (m_reason.isEmpty())
         m_reason = code != 0 ? qt_error_string(code) : m_file.errorString();
@@ -117,8 +124,7 @@ void ExportFile::appendRows(int count, const RowFormatter& format, ExportProgres
         while (next < count && !m_failed && submitted - written < inFlight) {
             const int begin = next;
             const int end = int(qMin<qint64>(count, qint64(begin) + BlockRows));
-            for (int row = begin; row < end; ++row)
-                progress.at(row);
+            progress.run(begin, end);
             if (progress.stopped()) {
                 stop(QObject::tr("the export was cancelled"));
                 break;
@@ -143,9 +149,14 @@ void ExportFile::appendRows(int count, const RowFormatter& format, ExportProgres
 bool ExportFile::commit(QString* error)
 {
     write(*this);
+    if (m_behind) {
+        m_behind->finish();
+        if (m_behind->error() != 0)
+            failed(m_behind->error());
+    }
     errno = 0;
     if (!m_failed && !m_file.commit())
-        failed();
+        failed(errno);
     if (m_failed) {
         if (error)
             *error = m_reason;

@@ -2,20 +2,23 @@
 
 #include "export/ExportProgress.h"
 #include "export/RowSelection.h"
+#include "export/WriteBehind.h"
 #include "text/TextBuffer.h"
 
 #include <QSaveFile>
 #include <QString>
 
 #include <functional>
+#include <optional>
 
 // Text file of an export, written through QSaveFile: an existing file is
 // replaced only when the whole new one is on disk. Header lines are appended
 // to the file itself; the lines of the samples are formatted in blocks, on
 // as many threads as the machine has cores (a log of millions of samples
 // makes hundreds of MiB of text), and written in order by the calling
-// thread while the threads format the blocks after them. A write error is
-// remembered and reported by commit().
+// thread while the threads format the blocks after them, and flushed to the
+// disk behind the writing. A write error is remembered and reported by
+// commit().
 class ExportFile : public TextBuffer
 {
 public:
@@ -32,9 +35,9 @@ public:
     // The check after it: false with the reason when a time window left no row.
     static bool hasRows(const RowSelection& rows, QString* error);
 
-    // Appends the lines of rows [0, count); progress is told before each row
-    // on the calling thread. When it asks to stop, no more rows are
-    // formatted and commit() fails as cancelled.
+    // Appends the lines of rows [0, count); progress is told of each row
+    // before its block, on the calling thread. When it asks to stop, no more
+    // rows are formatted and commit() fails as cancelled.
     void appendRows(int count, const RowFormatter& format, ExportProgress& progress);
 
     // Writes what is left and replaces the target; false with the reason on any failure.
@@ -42,11 +45,14 @@ public:
 
 private:
     void write(TextBuffer& text);
-    // Marks the file failed and keeps the first reason.
-    void failed();
+    // Marks the file failed and keeps the first reason: the system's error
+    // code, or the file's own error text when there is none.
+    void failed(int code);
     void stop(const QString& reason);
 
     QSaveFile m_file;
     bool m_failed = false;
     QString m_reason;
+    // Declared after the file: its flush ends before the file is closed.
+    std::optional<WriteBehind> m_behind;
 };

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <functional>
 
 // Percentage of an export for a progress bar: before sample i of n the
@@ -21,10 +22,30 @@ public:
     {
         if (!m_callback || m_stopped)
             return;
-        const int percent = int(static_cast<long long>(index) * 100 / m_total);
-        if (percent != m_shown) {
-            m_shown = percent;
-            m_stopped = !m_callback(percent);
+        const int now = percent(index);
+        if (now != m_shown) {
+            m_shown = now;
+            m_stopped = !m_callback(now);
+        }
+    }
+    // The same as at() for each of the rows [begin, end), in order, without
+    // a division for each of millions of rows.
+    void run(int begin, int end)
+    {
+        if (!m_callback || m_stopped || begin >= end)
+            return;
+        if (m_total < 100) {
+            for (int index = begin; index < end; ++index)
+                at(index);
+            return;
+        }
+        // From a hundred rows up the percentage grows by one at most from a
+        // row to the next: it takes every value from the first row's to the
+        // last one's.
+        const int last = percent(end - 1);
+        for (int now = std::max(m_shown + 1, percent(begin)); now <= last && !m_stopped; ++now) {
+            m_shown = now;
+            m_stopped = !m_callback(now);
         }
     }
 
@@ -32,6 +53,8 @@ public:
     bool stopped() const { return m_stopped; }
 
 private:
+    int percent(int index) const { return int(static_cast<long long>(index) * 100 / m_total); }
+
     const Callback& m_callback;
     int m_total;
     int m_shown = -1;

@@ -4,6 +4,7 @@
 #include "export/ExportFile.h"
 #include "export/ExportProgress.h"
 #include "export/ExportWindow.h"
+#include "export/RowValues.h"
 #include "model/IDataLog.h"
 #include "model/LogColumn.h"
 #include "model/MeasurementText.h"
@@ -130,11 +131,22 @@ double LasWriter::evenStep(const IDataLog& log, const RowSelection& rows)
 {
     if (rows.count() < 2)
         return 0.0;
+    // Read a run at a time, in the channel's own type: this pass comes
+    // before any line is written.
     const LogColumn times(log, log.timeChannel());
-    const double step = times.at(rows.at(1)) - times.at(rows.at(0));
-    for (int i = 2; i < rows.count(); ++i) {
-        if (std::abs(times.at(rows.at(i)) - times.at(rows.at(i - 1)) - step) > StepTolerance)
-            return 0.0;
+    double run[RowValues::Run];
+    double step = 0.0;
+    double previous = 0.0;
+    for (int first = 0; first < rows.count(); first += RowValues::Run) {
+        const int count = std::min(RowValues::Run, rows.count() - first);
+        rows.read(times, first, count, run);
+        for (int i = 0; i < count; ++i) {
+            if (first + i == 1)
+                step = run[i] - previous;
+            else if (first + i > 1 && std::abs(run[i] - previous - step) > StepTolerance)
+                return 0.0;
+            previous = run[i];
+        }
     }
     return step;
 }
@@ -179,8 +191,8 @@ bool LasWriter::write(const QString& path, QString* error) const
     double latest = m_log.maximum(timeKey);
     if (!m_rows.isWhole()) {
         latest = last;
-        for (int i = 0; i < samples; ++i)
-            latest = std::max(latest, m_log.value(timeKey, m_rows.at(i)));
+        RowValues times(m_rows, {LogColumn(m_log, timeKey)});
+        times.forRows(0, samples, [&times, &latest](int i) { latest = std::max(latest, times.value(0, i)); });
     }
     time.width = std::max(time.mnemonic.size(), numberText(latest - first, 0).size());
     QVector<Curve> curves{time};
@@ -241,23 +253,27 @@ bool LasWriter::write(const QString& path, QString* error) const
     appendLine(file, "~ASCII LOG DATA");
 
     std::vector<LogColumn> columns;
-    for (const Curve& curve : qAsConst(curves))
+    int lineRoom = 2;
+    for (const Curve& curve : qAsConst(curves)) {
         columns.emplace_back(m_log, curve.key);
+        lineRoom += TextBuffer::numberRoom(curve.width) + 1;
+    }
     ExportProgress progress(m_progress, samples);
     const RowSelection& rows = m_rows;
     file.appendRows(
         samples,
-        [&curves, &columns, &rows](TextBuffer& out, int begin, int end) {
-            for (int i = begin; i < end; ++i) {
-                const int row = rows.at(i);
+        [&curves, &columns, &rows, lineRoom](TextBuffer& out, int begin, int end) {
+            RowValues values(rows, columns);
+            values.forRows(begin, end, [&](int i) {
+                char* line = out.end(lineRoom);
                 for (int c = 0; c < curves.size(); ++c) {
                     const Curve& curve = curves.at(c);
-                    out.appendNumber(
-                        (columns[size_t(c)].at(row) - curve.offset) * curve.scale, curve.format, curve.width);
-                    out.append(' ');
+                    line = TextBuffer::writeNumber(
+                        line, (values.value(c, i) - curve.offset) * curve.scale, curve.format, curve.width);
+                    *line++ = ' ';
                 }
-                out.endLine();
-            }
+                out.setEnd(TextBuffer::writeLineEnd(line));
+            });
         },
         progress);
     return file.commit(error);

@@ -54,3 +54,11 @@ RowSelection RowSelection::pick(const IDataLog& log, const ExportWindow& window)
     rows.m_count = int(rows.m_rows.size());
     return rows;
 }
+
+void RowSelection::read(const LogColumn& column, int first, int count, double* out) const
+{
+    if (m_listed)
+        column.read(m_rows.data() + first, count, out);
+    else
+        column.read(m_begin + first, count, out);
+}

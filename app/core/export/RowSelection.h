@@ -5,6 +5,7 @@
 #include <vector>
 
 class IDataLog;
+class LogColumn;
 
 // The rows of a log an export writes, found once from the time channel and
 // read by every writer: a run of consecutive rows, or the rows a thinning or
@@ -24,6 +25,8 @@ public:
     bool isWhole() const { return m_whole; }
     // The log's row of the i-th row written.
     int at(int i) const { return m_listed ? m_rows[size_t(i)] : m_begin + i; }
+    // A column's values of the rows [first, first + count) written, into out.
+    void read(const LogColumn& column, int first, int count, double* out) const;
 
 private:
     bool m_whole = true;

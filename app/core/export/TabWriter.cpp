@@ -2,8 +2,9 @@
 
 #include "export/ExportColumn.h"
 #include "export/ExportFile.h"
+#include "export/RowValues.h"
 #include "model/IDataLog.h"
-#include "text/LocalClock.h"
+#include "text/LocalTimeText.h"
 #include "text/TwoDigits.h"
 
 #include <vector>
@@ -11,18 +12,15 @@
 namespace {
 
 // "dd/MM/yy hh:mm:ss"
-void appendTime(TextBuffer& file, LocalClock& clock, double seconds)
+char* writeTime(char* out, const LocalClock::Fields& f)
 {
-    const LocalClock::Fields f = clock.fields(LocalClock::wholeSeconds(seconds));
-    char text[17];
-    char* p = writeTwoDigits(text, f.day);
-    *p++ = '/';
-    p = writeTwoDigits(p, f.month);
-    *p++ = '/';
-    p = writeTwoDigits(p, ((f.year % 100) + 100) % 100);
-    *p++ = ' ';
-    writeClockTime(p, f.hour, f.minute, f.second);
-    file.append(text, int(sizeof text));
+    out = writeTwoDigits(out, f.day);
+    *out++ = '/';
+    out = writeTwoDigits(out, f.month);
+    *out++ = '/';
+    out = writeTwoDigits(out, ((f.year % 100) + 100) % 100);
+    *out++ = ' ';
+    return writeClockTime(out, f.hour, f.minute, f.second);
 }
 
 } // namespace
@@ -46,11 +44,11 @@ bool TabWriter::write(const QString& path, QString* error) const
     const int samples = m_rows.count();
     const int timeKey = m_log.timeChannel();
     const double factor = TabUnit::factor(m_unit);
-    LocalClock startClock(m_zone);
     const double start = m_log.value(timeKey, m_rows.at(0));
 
     file.append("Start of job : ", 15);
-    appendTime(file, startClock, start);
+    LocalTimeText startText(m_zone, &writeTime);
+    file.setEnd(startText.write(file.end(LocalTimeText::MaxLength), start));
     file.endLine();
     file.append("Name of File : " + m_sourceFile.toUtf8());
     file.endLine();
@@ -76,24 +74,34 @@ bool TabWriter::write(const QString& path, QString* error) const
     file.append(units);
     file.endLine();
 
-    const LogColumn times(m_log, timeKey);
+    // The times first, then the columns in their order.
+    std::vector<LogColumn> read{LogColumn(m_log, timeKey)};
+    int lineRoom = LocalTimeText::MaxLength + 3;
+    for (const ExportColumn& column : columns) {
+        read.push_back(column.values);
+        lineRoom += TextBuffer::numberRoom(0) + 1;
+    }
     ExportProgress progress(m_progress, samples);
     file.appendRows(
         samples,
-        [this, &times, &columns, factor](TextBuffer& out, int begin, int end) {
-            LocalClock clock(m_zone);
-            for (int i = begin; i < end; ++i) {
-                const int row = m_rows.at(i);
-                appendTime(out, clock, times.at(row));
-                out.append(' ');
-                for (const ExportColumn& column : columns) {
-                    const double value = column.values.at(row);
-                    out.appendNumber(column.pressure ? ChannelNames::megapascals(value, column.scale) * factor : value,
-                                     column.format);
-                    out.append(' ');
+        [this, &read, &columns, factor, lineRoom](TextBuffer& out, int begin, int end) {
+            LocalTimeText time(m_zone, &writeTime);
+            RowValues values(m_rows, read);
+            values.forRows(begin, end, [&](int i) {
+                char* line = time.write(out.end(lineRoom), values.value(0, i));
+                *line++ = ' ';
+                for (size_t c = 0; c < columns.size(); ++c) {
+                    const ExportColumn& column = columns[c];
+                    const double value = values.value(int(c) + 1, i);
+                    line = TextBuffer::writeNumber(
+                        line,
+                        column.pressure ? ChannelNames::megapascals(value, column.scale) * factor : value,
+                        column.format,
+                        0);
+                    *line++ = ' ';
                 }
-                out.endLine();
-            }
+                out.setEnd(TextBuffer::writeLineEnd(line));
+            });
         },
         progress);
     return file.commit(error);

@@ -22,6 +22,9 @@ constexpr std::uint64_t IntegerPowersOfTen[] = {
 // Below this the scaled value and its fraction are exact enough to round as
 // an integer (doubles hold every integer up to 2^53).
 constexpr double FastLimit = 1e15;
+// 2^52, and the bits below it in a double.
+constexpr double RoundingShift = 4503599627370496.0;
+constexpr std::uint64_t MantissaMask = (std::uint64_t(1) << 52) - 1;
 
 // clang-format off
 constexpr char DigitPairs[] = "00010203040506070809"
@@ -58,50 +61,110 @@ int digitCount(std::uint64_t value)
     return value >= 10 ? count + 1 : count;
 }
 
-// Decimal digits of a value already scaled by 10^Decimals and rounded. The
-// divisors are constants, so the compiler turns the divisions into
-// multiplications: a 64-bit division by a variable power of ten used to be
-// most of the cost of a number.
+// A value below 10^Count in the narrowest type that holds it.
+template <int Count> auto narrowed(std::uint64_t value)
+{
+    if constexpr (Count <= 9)
+        return std::uint32_t(value);
+    else
+        return value;
+}
+
+// Exactly Count digits of value (below 10^Count), leading zeros included,
+// split in halves down to pairs: the halves' divisions do not wait for
+// each other, where a loop of divisions by 100 waits for every quotient in
+// turn. The divisors are constants, which the compiler turns into
+// multiplications, in 32 bits where the value fits.
+template <int Count, typename Unsigned> void writeDigits(char* out, Unsigned value)
+{
+    if constexpr (Count == 1) {
+        *out = char('0' + value);
+    } else if constexpr (Count == 2) {
+        std::memcpy(out, DigitPairs + 2 * value, 2);
+    } else {
+        constexpr int low = Count / 2;
+        constexpr auto unit = Unsigned(IntegerPowersOfTen[low]);
+        writeDigits<Count - low>(out, narrowed<Count - low>(value / unit));
+        writeDigits<low>(out + Count - low, narrowed<low>(value % unit));
+    }
+}
+
+// The same, returning the end.
+template <int Count> char* writeCount(char* out, std::uint64_t value)
+{
+    writeDigits<Count>(out, narrowed<Count>(value));
+    return out + Count;
+}
+
+// The digits of value (at most 16 of them) without leading zeros.
+char* writeInteger(char* out, std::uint64_t value)
+{
+    switch (digitCount(value)) {
+    case 1:
+        return writeCount<1>(out, value);
+    case 2:
+        return writeCount<2>(out, value);
+    case 3:
+        return writeCount<3>(out, value);
+    case 4:
+        return writeCount<4>(out, value);
+    case 5:
+        return writeCount<5>(out, value);
+    case 6:
+        return writeCount<6>(out, value);
+    case 7:
+        return writeCount<7>(out, value);
+    case 8:
+        return writeCount<8>(out, value);
+    case 9:
+        return writeCount<9>(out, value);
+    case 10:
+        return writeCount<10>(out, value);
+    case 11:
+        return writeCount<11>(out, value);
+    case 12:
+        return writeCount<12>(out, value);
+    case 13:
+        return writeCount<13>(out, value);
+    case 14:
+        return writeCount<14>(out, value);
+    case 15:
+        return writeCount<15>(out, value);
+    default:
+        return writeCount<16>(out, value);
+    }
+}
+
+// Decimal digits of a value already scaled by 10^Decimals and rounded.
 template <int Decimals> char* writeScaled(char* out, std::uint64_t rounded)
 {
     constexpr std::uint64_t unit = IntegerPowersOfTen[Decimals];
-    std::uint64_t integer = rounded / unit;
-    std::uint64_t decimal = rounded % unit;
-    // Digits are written from the right, two at a time.
-    char* const end = out + digitCount(integer) + (Decimals > 0 ? Decimals + 1 : 0);
-    char* p = end;
-    if (Decimals > 0) {
-        for (int left = Decimals; left >= 2; left -= 2) {
-            p -= 2;
-            std::memcpy(p, DigitPairs + (decimal % 100) * 2, 2);
-            decimal /= 100;
-        }
-        if (Decimals % 2)
-            *--p = char('0' + decimal);
-        *--p = '.';
+    out = writeInteger(out, rounded / unit);
+    if constexpr (Decimals > 0) {
+        *out++ = '.';
+        out = writeCount<Decimals>(out, rounded % unit);
     }
-    while (integer >= 10) {
-        p -= 2;
-        std::memcpy(p, DigitPairs + (integer % 100) * 2, 2);
-        integer /= 100;
-    }
-    if (p > out)
-        *--p = char('0' + integer);
-    return end;
+    return out;
 }
 
 template <int Decimals> char* writeFixed(char* out, double value)
 {
     const double scaled = std::fabs(value) * PowersOfTen[Decimals];
     if (scaled < FastLimit) {
-        const std::int64_t whole = std::int64_t(scaled);
-        const double fraction = scaled - double(whole);
+        // Added to 2^52, where the spacing of doubles is 1, the value is
+        // rounded to the nearest integer by the addition itself, and that
+        // integer is the sum's mantissa: no conversions to and from an
+        // integer register, which cost about as much as the digits.
+        const double sum = scaled + RoundingShift;
+        const double off = scaled - (sum - RoundingShift);
         // The product is off the exact one by at most half an ulp; a tie or
         // anything within that of one is left to the exact conversion.
-        if (fraction == 0.0 || std::fabs(fraction - 0.5) > scaled * 1e-15) {
+        if (off == 0.0 || 0.5 - std::fabs(off) > scaled * 1e-15) {
+            std::uint64_t bits = 0;
+            std::memcpy(&bits, &sum, sizeof bits);
             if (std::signbit(value))
                 *out++ = '-';
-            return writeScaled<Decimals>(out, std::uint64_t(whole) + (fraction > 0.5 ? 1 : 0));
+            return writeScaled<Decimals>(out, bits & MantissaMask);
         }
     }
     return std::to_chars(out, out + DecimalText::MaxLength, value, std::chars_format::fixed, Decimals).ptr;

@@ -17,22 +17,26 @@ char* digits(char* out, int value, int width)
 
 } // namespace
 
-char* IsoTime::write(char* out, double secondsSinceEpoch)
+IsoTime::Instant IsoTime::rounded(double secondsSinceEpoch)
 {
     // Beyond what a gauge or a file can hold, and keeps the fields in range.
-    const double clamped =
-        std::isfinite(secondsSinceEpoch) ? qBound(-62135596800.0, secondsSinceEpoch, 253402300799.0) : 0.0;
+    const double clamped = std::isfinite(secondsSinceEpoch) ? qBound(First, secondsSinceEpoch, Last) : 0.0;
     const double whole = std::floor(clamped);
-    qint64 seconds = qint64(whole);
-    // Most sample times are whole seconds: no rounding call for them.
+    Instant time;
+    time.seconds = qint64(whole);
     const double fraction = clamped - whole;
-    int millis = fraction == 0.0 ? 0 : int(std::lround(fraction * 1000.0));
-    if (millis == 1000) {
-        millis = 0;
-        ++seconds;
+    time.millis = fraction == 0.0 ? 0 : int(std::lround(fraction * 1000.0));
+    if (time.millis == 1000) {
+        time.millis = 0;
+        ++time.seconds;
     }
-    qint64 days = seconds / 86400;
-    qint64 rest = seconds % 86400;
+    return time;
+}
+
+char* IsoTime::write(char* out, const Instant& time)
+{
+    qint64 days = time.seconds / 86400;
+    qint64 rest = time.seconds % 86400;
     if (rest < 0) {
         rest += 86400;
         --days;
@@ -53,9 +57,9 @@ char* IsoTime::write(char* out, double secondsSinceEpoch)
     out = digits(out, secondOfDay % 3600 / 60, 2);
     *out++ = ':';
     out = digits(out, secondOfDay % 60, 2);
-    if (millis > 0) {
+    if (time.millis > 0) {
         *out++ = '.';
-        out = digits(out, millis, 3);
+        out = digits(out, time.millis, 3);
     }
     *out++ = 'Z';
     return out;

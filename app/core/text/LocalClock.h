@@ -25,7 +25,11 @@ public:
 
     explicit LocalClock(const TimeZoneChoice& zone = TimeZoneChoice());
 
-    Fields fields(qint64 utcSeconds);
+    Fields fields(qint64 utcSeconds) { return localFields(localSeconds(utcSeconds)); }
+    // The same in two steps: the local time as seconds since 1970-01-01
+    // (the instant plus the zone's offset then), and its calendar fields.
+    qint64 localSeconds(qint64 utcSeconds);
+    Fields localFields(qint64 localSeconds);
 
     // A sample time as whole seconds, the fraction cut toward zero; a value
     // that is no time at all (not finite, or beyond any calendar we show)

@@ -9,12 +9,6 @@ void TextBuffer::grow(int length)
     m_capacity = m_storage.size();
 }
 
-void TextBuffer::appendPadded(const QByteArray& text, int width)
-{
-    append(text);
-    appendSpaces(width - text.size());
-}
-
 void TextBuffer::appendSpaces(int count)
 {
     if (count <= 0)

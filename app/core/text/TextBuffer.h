@@ -6,8 +6,8 @@
 
 #include <cstring>
 
-// Growing buffer of export text with the appends the writers make tens of
-// millions of times, inline: text, padded fields, numbers, CR LF.
+// Growing buffer of export text, with what the writers write tens of
+// millions of times inline: padded numbers and CR LF, a line at a time.
 class TextBuffer
 {
 public:
@@ -26,22 +26,36 @@ public:
         *reserve(1) = c;
         ++m_used;
     }
-    // Left-aligned in a field of width characters; a longer text is written whole.
-    void appendPadded(const QByteArray& text, int width);
     void appendSpaces(int count);
-    // A number written by format (see DecimalText), padded like appendPadded.
-    void appendNumber(double value, DecimalText::Formatter format, int width = 0)
+
+    // For a writer that formats a whole line at a time: the end of the text
+    // with room for that many characters, to write at directly; setEnd()
+    // then takes what was written.
+    char* end(int room) { return reserve(room); }
+    void setEnd(char* end) { m_used = int(end - m_data); }
+
+    // Room that writeNumber() needs for a number padded to width.
+    static constexpr int numberRoom(int width) { return DecimalText::MaxLength + (width > 0 ? width : 0) + SpaceRun; }
+    // Writes a number by format (see DecimalText) at out, left-aligned in a
+    // field of width characters (a longer one whole), and returns the end.
+    static char* writeNumber(char* out, double value, DecimalText::Formatter format, int width)
     {
-        char* const start = reserve(DecimalText::MaxLength + (width > 0 ? width : 0) + SpaceRun);
-        char* end = format(start, value);
+        char* end = format(out, value);
         // Blanks in runs of a constant length (a call to memset for a few
         // bytes costs more than the number); the surplus is overwritten next.
-        const int pad = width - int(end - start);
+        const int pad = width - int(end - out);
         for (int written = 0; written < pad; written += SpaceRun)
             std::memcpy(end + written, Spaces, SpaceRun);
-        m_used += int(end - start) + (pad > 0 ? pad : 0);
+        return pad > 0 ? end + pad : end;
     }
+
     void endLine() { append("\r\n", 2); }
+    // Writes CR LF at out and returns the end.
+    static char* writeLineEnd(char* out)
+    {
+        std::memcpy(out, "\r\n", 2);
+        return out + 2;
+    }
 
 private:
     static constexpr int SpaceRun = 16;

@@ -3,6 +3,9 @@
 // info --check does it (the same opener, in this process, runs taking
 // turns). While the window opens, a timer every 10 ms measures how long the
 // window's event loop was kept from it: a click waits that long at most.
+// Then the same for a LAS export of it from the window (File › Save as LAS,
+// "Create" in the wizard as it comes), until the window says it is written;
+// the file goes beside the data file and is removed afterwards.
 // Offscreen unless QT_QPA_PLATFORM says otherwise. Prints medians; never
 // fails on time.
 //   bench_windowopen [--file PATH] [--runs N]
@@ -14,16 +17,22 @@
 #include "plot/CombinedPlot.h"
 #include "program/AppContext.h"
 #include "ui/TuvoApp.h"
+#include "ui/UserDialogs.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QDialog>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QFile>
 #include <QFileInfo>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTextStream>
 #include <QTimer>
 
 #include <algorithm>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -68,6 +77,46 @@ WindowRun openInWindow(TuvoApp& window, const QString& path)
         loop.exec();
     ticks.stop();
     window.plot()->repaint();
+    run.ms = timer.nsecsElapsed() / 1e6;
+    QObject::disconnect(done);
+    return run;
+}
+
+// The operator who writes what the export wizard offers, over an earlier file.
+class CreatingDialogs : public UserDialogs
+{
+public:
+    bool questionYes(QWidget*, const QString&, const QString&) override { return true; }
+    void run(QDialog& dialog) override
+    {
+        if (auto* create = dialog.findChild<QPushButton*>(QStringLiteral("createbutton")))
+            create->click();
+    }
+};
+
+WindowRun exportInWindow(TuvoApp& window)
+{
+    WindowRun run;
+    QEventLoop loop;
+    QElapsedTimer sinceTick;
+    QTimer ticks;
+    ticks.setInterval(10);
+    QObject::connect(&ticks, &QTimer::timeout, &loop, [&] {
+        run.longestWaitMs = std::max(run.longestWaitMs, sinceTick.nsecsElapsed() / 1e6);
+        sinceTick.restart();
+    });
+    const QMetaObject::Connection done = QObject::connect(&window, &TuvoApp::exportFinished, &loop, [&](bool written) {
+        run.ok = written;
+        loop.quit();
+    });
+    QElapsedTimer timer;
+    timer.start();
+    sinceTick.start();
+    ticks.start();
+    window.findChild<QAction*>(QStringLiteral("actionSave_as_LAS_file"))->trigger();
+    if (window.isExporting())
+        loop.exec();
+    ticks.stop();
     run.ms = timer.nsecsElapsed() / 1e6;
     QObject::disconnect(done);
     return run;
@@ -133,9 +182,24 @@ int main(int argc, char** argv)
         inWindow.push_back(run.ms);
         waits.push_back(run.longestWaitMs);
     }
+    window.setDialogs(std::make_unique<CreatingDialogs>());
+    std::vector<double> exports;
+    std::vector<double> exportWaits;
+    for (int i = 0; i < runs; ++i) {
+        const WindowRun run = exportInWindow(window);
+        if (!run.ok) {
+            err << "the LAS export from the window failed\n";
+            return 1;
+        }
+        exports.push_back(run.ms);
+        exportWaits.push_back(run.longestWaitMs);
+    }
+    QFile::remove(QFileInfo(path).path() + QLatin1Char('/') + QFileInfo(path).completeBaseName()
+                  + QStringLiteral(".LAS"));
     const double aloneMs = median(alone);
     const double windowMs = median(inWindow);
     const double waitMs = median(waits);
+    const double exportWaitMs = median(exportWaits);
     out << "file: " << path << " (" << QFileInfo(path).size() << " bytes), " << runs << " runs\n";
     out << "open alone (the command line's opener): median " << QString::number(aloneMs, 'f', 0) << " ms\n";
     out << "window open until the plot is painted: median " << QString::number(windowMs, 'f', 0) << " ms\n";
@@ -145,6 +209,11 @@ int main(int argc, char** argv)
         << "\n";
     out << "goal: event loop waits <= " << WaitGoalMs << " ms: " << QString::number(waitMs, 'f', 0) << " ms, ratio "
         << QString::number(waitMs / WaitGoalMs, 'f', 2) << "\n";
+    out << "LAS export from the window until it says written: median " << QString::number(median(exports), 'f', 0)
+        << " ms\n";
+    out << "goal: event loop waits during an export <= " << WaitGoalMs
+        << " ms: " << QString::number(exportWaitMs, 'f', 0) << " ms, ratio "
+        << QString::number(exportWaitMs / WaitGoalMs, 'f', 2) << "\n";
     appContext.setToolManager(nullptr);
     return 0;
 }

@@ -18,8 +18,11 @@ void FreshMemory::map(const void* data, qint64 bytes)
     const quintptr start = quintptr(data);
     const quintptr begin = (start + Page - 1) & ~(Page - 1);
     const quintptr end = (start + quintptr(bytes)) & ~(Page - 1);
-    if (bytes > 0 && end > begin)
+    if (bytes > 0 && end > begin) {
+        // Before the pages exist: a page already mapped stays small.
+        madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
         madvise(reinterpret_cast<void*>(begin), end - begin, MADV_POPULATE_WRITE);
+    }
 #else
     Q_UNUSED(data)
     Q_UNUSED(bytes)

@@ -5,11 +5,13 @@
 // Large buffers that the drivers fill once from end to end: the memory
 // image of a data file and channels of millions of samples. The first
 // touch of each fresh 4 KiB page is a fault of its own, and on this kind
-// of machine the faults cost more than filling the pages; Linux maps a
-// whole range in one call instead (MADV_POPULATE_WRITE, Linux 5.14).
-// Transparent huge pages were measured worse: fresh 2 MiB pages often come
-// from memory the hypervisor has to back again, and opening the largest
-// file then took seconds instead of a second.
+// of machine the faults cost more than filling the pages. The buffers ask
+// for transparent huge pages (MADV_HUGEPAGE: one fault for 2 MiB), and
+// Linux maps the whole range in one call (MADV_POPULATE_WRITE, Linux 5.14).
+// Measured on the largest Tuvo-K1 file: the first touch of its 262 MiB of
+// channels 25 ms instead of 667, and the whole open about half as long
+// when runs follow each other, a third shorter after other processes have
+// churned 2 GiB of memory.
 class FreshMemory
 {
 public:

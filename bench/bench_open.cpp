@@ -9,8 +9,9 @@
 // shares until it runs its program. In-process figures of the inflate and
 // of the plug-in's open follow for reference, and the floor of this
 // machine: the inflate plus the first touch of as much fresh memory as the
-// channels take, which no open that builds them can beat. Last, huge pages:
-// "info --check" with glibc's malloc asking for transparent huge pages
+// channels take (in huge pages, as the drivers ask for them), which no open
+// that builds them can beat. Last, huge pages: "info --check" with glibc's
+// malloc asking for transparent huge pages for all its other memory too
 // (GLIBC_TUNABLES=glibc.malloc.hugetlb=1) against without, warm (runs back
 // to back) and cold (each run after another process touched and gave back
 // 2 GiB), and the first touch alone with and without MADV_HUGEPAGE. Never
@@ -283,9 +284,10 @@ int main(int argc, char* argv[])
     }
     libdeflate_free_decompressor(decompressor);
     const int cores = int(sysconf(_SC_NPROCESSORS_ONLN));
+    // In huge pages, as the drivers' buffers are touched.
     QVector<double> touchMs;
     for (int round = 0; round < qMin(runs, 5); ++round)
-        touchMs << firstTouchMs(qint64(channelsMiB * 1024 * 1024));
+        touchMs << firstTouchMs(qint64(channelsMiB * 1024 * 1024), true);
 
     const double pythonMs = median(pythonRuns.ms);
     const double checkMs = median(checkRuns.ms);
@@ -322,7 +324,8 @@ int main(int argc, char* argv[])
     const double floorMs = qMax(inflateMs, (inflateMs + median(touchMs)) / qMax(1, cores));
     std::printf(
         "floor on this machine, before any page is parsed or sample converted: libdeflate inflate %.0f ms on one"
-        " core, first touch of the channels' %.0f MiB %.0f ms of one core; shared over %d cores at best %.0f ms,"
+        " core, first touch of the channels' %.0f MiB in huge pages %.0f ms of one core; shared over %d cores at best "
+        "%.0f ms,"
         " ratio %.2f to python zlib\n",
         inflateMs,
         channelsMiB,
@@ -359,12 +362,9 @@ int main(int argc, char* argv[])
     }
     if (!warmPlain.ok || !warmHuge.ok || !coldPlain.ok || !coldHuge.ok)
         return fail("a measured process failed with or without huge pages");
-    QVector<double> touchHugeMs;
     QVector<double> touchPlainMs;
-    for (int round = 0; round < qMin(runs, 5); ++round) {
+    for (int round = 0; round < qMin(runs, 5); ++round)
         touchPlainMs << firstTouchMs(qint64(channelsMiB * 1024 * 1024));
-        touchHugeMs << firstTouchMs(qint64(channelsMiB * 1024 * 1024), true);
-    }
     std::printf(
         "huge pages (glibc.malloc.hugetlb=1), info --check: warm %.0f ms against %.0f ms without, ratio %.2f;"
         " cold %.0f ms against %.0f ms, ratio %.2f; peak %.0f MiB against %.0f MiB\n",
@@ -378,8 +378,8 @@ int main(int argc, char* argv[])
         median(warmPlain.peakMiB));
     std::printf("huge pages, first touch of %.0f MiB: %.0f ms with MADV_HUGEPAGE, %.0f ms without, ratio %.2f\n",
                 channelsMiB,
-                median(touchHugeMs),
+                median(touchMs),
                 median(touchPlainMs),
-                median(touchHugeMs) / median(touchPlainMs));
+                median(touchMs) / median(touchPlainMs));
     return 0;
 }

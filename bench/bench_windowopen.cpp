@@ -53,7 +53,12 @@ struct WindowRun
     bool ok = false;
 };
 
-WindowRun openInWindow(TuvoApp& window, const QString& path)
+// Runs start() and then the window's event loop until the window emits
+// ended (what it passes is the run's ok), unless running() says the work is
+// over already; a timer every 10 ms meanwhile measures how long the loop was
+// kept from it. The caller times the run.
+template <typename Start, typename Running>
+WindowRun untilEnded(TuvoApp& window, void (TuvoApp::*ended)(bool), const Start& start, const Running& running)
 {
     WindowRun run;
     QEventLoop loop;
@@ -64,21 +69,28 @@ WindowRun openInWindow(TuvoApp& window, const QString& path)
         run.longestWaitMs = std::max(run.longestWaitMs, sinceTick.nsecsElapsed() / 1e6);
         sinceTick.restart();
     });
-    const QMetaObject::Connection done = QObject::connect(&window, &TuvoApp::filesOpened, &loop, [&](bool all) {
-        run.ok = all;
+    const QMetaObject::Connection done = QObject::connect(&window, ended, &loop, [&](bool ok) {
+        run.ok = ok;
         loop.quit();
     });
-    QElapsedTimer timer;
-    timer.start();
     sinceTick.start();
     ticks.start();
-    window.openFiles({path}, false);
-    if (window.isOpening())
+    start();
+    if (running())
         loop.exec();
     ticks.stop();
+    QObject::disconnect(done);
+    return run;
+}
+
+WindowRun openInWindow(TuvoApp& window, const QString& path)
+{
+    QElapsedTimer timer;
+    timer.start();
+    WindowRun run = untilEnded(
+        window, &TuvoApp::filesOpened, [&] { window.openFiles({path}, false); }, [&] { return window.isOpening(); });
     window.plot()->repaint();
     run.ms = timer.nsecsElapsed() / 1e6;
-    QObject::disconnect(done);
     return run;
 }
 
@@ -96,29 +108,14 @@ public:
 
 WindowRun exportInWindow(TuvoApp& window)
 {
-    WindowRun run;
-    QEventLoop loop;
-    QElapsedTimer sinceTick;
-    QTimer ticks;
-    ticks.setInterval(10);
-    QObject::connect(&ticks, &QTimer::timeout, &loop, [&] {
-        run.longestWaitMs = std::max(run.longestWaitMs, sinceTick.nsecsElapsed() / 1e6);
-        sinceTick.restart();
-    });
-    const QMetaObject::Connection done = QObject::connect(&window, &TuvoApp::exportFinished, &loop, [&](bool written) {
-        run.ok = written;
-        loop.quit();
-    });
     QElapsedTimer timer;
     timer.start();
-    sinceTick.start();
-    ticks.start();
-    window.findChild<QAction*>(QStringLiteral("actionSave_as_LAS_file"))->trigger();
-    if (window.isExporting())
-        loop.exec();
-    ticks.stop();
+    WindowRun run = untilEnded(
+        window,
+        &TuvoApp::exportFinished,
+        [&] { window.findChild<QAction*>(QStringLiteral("actionSave_as_LAS_file"))->trigger(); },
+        [&] { return window.isExporting(); });
     run.ms = timer.nsecsElapsed() / 1e6;
-    QObject::disconnect(done);
     return run;
 }
 

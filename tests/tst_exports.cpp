@@ -136,6 +136,20 @@ private:
     QByteArray m_previous;
 };
 
+// Empty when the clock's fields of t are the local time QDateTime gives,
+// else both.
+QString clockDisagrees(LocalClock& clock, qint64 t)
+{
+    const LocalClock::Fields f = clock.fields(t);
+    const QDateTime expected = QDateTime::fromSecsSinceEpoch(t, Qt::LocalTime);
+    const QDateTime actual(QDate(f.year, f.month, f.day), QTime(f.hour, f.minute, f.second));
+    if (actual.date() == expected.date() && actual.time() == expected.time())
+        return QString();
+    return QStringLiteral("%1: %2, expected %3")
+        .arg(t)
+        .arg(actual.toString(Qt::ISODate), expected.toString(Qt::ISODate));
+}
+
 // Data lines of a TAB or BSP file: everything after the header lines.
 QStringList dataLines(const QStringList& lines, int headerLines)
 {
@@ -981,13 +995,9 @@ void TstExports::localClockMatchesQDateTime()
     LocalClock clock;
     // Every second near the change, a sample every 97 s for two days around it.
     for (qint64 t = change - 2 * 86400; t < change + 2 * 86400; t += qAbs(t - change) < 1000 ? 1 : 97) {
-        const LocalClock::Fields f = clock.fields(t);
-        const QDateTime expected = QDateTime::fromSecsSinceEpoch(t, Qt::LocalTime);
-        const QDateTime actual(QDate(f.year, f.month, f.day), QTime(f.hour, f.minute, f.second));
-        if (actual.date() != expected.date() || actual.time() != expected.time())
-            QFAIL(qPrintable(QStringLiteral("%1: %2, expected %3")
-                                 .arg(t)
-                                 .arg(actual.toString(Qt::ISODate), expected.toString(Qt::ISODate))));
+        const QString wrong = clockDisagrees(clock, t);
+        if (!wrong.isEmpty())
+            QFAIL(qPrintable(wrong));
     }
 }
 
@@ -1010,13 +1020,9 @@ void TstExports::localClockMatchesQDateTimeOverTheYears()
     const ZoneGuard guard(zone);
     LocalClock clock;
     for (qint64 t = -1000000000; t < 2300000000; t += 7 * 86400 + 3607) {
-        const LocalClock::Fields f = clock.fields(t);
-        const QDateTime expected = QDateTime::fromSecsSinceEpoch(t, Qt::LocalTime);
-        const QDateTime actual(QDate(f.year, f.month, f.day), QTime(f.hour, f.minute, f.second));
-        if (actual.date() != expected.date() || actual.time() != expected.time())
-            QFAIL(qPrintable(QStringLiteral("%1: %2, expected %3")
-                                 .arg(t)
-                                 .arg(actual.toString(Qt::ISODate), expected.toString(Qt::ISODate))));
+        const QString wrong = clockDisagrees(clock, t);
+        if (!wrong.isEmpty())
+            QFAIL(qPrintable(wrong));
     }
 }
 
